@@ -1,0 +1,30 @@
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QThread>
+#include <QUuid>
+
+namespace testsupport {
+
+static QString g_root;
+
+void setTempRoot(const QString& root) { g_root = root; }
+
+QString tempRoot() { return g_root; }
+
+QString makeTempDir(const QString& name)
+{
+    const QString path = g_root + u'/' + name + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    QDir().mkpath(path);
+    return path;
+}
+
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+} // namespace testsupport

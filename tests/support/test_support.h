@@ -1,0 +1,58 @@
+#pragma once
+// Shared helpers of the test binaries.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <stdexcept>
+
+namespace testsupport {
+
+// A fresh folder under the run's temporary root, removed at the end of the run.
+QString makeTempDir(const QString& name = QStringLiteral("t"));
+
+// The run's temporary root (HOME and the XDG folders point inside it).
+QString tempRoot();
+
+// Spins the event loop until the task has finished and gives its result or rethrows
+// its exception. Tests only: the application itself never waits like this.
+template <typename T>
+T runTask(QCoro::Task<T>&& task, int timeoutMs = 20000)
+{
+    struct State {
+        bool done = false;
+        std::exception_ptr error;
+        std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+    };
+    auto state = std::make_shared<State>();
+    [](QCoro::Task<T> t, std::shared_ptr<State> s) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>)
+                co_await std::move(t);
+            else
+                s->result = co_await std::move(t);
+        } catch (...) {
+            s->error = std::current_exception();
+        }
+        s->done = true;
+    }(std::move(task), state);
+    QElapsedTimer timer;
+    timer.start();
+    while (!state->done) {
+        if (timer.elapsed() > timeoutMs)
+            throw std::runtime_error("task did not finish in time");
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    if (state->error)
+        std::rethrow_exception(state->error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*state->result);
+}
+
+// Processes pending events (timers, queued calls) for about the given time.
+void spin(int ms);
+
+} // namespace testsupport
