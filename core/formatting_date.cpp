@@ -1,0 +1,207 @@
+// Date writing and reading. The locale-aware writing goes through ICU, which turns
+// a skeleton such as "yMMMd" into the locale's own pattern; Qt is the fallback.
+#include "core/formatting.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTime>
+#include <unicode/ucal.h>
+#include <unicode/udat.h>
+#include <unicode/udatpg.h>
+#include <unicode/uloc.h>
+#include <vector>
+
+namespace varnhold {
+namespace {
+
+QString pad(int value, int width)
+{
+    const QString digits = QString::number(qAbs(qint64(value))).rightJustified(width, u'0');
+    return value < 0 ? u'-' + digits : digits;
+}
+
+bool icuKnowsLanguage(const char* localeId)
+{
+    char language[ULOC_LANG_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = uloc_getLanguage(localeId, language, int32_t(sizeof language), &status);
+    if (U_FAILURE(status) || n <= 0 || n >= int32_t(sizeof language))
+        return false;
+    const int32_t count = uloc_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        char other[ULOC_LANG_CAPACITY];
+        status = U_ZERO_ERROR;
+        uloc_getLanguage(uloc_getAvailable(i), other, int32_t(sizeof other), &status);
+        if (U_SUCCESS(status) && qstrcmp(language, other) == 0)
+            return true;
+    }
+    return false;
+}
+
+// ICU's name of a platform locale name: "fr-FR", "fr_FR.UTF-8" and "C" all read. A name
+// ICU has no data for gets the formatter's default conventions (en_US), not whatever
+// the process environment happens to say.
+QByteArray icuLocaleId(const QString& name)
+{
+    const QByteArray raw = name.toLatin1();
+    char out[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = uloc_canonicalize(raw.constData(), out, int32_t(sizeof out), &status);
+    QByteArray id = U_SUCCESS(status) && n > 0 && n < int32_t(sizeof out) ? QByteArray(out, n) : raw;
+    if (!icuKnowsLanguage(id.constData()))
+        id = QByteArrayLiteral("en_US");
+    // The system writes Gregorian dates whatever the locale's usual calendar.
+    char withCalendar[ULOC_FULLNAME_CAPACITY];
+    qstrncpy(withCalendar, id.constData(), sizeof withCalendar);
+    status = U_ZERO_ERROR;
+    uloc_setKeywordValue("calendar", "gregorian", withCalendar, int32_t(sizeof withCalendar), &status);
+    return U_SUCCESS(status) ? QByteArray(withCalendar) : id;
+}
+
+// Milliseconds since 1970 of the date's fields read as UTC: the fields are written
+// as they are, so no time-zone rule (or daylight-saving gap) can move them.
+double fieldsAsUtcMilliseconds(const QDate& date, const LocalDateTime& t)
+{
+    const double days = double(date.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
+    return days * 86400000.0 + ((t.hour * 60.0 + t.minute) * 60.0 + t.second) * 1000.0 + t.millisecond;
+}
+
+std::optional<QString> icuFormat(const QByteArray& localeId, const char16_t* skeleton, double utcMilliseconds)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UDateTimePatternGenerator* generator = udatpg_open(localeId.constData(), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    std::vector<UChar> pattern(64);
+    int32_t patternLength = udatpg_getBestPattern(generator, skeleton, -1, pattern.data(), int32_t(pattern.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        pattern.resize(size_t(patternLength) + 1);
+        patternLength = udatpg_getBestPattern(generator, skeleton, -1, pattern.data(), int32_t(pattern.size()), &status);
+    }
+    udatpg_close(generator);
+    if (U_FAILURE(status))
+        return std::nullopt;
+
+    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(), u"UTC", -1, pattern.data(),
+                                    patternLength, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    // Proleptic Gregorian calendar: no switch to Julian dates before 1582.
+    UCalendar* calendar = ucal_open(u"UTC", -1, localeId.constData(), UCAL_GREGORIAN, &status);
+    if (U_SUCCESS(status)) {
+        ucal_setGregorianChange(calendar, -8.64e15, &status);
+        if (U_SUCCESS(status))
+            udat_setCalendar(format, calendar);
+        ucal_close(calendar);
+    }
+    status = U_ZERO_ERROR;
+    std::vector<UChar> out(64);
+    int32_t length = udat_format(format, utcMilliseconds, out.data(), int32_t(out.size()), nullptr, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        out.resize(size_t(length) + 1);
+        length = udat_format(format, utcMilliseconds, out.data(), int32_t(out.size()), nullptr, &status);
+    }
+    udat_close(format);
+    if (U_FAILURE(status) || length <= 0)
+        return std::nullopt;
+    return QString::fromUtf16(out.data(), length);
+}
+
+// Fallback when ICU cannot write: the medium date of the two languages the program speaks.
+QString qtMediumDate(const QDate& date)
+{
+    const QLocale locale = Culture::locale();
+    const bool french = locale.language() == QLocale::French;
+    return locale.toString(date, french ? QStringLiteral("d MMM yyyy") : QStringLiteral("MMM d, yyyy"));
+}
+
+// Bounds that keep the carry-over arithmetic of a read text far from overflowing.
+bool fieldsInRange(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute, int64_t second)
+{
+    const auto within = [](int64_t v, int64_t limit) { return v >= -limit && v <= limit; };
+    return within(year, 50'000) && within(month, 600'000) && within(day, 18'250'000) && within(hour, 100'000'000)
+        && within(minute, 1'000'000'000) && within(second, 100'000'000'000);
+}
+
+} // namespace
+
+LocalDateTime Date::minValue()
+{
+    static const LocalDateTime value{1856, 1, 1, 0, 0, 0, 0, 0};
+    return value;
+}
+
+QString Date::toUniversalString(const LocalDateTime& date)
+{
+    return pad(date.year, 4) + u'-' + pad(date.month, 2) + u'-' + pad(date.day, 2) + u' ' + pad(date.hour, 2) + u':'
+        + pad(date.minute, 2) + u':' + pad(date.second, 2) + u'.' + pad(date.millisecond, 3);
+}
+
+LocalDateTime Date::fromUniversalString(const QString& text)
+{
+    const QStringList parts = text.split(u' ');
+    const QStringList datePieces = parts[0].split(u'-');
+    const auto datePiece = [&](qsizetype i) -> int64_t {
+        return i < datePieces.size() ? Validator::intFromString(datePieces[i], 0) : -1;
+    };
+    const int64_t year = datePiece(0), month = datePiece(1), day = datePiece(2);
+
+    int64_t hour = 0, minute = 0, second = 0, microseconds = 0;
+    if (parts.size() >= 2) {
+        const QStringList timePieces = parts[1].split(u':');
+        hour = Validator::intFromString(timePieces[0], 0);
+        if (timePieces.size() >= 2)
+            minute = Validator::intFromString(timePieces[1], 0);
+        if (timePieces.size() >= 3) {
+            const QStringList secondPieces = timePieces[2].split(u'.');
+            second = Validator::intFromString(secondPieces[0], 0);
+            // A decimal fraction of a second: ".5" is half a second, ".045" 45 ms.
+            if (secondPieces.size() >= 2 && Strings::isNumeric(secondPieces[1]))
+                microseconds = Validator::intFromString(secondPieces[1].left(6).leftJustified(6, u'0'), 0);
+        }
+    }
+    if (year == -1 || month == -1 || day == -1)
+        return minValue();
+    if (!fieldsInRange(year, month, day, hour, minute, second))
+        return minValue();
+    return LocalDateTime::fromFields(year, month, day, hour, minute, second, 0, microseconds);
+}
+
+QString Date::getLocalString(const std::optional<LocalDateTime>& date, bool withTime)
+{
+    if (!date)
+        return QString();
+    const LocalDateTime& t = *date;
+    const QDate day(t.year, t.month, t.day);
+    const QTime time(t.hour, t.minute, t.second, t.millisecond);
+    if (!day.isValid() || !time.isValid())
+        return QString();
+    const double ms = fieldsAsUtcMilliseconds(day, t);
+
+    QString text;
+    if (const auto icu = icuFormat(icuLocaleId(Culture::localCode()), u"yMMMd", ms))
+        text = *icu;
+    else
+        text = qtMediumDate(day);
+    if (text.isEmpty())
+        return QString();
+    if (withTime) {
+        // The time uses the formatter's default locale, never set by the system.
+        if (const auto icu = icuFormat(QByteArrayLiteral("en_US"), u"Hm", ms))
+            text += u' ' + *icu;
+        else
+            text += u' ' + time.toString(QStringLiteral("HH:mm"));
+    }
+    return text;
+}
+
+QString Date::getMonthName(int month)
+{
+    static const char16_t* const names[] = {u"Janvier", u"Février", u"Mars",      u"Avril",   u"Mai",      u"Juin",
+                                            u"Juillet", u"Août",    u"Septembre", u"Octobre", u"Novembre", u"Décembre"};
+    return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
+}
+
+} // namespace varnhold
