@@ -1,0 +1,628 @@
+#include "core/navigator.h"
+
+#include "core/environment.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+#include <coroutine>
+#include <stdexcept>
+#include <vector>
+
+namespace varnhold {
+
+class RouteHost;
+
+namespace detail {
+
+struct RouteState {
+    RouteKind kind = RouteKind::page;
+    PopupRouteOptions popup;
+    QRgb barrier = 0;
+    pageTransitions transition = pageTransitions::no;
+    QPointer<Navigator> navigator;
+    QPointer<RouteHost> host;
+    QPointer<QWidget> content;
+    QPointer<QWidget> focusBefore;
+    QPointer<QPropertyAnimation> enterAnimation;
+    bool open = false;
+    bool settled = false; // the enter transition has ended
+    QVariant result;
+    std::vector<std::coroutine_handle<>> waiters;
+    // Routes closed by a removal whose widgets stay under this one until it has settled.
+    QList<QPointer<RouteHost>> retiring;
+};
+
+// Marks the route closed and lets its awaiting coroutines go on from the event loop:
+// resuming them here would run their code inside whatever called close().
+void completeRoute(RouteState& state, const QVariant& result)
+{
+    if (!state.open)
+        return;
+    state.open = false;
+    state.result = result;
+    std::vector<std::coroutine_handle<>> waiters;
+    waiters.swap(state.waiters);
+    for (std::coroutine_handle<> h : waiters)
+        QMetaObject::invokeMethod(qApp, [h] { h.resume(); }, Qt::QueuedConnection);
+}
+
+} // namespace detail
+
+using detail::RouteState;
+
+namespace {
+int g_transitionMs = 300;
+} // namespace
+
+// The widget of one route: for a page, the page filling it over the window colour;
+// for a popup, the barrier over the whole navigator with the content placed on it.
+class RouteHost : public QWidget {
+public:
+    RouteHost(Navigator* navigator, std::shared_ptr<RouteState> state, QWidget* content)
+        : QWidget(navigator), m_state(std::move(state))
+    {
+        // Focus is put here when the route opens, never taken by a click: a press on a
+        // page's empty area must not pull the focus out of its fields.
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_NoMousePropagation);
+        setContent(content);
+        if (m_state->kind == RouteKind::page)
+            setAutoFillBackground(true);
+    }
+
+    ~RouteHost() override
+    {
+        disconnect(m_contentGone);
+        // Deleted by someone else while open: the route is over. (The navigator's own
+        // destructor has already closed its routes, so it is not touched then.)
+        if (m_state->open && m_state->navigator)
+            m_state->navigator->m_routes.removeAll(m_state);
+        detail::completeRoute(*m_state, QVariant());
+    }
+
+    std::shared_ptr<RouteState> state() const { return m_state; }
+
+    void setContent(QWidget* content)
+    {
+        if (m_content) {
+            m_content->removeEventFilter(this);
+            disconnect(m_contentGone);
+            if (layout())
+                layout()->removeWidget(m_content);
+            m_content->hide();
+            m_content->deleteLater();
+        }
+        m_content = content;
+        m_state->content = content;
+        if (!content)
+            return;
+        content->setParent(this);
+        content->installEventFilter(this);
+        // A content widget deleted by someone else ends its route.
+        m_contentGone = connect(content, &QObject::destroyed, this, [this] {
+            if (m_state->open && m_state->navigator)
+                m_state->navigator->closeRoute(m_state, QVariant());
+        });
+        if (m_state->kind == RouteKind::page) {
+            if (!layout()) {
+                auto* box = new QVBoxLayout(this);
+                box->setContentsMargins(0, 0, 0, 0);
+                box->setSpacing(0);
+            }
+            layout()->addWidget(content);
+        }
+        content->show();
+        placeContent();
+    }
+
+    void placeContent()
+    {
+        if (!m_content || m_state->kind != RouteKind::popup)
+            return;
+        const QRect area = rect().marginsRemoved(m_state->popup.insets);
+        switch (m_state->popup.placement) {
+        case PopupPlacement::fill:
+            m_content->setGeometry(rect());
+            break;
+        case PopupPlacement::manual:
+            break;
+        case PopupPlacement::center: {
+            const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
+            const QSizePolicy policy = m_content->sizePolicy();
+            int w = (policy.horizontalPolicy() & QSizePolicy::ExpandFlag) ? area.width() : hint.width();
+            w = std::clamp(w, m_content->minimumWidth(), m_content->maximumWidth());
+            w = std::max(0, std::min(w, area.width()));
+            int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(w) : hint.height();
+            if (policy.verticalPolicy() & QSizePolicy::ExpandFlag)
+                h = area.height();
+            h = std::clamp(h, m_content->minimumHeight(), m_content->maximumHeight());
+            h = std::max(0, std::min(h, area.height()));
+            m_content->setGeometry(QRect(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h));
+            break;
+        }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_content && event->type() == QEvent::LayoutRequest)
+            placeContent();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeContent();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_state->kind != RouteKind::popup || qAlpha(m_state->barrier) == 0)
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(m_state->barrier));
+    }
+
+    bool outsideContent(const QPoint& pos) const
+    {
+        return m_state->kind == RouteKind::popup && !(m_content && m_content->geometry().contains(pos));
+    }
+
+    // Presses that reach the route's own widget never reach what lies below it.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        m_pressedOutside = event->button() == Qt::LeftButton && outsideContent(event->position().toPoint());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        const bool tapOutside = m_pressedOutside && event->button() == Qt::LeftButton
+                                && outsideContent(event->position().toPoint());
+        m_pressedOutside = false;
+        if (tapOutside && m_state->popup.barrierDismissible && m_state->open && m_state->navigator)
+            m_state->navigator->closeRoute(m_state, QVariant());
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && m_state->kind == RouteKind::popup && m_state->popup.barrierDismissible
+            && m_state->open && m_state->navigator) {
+            event->accept();
+            m_state->navigator->closeRoute(m_state, QVariant());
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    // The focus trap: Tab and Backtab go round the route's own focusable widgets.
+    bool focusNextPrevChild(bool next) override
+    {
+        QWidget* current = window()->focusWidget();
+        QWidget* start = current && (current == this || isAncestorOf(current)) ? current : this;
+        QWidget* w = start;
+        for (;;) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == start)
+                break;
+            if (w != this && isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        if (!current || !(current == this || isAncestorOf(current)))
+            setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    std::shared_ptr<RouteState> m_state;
+    QPointer<QWidget> m_content;
+    QMetaObject::Connection m_contentGone;
+    bool m_pressedOutside = false;
+};
+
+// --- transitions ----------------------------------------------------------------------
+
+std::optional<QPointF> pageTransitionOffset(pageTransitions transition)
+{
+    switch (transition) {
+    case pageTransitions::no:
+        return std::nullopt;
+    case pageTransitions::none:
+        return QPointF(-1, 0);
+    case pageTransitions::slideleft:
+        return QPointF(1, 0);
+    case pageTransitions::slideright:
+        return QPointF(-1, 0);
+    case pageTransitions::slidetop:
+        return QPointF(0, 1);
+    case pageTransitions::slidebottom:
+        return QPointF(0, -1);
+    }
+    return std::nullopt;
+}
+
+// --- RouteHandle ----------------------------------------------------------------------
+
+bool RouteHandle::isOpen() const { return m_state && m_state->open; }
+
+bool RouteHandle::isCurrent() const
+{
+    return isOpen() && m_state->navigator && m_state->navigator->topState() == m_state;
+}
+
+RouteKind RouteHandle::kind() const { return m_state ? m_state->kind : RouteKind::page; }
+
+QWidget* RouteHandle::content() const { return m_state ? m_state->content.data() : nullptr; }
+
+QWidget* RouteHandle::widget() const { return m_state ? static_cast<QWidget*>(m_state->host.data()) : nullptr; }
+
+void RouteHandle::close(const QVariant& result) const
+{
+    if (!isOpen())
+        return;
+    if (m_state->navigator)
+        m_state->navigator->closeRoute(m_state, result);
+    else
+        detail::completeRoute(*m_state, result);
+}
+
+namespace {
+// Holds a plain pointer: the awaiting frame keeps the state alive, and a temporary with
+// an owning member inside co_await is not destroyed reliably by every compiler.
+struct RouteClosedAwaiter {
+    RouteState* state;
+    bool await_ready() const noexcept { return !state->open; }
+    void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+    void await_resume() const noexcept {}
+};
+} // namespace
+
+QCoro::Task<QVariant> RouteHandle::result() const
+{
+    std::shared_ptr<RouteState> state = m_state; // the frame keeps the state alive
+    if (!state)
+        co_return QVariant();
+    co_await RouteClosedAwaiter{state.get()};
+    // A copy: QCoro moves from an lvalue handed to co_return, and the result must stay
+    // for every later await.
+    co_return QVariant(state->result);
+}
+
+// --- Navigator ------------------------------------------------------------------------
+
+Navigator::Navigator(QWidget* parent) : QWidget(parent)
+{
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+}
+
+Navigator::~Navigator()
+{
+    disconnect(m_focusWatch);
+    for (const auto& state : m_routes)
+        detail::completeRoute(*state, QVariant());
+    m_routes.clear();
+}
+
+Navigator* Navigator::of(const QWidget* context)
+{
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return nav;
+    }
+    return navigatorKey().currentState();
+}
+
+void Navigator::setTransitionDuration(int ms) { g_transitionMs = std::max(0, ms); }
+int Navigator::transitionDuration() { return g_transitionMs; }
+
+QRgb Navigator::defaultBarrierColor() { return Device::isDesktop() ? 0x00000000u : 0x8A000000u; }
+
+std::shared_ptr<RouteState> Navigator::topState() const { return m_routes.isEmpty() ? nullptr : m_routes.last(); }
+
+RouteHandle Navigator::setHome(QWidget* page)
+{
+    if (auto home = m_home.lock(); home && home->open && home->host) {
+        home->host->setContent(page);
+        return RouteHandle(home);
+    }
+    RouteHandle handle = pushPage(page, pageTransitions::no);
+    m_home = handle.m_state;
+    return handle;
+}
+
+RouteHandle Navigator::pushPage(const PageRoute& route) { return pushPage(route.page, route.transition); }
+
+RouteHandle Navigator::pushPage(QWidget* page, pageTransitions transition)
+{
+    auto state = std::make_shared<RouteState>();
+    state->kind = RouteKind::page;
+    state->transition = transition;
+    return pushRoute(std::move(state), page);
+}
+
+RouteHandle Navigator::pushPopup(QWidget* content, const PopupRouteOptions& options)
+{
+    auto state = std::make_shared<RouteState>();
+    state->kind = RouteKind::popup;
+    state->popup = options;
+    state->barrier = options.barrierColor.value_or(defaultBarrierColor());
+    return pushRoute(std::move(state), content);
+}
+
+RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* content)
+{
+    state->navigator = this;
+    state->open = true;
+    state->focusBefore = window()->focusWidget();
+    auto* host = new RouteHost(this, state, content);
+    state->host = host;
+    host->setGeometry(rect());
+    m_routes.append(state);
+
+    const std::optional<QPointF> offset =
+        state->kind == RouteKind::page ? pageTransitionOffset(state->transition) : std::nullopt;
+    if (offset && g_transitionMs > 0 && !offset->isNull()) {
+        const QPoint start(qRound(offset->x() * width()), qRound(offset->y() * height()));
+        host->move(start);
+        auto* animation = new QPropertyAnimation(host, "pos", host);
+        animation->setDuration(g_transitionMs);
+        animation->setEasingCurve(QEasingCurve::Linear);
+        animation->setStartValue(start);
+        animation->setEndValue(QPoint(0, 0));
+        state->enterAnimation = animation;
+        std::weak_ptr<RouteState> weak = state;
+        connect(animation, &QAbstractAnimation::finished, this, [this, weak] {
+            if (auto s = weak.lock()) {
+                s->settled = true;
+                for (const auto& r : std::as_const(s->retiring))
+                    if (r)
+                        r->deleteLater();
+                s->retiring.clear();
+            }
+            updateVisibility();
+        });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        state->settled = true;
+    }
+    host->show();
+    host->raise();
+    host->setFocus(Qt::OtherFocusReason);
+    updateVisibility();
+    return RouteHandle(state);
+}
+
+void Navigator::closeRoute(std::shared_ptr<RouteState> state, const QVariant& result)
+{
+    if (!state->open)
+        return;
+    const bool wasTop = topState() == state;
+    m_routes.removeAll(state);
+    detail::completeRoute(*state, result);
+    RouteHost* host = state->host;
+    updateVisibility(); // the route below shows again before it takes the focus
+    if (wasTop)
+        focusTop(state);
+    for (const auto& r : std::as_const(state->retiring))
+        if (r)
+            r->deleteLater();
+    state->retiring.clear();
+    if (!host)
+        return;
+    if (state->enterAnimation)
+        state->enterAnimation->stop();
+    const std::optional<QPointF> offset =
+        state->kind == RouteKind::page ? pageTransitionOffset(state->transition) : std::nullopt;
+    if (offset && g_transitionMs > 0 && !offset->isNull() && host->isVisible()) {
+        // The page slides back the way it came; the route is already closed.
+        host->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* animation = new QPropertyAnimation(host, "pos", host);
+        animation->setDuration(g_transitionMs);
+        animation->setStartValue(host->pos());
+        animation->setEndValue(QPoint(qRound(offset->x() * width()), qRound(offset->y() * height())));
+        connect(animation, &QAbstractAnimation::finished, host, &QObject::deleteLater);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        host->hide();
+        host->deleteLater();
+    }
+}
+
+void Navigator::retire(std::shared_ptr<RouteState> state, const QVariant& result)
+{
+    m_routes.removeAll(state);
+    detail::completeRoute(*state, result);
+    for (const auto& r : std::as_const(state->retiring))
+        if (r)
+            r->deleteLater();
+    state->retiring.clear();
+}
+
+void Navigator::removeRoutesExcept(const RouteHandle& keep)
+{
+    const auto kept = keep.m_state;
+    const QList<std::shared_ptr<RouteState>> others = [&] {
+        QList<std::shared_ptr<RouteState>> list;
+        for (const auto& s : std::as_const(m_routes))
+            if (s != kept)
+                list.append(s);
+        return list;
+    }();
+    for (const auto& s : others) {
+        retire(s, QVariant());
+        if (!s->host)
+            continue;
+        s->host->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Shown under the new page until it has slid into place.
+        if (kept && kept->open && !kept->settled)
+            kept->retiring.append(s->host);
+        else {
+            s->host->hide();
+            s->host->deleteLater();
+        }
+    }
+    updateVisibility();
+}
+
+bool Navigator::systemBack()
+{
+    if (m_routes.size() <= 1)
+        return false;
+    closeRoute(m_routes.last(), QVariant());
+    return true;
+}
+
+QList<RouteHandle> Navigator::routes() const
+{
+    QList<RouteHandle> list;
+    for (const auto& s : m_routes)
+        list.append(RouteHandle(s));
+    return list;
+}
+
+RouteHandle Navigator::topRoute() const { return RouteHandle(topState()); }
+
+RouteHandle Navigator::topPageRoute() const
+{
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it)
+        if ((*it)->kind == RouteKind::page)
+            return RouteHandle(*it);
+    return RouteHandle();
+}
+
+RouteHandle Navigator::routeOf(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+        if (auto* host = dynamic_cast<const RouteHost*>(w); host && host->parentWidget() == this)
+            return RouteHandle(host->state());
+    }
+    return RouteHandle();
+}
+
+int Navigator::pageCount() const
+{
+    int n = 0;
+    for (const auto& s : m_routes)
+        n += s->kind == RouteKind::page ? 1 : 0;
+    return n;
+}
+
+void Navigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (QObject* child : children()) {
+        auto* host = dynamic_cast<RouteHost*>(child);
+        if (!host)
+            continue;
+        const auto s = host->state();
+        host->resize(size());
+        if (s->open && s->settled)
+            host->move(0, 0);
+    }
+}
+
+// Open routes from the top-most settled page upwards are shown; the pages under it
+// are hidden, so they take neither focus nor paint time.
+void Navigator::updateVisibility()
+{
+    qsizetype firstShown = 0;
+    for (qsizetype i = m_routes.size() - 1; i >= 0; --i) {
+        if (m_routes[i]->kind == RouteKind::page && m_routes[i]->settled) {
+            firstShown = i;
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < m_routes.size(); ++i) {
+        if (RouteHost* host = m_routes[i]->host)
+            host->setVisible(i >= firstShown);
+    }
+}
+
+void Navigator::focusTop(const std::shared_ptr<RouteState>& closing)
+{
+    const auto top = topState();
+    if (!top || !top->host)
+        return;
+    QWidget* before = closing->focusBefore;
+    if (before && (before == top->host || top->host->isAncestorOf(before)) && before->isVisible())
+        before->setFocus(Qt::OtherFocusReason);
+    else
+        top->host->setFocus(Qt::OtherFocusReason);
+}
+
+// Keyboard focus stays in the top route, whatever tried to move it below.
+void Navigator::onFocusChanged(QWidget* now)
+{
+    if (!now || !isAncestorOf(now))
+        return;
+    const auto top = topState();
+    if (!top || !top->host)
+        return;
+    RouteHost* host = top->host;
+    if (now == host || host->isAncestorOf(now))
+        return;
+    host->setFocus(Qt::OtherFocusReason);
+}
+
+// --- navigatorKey and Pages -----------------------------------------------------------
+
+NavigatorKey& navigatorKey()
+{
+    static NavigatorKey key;
+    return key;
+}
+
+PageRoute Pages::transitionRoute(QWidget* page, pageTransitions transition) { return PageRoute{page, transition}; }
+
+RouteHandle Pages::push(QWidget* context, QWidget* page, PushOptions options)
+{
+    Navigator* nav = Navigator::of(context);
+    if (!nav) {
+        delete page;
+        throw std::runtime_error("no navigator for this context");
+    }
+    pageTransitions transition = options.transition;
+    if (transition == pageTransitions::none)
+        transition = options.removeuntil ? pageTransitions::slidetop : pageTransitions::slideleft;
+    RouteHandle handle = nav->pushPage(transitionRoute(page, transition));
+    if (options.removeuntil)
+        nav->removeRoutesExcept(handle);
+    return handle;
+}
+
+QCoro::Task<QVariant> Pages::pushAsync(QWidget* context, QWidget* page)
+{
+    const RouteHandle handle = push(context, page, PushOptions{.removeuntil = false, .transition = pageTransitions::slideleft});
+    co_return co_await handle.result();
+}
+
+void Pages::pop(QWidget* context, const QVariant& data)
+{
+    Navigator* nav = Navigator::of(context);
+    if (!nav)
+        return;
+    RouteHandle route = nav->routeOf(context);
+    if (!route.isValid())
+        route = nav->topPageRoute();
+    // Closing the last route would leave the window empty.
+    if (!route.isOpen() || nav->routes().size() <= 1)
+        return;
+    route.close(data);
+}
+
+} // namespace varnhold
