@@ -1,0 +1,351 @@
+#include "components/painting.h"
+
+#include "core/numbertext.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLine>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace varnhold {
+
+double blurSigma(double blurRadius)
+{
+    return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0;
+}
+
+void blurImage(QImage& image, double sigma)
+{
+    if (sigma <= 0 || image.isNull())
+        return;
+    const int bytes = image.depth() / 8;
+    if (bytes != 1 && bytes != 4)
+        return;
+    const int radius = std::max(1, truncToInt(std::ceil(sigma * 3)));
+    std::vector<float> kernel(2 * radius + 1);
+    float sum = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        kernel[i + radius] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        sum += kernel[i + radius];
+    }
+    for (float& k : kernel)
+        k /= sum;
+
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<float> line(std::max(w, h) * bytes);
+    // One pass along x, one along y; pixels beyond the edge count as transparent.
+    auto pass = [&](bool horizontal) {
+        const int outer = horizontal ? h : w;
+        const int inner = horizontal ? w : h;
+        for (int o = 0; o < outer; ++o) {
+            auto at = [&](int i) -> uchar* {
+                return horizontal ? image.scanLine(o) + i * bytes : image.scanLine(i) + o * bytes;
+            };
+            for (int i = 0; i < inner; ++i) {
+                for (int c = 0; c < bytes; ++c) {
+                    float acc = 0;
+                    for (int k = -radius; k <= radius; ++k) {
+                        const int j = i + k;
+                        if (j >= 0 && j < inner)
+                            acc += kernel[k + radius] * at(j)[c];
+                    }
+                    line[i * bytes + c] = acc;
+                }
+            }
+            for (int i = 0; i < inner; ++i)
+                for (int c = 0; c < bytes; ++c)
+                    at(i)[c] = uchar(std::clamp(std::lround(line[i * bytes + c]), 0L, 255L));
+        }
+    };
+    pass(true);
+    pass(false);
+}
+
+namespace {
+
+double devicePixelRatio(const QPainter& painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+// A mask of what `draw` paints (opaque black) over `bounds`, blurred by sigma, tinted
+// with `color` and drawn at bounds' origin.
+template <typename Draw>
+void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb color, Draw draw)
+{
+    const double dpr = devicePixelRatio(painter);
+    const QSize size(truncToInt(std::ceil(bounds.width() * dpr)), truncToInt(std::ceil(bounds.height() * dpr)));
+    if (size.isEmpty())
+        return;
+    QImage mask(size, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(dpr, dpr);
+        p.translate(-bounds.topLeft());
+        draw(p);
+    }
+    blurImage(mask, sigma * dpr);
+    QImage tinted(size, QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(QColor::fromRgba(color));
+    {
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, mask);
+    }
+    tinted.setDevicePixelRatio(dpr);
+    painter.drawImage(bounds.topLeft(), tinted);
+}
+
+} // namespace
+
+void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const std::vector<BoxShadow>& shadows)
+{
+    for (const BoxShadow& s : shadows) {
+        const QRectF r = rect.adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius, s.spreadRadius);
+        QPainterPath path;
+        const double rr = radius > 0 ? std::max(0.0, radius + s.spreadRadius) : 0.0;
+        path.addRoundedRect(r, rr, rr);
+        paintBoxShadows(painter, path, {BoxShadow{s.color, s.offset, s.blurRadius, 0}});
+    }
+}
+
+void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::vector<BoxShadow>& shadows)
+{
+    for (const BoxShadow& s : shadows) {
+        if (qAlpha(s.color) == 0 || shape.isEmpty())
+            continue;
+        const QPainterPath moved = shape.translated(s.offset);
+        const double sigma = blurSigma(s.blurRadius);
+        if (sigma <= 0) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(moved, QColor::fromRgba(s.color));
+            painter.restore();
+            continue;
+        }
+        const double margin = std::ceil(sigma * 3) + 1;
+        const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+        paintBlurred(painter, bounds, sigma, s.color, [&](QPainter& p) { p.fillPath(moved, Qt::black); });
+    }
+}
+
+RoundedCorners roundedCornersFor(cornersPositions positions)
+{
+    switch (positions) {
+    case cornersPositions::all:
+        return RoundedCorners::all();
+    case cornersPositions::left:
+    case cornersPositions::allleft:
+        return {.topLeft = true, .bottomLeft = true};
+    case cornersPositions::top:
+    case cornersPositions::alltop:
+        return {.topLeft = true, .topRight = true};
+    case cornersPositions::right:
+    case cornersPositions::allright:
+        return {.topRight = true, .bottomRight = true};
+    case cornersPositions::bottom:
+    case cornersPositions::allbottom:
+        return {.bottomLeft = true, .bottomRight = true};
+    case cornersPositions::topleft:
+        return {.topLeft = true};
+    case cornersPositions::topright:
+        return {.topRight = true};
+    case cornersPositions::bottomleft:
+        return {.bottomLeft = true};
+    case cornersPositions::bottomright:
+        return {.bottomRight = true};
+    case cornersPositions::none:
+        break;
+    }
+    return {};
+}
+
+QPainterPath cornerPath(const QRectF& rect, double radius, RoundedCorners corners)
+{
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (r <= 0) {
+        path.addRect(rect);
+        return path;
+    }
+    const double d = 2 * r;
+    const double l = rect.left(), t = rect.top(), rt = rect.right(), b = rect.bottom();
+    path.moveTo(l + (corners.topLeft ? r : 0), t);
+    path.lineTo(rt - (corners.topRight ? r : 0), t);
+    if (corners.topRight)
+        path.arcTo(QRectF(rt - d, t, d, d), 90, -90);
+    path.lineTo(rt, b - (corners.bottomRight ? r : 0));
+    if (corners.bottomRight)
+        path.arcTo(QRectF(rt - d, b - d, d, d), 0, -90);
+    path.lineTo(l + (corners.bottomLeft ? r : 0), b);
+    if (corners.bottomLeft)
+        path.arcTo(QRectF(l, b - d, d, d), 270, -90);
+    path.lineTo(l, t + (corners.topLeft ? r : 0));
+    if (corners.topLeft)
+        path.arcTo(QRectF(l, t, d, d), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+// ---- TextBlock ----
+
+namespace {
+constexpr double unlimited = 1e7;
+}
+
+TextBlock::TextBlock(const QString& text, const QFont& font, Qt::Alignment align, int maxLines)
+    : m_text(text)
+    , m_font(font)
+    , m_align(align)
+    , m_maxLines(std::max(1, maxLines))
+{
+    // Hard line breaks are kept; QTextLayout wants them as line separators.
+    m_text.replace(u'\n', QChar::LineSeparator);
+}
+
+TextBlock::Layout TextBlock::layoutFor(double width) const
+{
+    Layout result;
+    result.layout = std::make_unique<QTextLayout>(m_text, m_font);
+    QTextOption option;
+    option.setAlignment(m_align);
+    option.setWrapMode(m_maxLines > 1 && width < unlimited ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    result.layout->setTextOption(option);
+    result.layout->setCacheEnabled(true);
+    result.layout->beginLayout();
+    double y = 0;
+    int shownEnd = 0;
+    for (int n = 0; n < m_maxLines; ++n) {
+        QTextLine line = result.layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(0.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        shownEnd = line.textStart() + line.textLength();
+    }
+    result.layout->endLayout();
+    // Text left over after the last allowed line is not shown.
+    result.clippedLines = shownEnd < m_text.size();
+    if (result.layout->lineCount() == 0 || m_text.isEmpty())
+        y = std::max(y, QFontMetricsF(m_font).height());
+    result.height = y;
+    return result;
+}
+
+QSizeF TextBlock::naturalSize() const
+{
+    const Layout l = layoutFor(unlimited);
+    double width = 0;
+    for (int i = 0; i < l.layout->lineCount(); ++i)
+        width = std::max(width, l.layout->lineAt(i).naturalTextWidth());
+    return {width, l.height};
+}
+
+double TextBlock::heightForWidth(double width) const
+{
+    return layoutFor(width).height;
+}
+
+int TextBlock::lineCount(double width) const
+{
+    return layoutFor(width).layout->lineCount();
+}
+
+bool TextBlock::overflows(const QSizeF& box) const
+{
+    const Layout l = layoutFor(box.width());
+    if (l.clippedLines || l.height > box.height() + 0.5)
+        return true;
+    for (int i = 0; i < l.layout->lineCount(); ++i)
+        if (l.layout->lineAt(i).naturalTextWidth() > box.width() + 0.5)
+            return true;
+    return false;
+}
+
+void TextBlock::drawLines(QPainter& painter, const Layout& layout, QPointF origin, QRgb color) const
+{
+    painter.setPen(QColor::fromRgba(color));
+    layout.layout->draw(&painter, origin);
+}
+
+void TextBlock::paint(QPainter& painter, const QRectF& box, QRgb color, const std::vector<TextShadow>& shadows) const
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const Layout layout = layoutFor(box.width());
+    bool wide = false;
+    for (int i = 0; i < layout.layout->lineCount(); ++i)
+        wide = wide || layout.layout->lineAt(i).naturalTextWidth() > box.width() + 0.5;
+    const bool tall = layout.clippedLines || layout.height > box.height() + 0.5;
+
+    auto drawAll = [&](QPainter& p, QPointF origin) {
+        for (const TextShadow& s : shadows) {
+            if (qAlpha(s.color) == 0)
+                continue;
+            const double sigma = blurSigma(s.blurRadius);
+            if (sigma <= 0) {
+                drawLines(p, layout, origin + s.offset, s.color);
+                continue;
+            }
+            const double margin = std::ceil(sigma * 3) + 1;
+            const QRectF bounds = QRectF(origin + s.offset, QSizeF(box.width(), layout.height))
+                                      .adjusted(-margin, -margin, margin, margin)
+                                      .toAlignedRect();
+            paintBlurred(p, bounds, sigma, s.color,
+                         [&](QPainter& mp) { drawLines(mp, layout, origin + s.offset, 0xFF000000); });
+        }
+        drawLines(p, layout, origin, color);
+    };
+
+    if (!wide && !tall) {
+        painter.save();
+        drawAll(painter, box.topLeft());
+        painter.restore();
+        return;
+    }
+    // Overflow: draw into a layer the size of the box and fade its end out.
+    const double dpr = devicePixelRatio(painter);
+    QImage layer(QSize(truncToInt(std::ceil(box.width() * dpr)), truncToInt(std::ceil(box.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHints(painter.renderHints());
+        drawAll(p, QPointF(0, 0));
+        QLinearGradient fade;
+        if (wide) {
+            const double fadeWidth = QFontMetricsF(m_font).horizontalAdvance(QChar(0x2026));
+            fade = QLinearGradient(box.width() - fadeWidth, 0, box.width(), 0);
+        } else {
+            const double fadeHeight = QFontMetricsF(m_font).height() / 2;
+            fade = QLinearGradient(0, box.height() - fadeHeight, 0, box.height());
+        }
+        fade.setColorAt(0, QColor(255, 255, 255, 255));
+        fade.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.fillRect(QRectF(0, 0, box.width(), box.height()), fade);
+    }
+    painter.drawImage(box.topLeft(), layer);
+}
+
+void paintTextShadow(QPainter& painter, const TextBlock& block, const QRectF& box, const TextShadow& shadow)
+{
+    if (qAlpha(shadow.color) == 0 || box.isEmpty())
+        return;
+    const double sigma = blurSigma(shadow.blurRadius);
+    const double margin = std::ceil(sigma * 3) + 1;
+    const QRectF moved = box.translated(shadow.offset);
+    const QRectF bounds = moved.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    paintBlurred(painter, bounds, sigma, shadow.color, [&](QPainter& p) { block.paint(p, moved, 0xFF000000, {}); });
+}
+
+} // namespace varnhold

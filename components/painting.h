@@ -1,0 +1,109 @@
+#pragma once
+// Painting helpers of the kit: blurred box shadows, rounded shapes with chosen corners,
+// and a text block that draws with shadows and fades out where it overflows.
+#include "components/textstyle.h"
+#include "core/enums.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+#include <QSizeF>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace varnhold {
+
+// Blur radius to Gaussian sigma, the usual conversion (0 for no blur).
+double blurSigma(double blurRadius);
+
+// Blurs the alpha channel of an Alpha8 (or any 32-bit) image in place.
+void blurImage(QImage& image, double sigma);
+
+struct BoxShadow {
+    QRgb color = 0xFF000000;
+    QPointF offset{0, 0};
+    double blurRadius = 0;
+    double spreadRadius = 0;
+
+    bool operator==(const BoxShadow&) const = default;
+};
+
+// Draws each shadow, in order, of a rounded rectangle (radius on every corner). The
+// shadows lie outside `rect` by their offset and blur: the painter must not clip there.
+void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const std::vector<BoxShadow>& shadows);
+// The same for any shape (a disc, a rectangle rounded on some corners). The spread
+// radius is not applied to free shapes.
+void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::vector<BoxShadow>& shadows);
+
+class TextBlock;
+// One blurred shadow of the text laid out in `box` (faded like the text where it overflows).
+void paintTextShadow(QPainter& painter, const TextBlock& block, const QRectF& box, const TextShadow& shadow);
+
+// Which corners of a box are rounded.
+struct RoundedCorners {
+    bool topLeft = false;
+    bool topRight = false;
+    bool bottomLeft = false;
+    bool bottomRight = false;
+
+    static constexpr RoundedCorners all() { return {true, true, true, true}; }
+    bool operator==(const RoundedCorners&) const = default;
+};
+
+// The corners a `cornersPositions` value rounds: `left` and `allleft` the two left ones,
+// `topleft` only that one, and so on.
+RoundedCorners roundedCornersFor(cornersPositions positions);
+
+// A rectangle whose chosen corners are quarter circles of `radius` (clamped to half the
+// shorter side, so a large radius gives a pill); the other corners are square.
+QPainterPath cornerPath(const QRectF& rect, double radius, RoundedCorners corners);
+
+// A laid-out text: one line without wrapping (maxLines 1) or wrapped over at most
+// maxLines lines. Plain text only: no markup, "&" is a character like any other.
+class TextBlock {
+public:
+    TextBlock() = default;
+    TextBlock(const QString& text, const QFont& font, Qt::Alignment align, int maxLines);
+
+    // The size without a width limit (the widest line; for wrapping texts, the widest
+    // paragraph). An empty text is one line high and 0 wide.
+    QSizeF naturalSize() const;
+    // The height of the text laid out in the given width.
+    double heightForWidth(double width) const;
+
+    // Draws the text in `box` (top-left aligned lines, each aligned in the box width),
+    // its shadows first, and fades out the end of a line that does not fit the width
+    // or the last line when the lines do not fit the height.
+    void paint(QPainter& painter, const QRectF& box, QRgb color, const std::vector<TextShadow>& shadows) const;
+
+    // How many lines the text takes in that width.
+    int lineCount(double width) const;
+    // True when the text does not fit in that box (wider than one line allows, or taller).
+    bool overflows(const QSizeF& box) const;
+
+    const QString& text() const { return m_text; }
+    const QFont& font() const { return m_font; }
+
+private:
+    struct Layout {
+        std::unique_ptr<QTextLayout> layout;
+        double height = 0;
+        bool clippedLines = false;
+    };
+    Layout layoutFor(double width) const;
+    void drawLines(QPainter& painter, const Layout& layout, QPointF origin, QRgb color) const;
+
+    QString m_text;
+    QFont m_font;
+    Qt::Alignment m_align = Qt::AlignLeft;
+    int m_maxLines = 1;
+};
+
+} // namespace varnhold

@@ -1,0 +1,28 @@
+#pragma once
+// The kit's light theme: the values the components call "the theme's".
+#include "components/textstyle.h"
+
+#include <QRgb>
+#include <optional>
+
+namespace varnhold {
+
+struct Theme {
+    QRgb hoverColor = 0x0A000000;        // the gesture detector's fading circle
+    QRgb splashColor = 0x66C8C8C8;       // the gesture detector's ripple
+    QRgb primaryColor = 0xFF2196F3;      // blue
+    double buttonHeight = 36;            // raised button, when no height is given
+    double buttonMinWidth = 88;          // raised button, when no width is given
+    QRgb buttonSplashColor = 0x66C8C8C8; // raised and flat buttons while pressed
+    QRgb buttonHoverColor = 0x0A000000;  // flat buttons under the pointer
+    // What a text without a style of its own takes.
+    TextLook defaultTextStyle{.color = 0xDD000000, .fontSize = 14};
+    // The first subtitle style; inputs fall back to black 12 px when it is absent.
+    std::optional<TextLook> subtitle1 = TextLook{.color = 0xDD000000, .fontSize = 16};
+};
+
+// The current theme (light defaults until setTheme).
+const Theme& theme();
+void setTheme(const Theme& theme);
+
+} // namespace varnhold

@@ -1,0 +1,113 @@
+#pragma once
+// The kit's single entry point for taps, double taps, long presses, right clicks and
+// pointer enter and exit, with a fading circle and a growing ripple as touch feedback.
+#include "components/animationcontroller.h"
+
+#include <QMarginsF>
+#include <QPointF>
+#include <QPointer>
+#include <QRgb>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace varnhold {
+
+// Pointer enter and exit.
+struct PointerEvent {
+    QPointF globalPosition{};
+    QPointF localPosition{};
+};
+
+// A secondary-button press.
+struct TapDownDetails {
+    QPointF globalPosition{};
+    QPointF localPosition{};
+};
+
+// The named parameters of VqGestureDetector, in the order of its table.
+struct VqGestureDetectorProps {
+    bool centerEffect = true;
+    bool circleRippleVisible = true;
+    bool circleVisible = true;
+    std::function<void()> onDoubleTap{};
+    std::function<void(const PointerEvent&)> onEnter{};
+    std::function<void(const PointerEvent&)> onExit{};
+    std::function<void()> onLongPress{};
+    std::function<void(QPointF)> onLongPressPosition{};
+    std::function<void()> onPressed{};
+    std::function<void(QPointF)> onPressedPosition{};
+    std::function<void(const TapDownDetails&)> onRightClick{};
+    std::function<void()> onTap{};
+    QMarginsF padding{};
+};
+
+class VqGestureDetector : public QWidget {
+    Q_OBJECT
+public:
+    using Props = VqGestureDetectorProps;
+
+    static constexpr double feedbackRadius = 50;
+    static constexpr int rippleDurationMs = 800;
+    static constexpr int fadeDurationMs = 300;
+
+    // The child (may be null) becomes the detector's child, inside `padding`.
+    explicit VqGestureDetector(QWidget* child, const Props& props = {}, QWidget* parent = nullptr);
+
+    // A rebuild: new values, same feedback state and running animations.
+    void setProps(const Props& props);
+    const Props& props() const { return m_props; }
+    QWidget* child() const { return m_child; }
+
+    // The feedback state, as the painter sees it.
+    QPointF feedbackPoint() const { return m_point; }
+    QPointF feedbackCenter() const;
+    double rippleRadius() const { return m_rippleRadius; }
+    double circleAlpha() const { return m_circleAlpha; }
+    QRgb hoverColor() const { return m_hoverColor; }
+    QRgb splashColor() const { return m_splashColor; }
+    QPointF lastTapDownPosition() const { return m_lastTapDown; }
+    AnimationController* rippleController() const { return m_ripple; }
+    AnimationController* fadeController() const { return m_fade; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool feedbackOn() const { return m_props.circleVisible || m_props.circleRippleVisible; }
+    bool tapWanted() const;
+    bool longPressWanted() const;
+    void tapDown(QMouseEvent* event);
+    void reportTap();
+    void reportLongPress();
+    void resetFeedback();
+
+    Props m_props;
+    QPointer<QWidget> m_child;
+    QPointF m_lastTapDown;
+    QPointF m_point;
+    double m_rippleRadius = 0;
+    double m_circleAlpha = 0;
+    QRgb m_hoverColor = 0xFFFFFFFF;
+    QRgb m_splashColor = 0xFFFFFFFF;
+    AnimationController* m_ripple = nullptr;
+    AnimationController* m_fade = nullptr;
+
+    // Gesture recognition.
+    QTimer m_holdTimer;     // press-and-hold: a long press
+    QTimer m_doubleTimer;   // a tap waits this long for a second one
+    QPointF m_pressPosition;
+    bool m_pressing = false;
+    bool m_cancelled = false;
+    bool m_longPressed = false;
+    bool m_secondPress = false;
+    bool m_rightPressing = false;
+};
+
+} // namespace varnhold

@@ -1,0 +1,114 @@
+#include "core/storage/database.h"
+
+namespace varnhold {
+
+bool DbWorker::post(Job job)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_stopping)
+        return false;
+    if (!m_started) {
+        m_started = true;
+        m_thread = std::thread([this] { loop(); });
+        m_threadId = m_thread.get_id();
+    }
+    m_queue.push_back(std::move(job));
+    m_cv.notify_one();
+    return true;
+}
+
+void DbWorker::stop(Job finalJob)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_stopping) {
+            m_stopping = true;
+            if (finalJob) {
+                if (m_started)
+                    m_queue.push_back(std::move(finalJob));
+                else
+                    finalJob(); // nothing ever ran on a thread: nothing to hand over
+            }
+        }
+        m_cv.notify_one();
+    }
+    // A job never owns the worker, so stop() is never reached from the worker itself.
+    Q_ASSERT(!isWorkerThread());
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void DbWorker::loop()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty())
+                return; // stopping, and everything asked for has run
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        job();
+    }
+}
+
+QCoro::Task<std::shared_ptr<Database>> Database::open(QString path, QString libraryName)
+{
+    std::shared_ptr<Database> db(new Database(path));
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    db->m_worker.post([promise, conn = &db->m_connection, path, libraryName] {
+        try {
+            *conn = SqliteConnection::open(path, libraryName);
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    detail::QueuedFutureAwaiter<void> opened(future);
+    co_await opened; // on failure the handle goes away here and its worker stops
+    co_return db;
+}
+
+Database::~Database() { close(); }
+
+void Database::close()
+{
+    m_worker.stop([conn = &m_connection] { conn->reset(); });
+}
+
+// The jobs are named before they are awaited: gcc 12 destroys a lambda temporary inside
+// a co_await expression twice.
+QCoro::Task<void> Database::execute(QString sql, QList<Value> args)
+{
+    auto job = [sql = std::move(sql), args = std::move(args)](SqliteConnection& c) { c.execute(sql, args); };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<SqliteConnection::Rows> Database::query(QString sql, QList<Value> args)
+{
+    auto job = [sql = std::move(sql), args = std::move(args)](SqliteConnection& c) { return c.query(sql, args); };
+    co_return co_await run(std::move(job));
+}
+
+QCoro::Task<int64_t> Database::insertMap(QString table, ColumnMap map)
+{
+    auto job = [table = std::move(table), map = std::move(map)](SqliteConnection& c) {
+        return c.insertMap(table, map);
+    };
+    co_return co_await run(std::move(job));
+}
+
+QCoro::Task<int64_t> Database::updateMap(QString table, ColumnMap map, QString where, QList<Value> whereArgs)
+{
+    auto job = [table = std::move(table), map = std::move(map), where = std::move(where),
+                whereArgs = std::move(whereArgs)](SqliteConnection& c) {
+        return c.updateMap(table, map, where, whereArgs);
+    };
+    co_return co_await run(std::move(job));
+}
+
+} // namespace varnhold

@@ -1,0 +1,291 @@
+#include "core/storage/dbobject.h"
+
+#include "core/formatting.h"
+#include "core/storage/asyncmutex.h"
+#include "core/storage/sqlite.h"
+
+#include <vector>
+
+namespace varnhold {
+
+QString toString(dbValueTypes kind)
+{
+    switch (kind) {
+    case dbValueTypes::integer:
+        return QStringLiteral("dbValueTypes.integer");
+    case dbValueTypes::float_:
+        return QStringLiteral("dbValueTypes.float");
+    case dbValueTypes::string:
+        return QStringLiteral("dbValueTypes.string");
+    case dbValueTypes::datetime:
+        return QStringLiteral("dbValueTypes.datetime");
+    case dbValueTypes::binary:
+        return QStringLiteral("dbValueTypes.binary");
+    case dbValueTypes::boolean:
+        return QStringLiteral("dbValueTypes.boolean");
+    }
+    return QString();
+}
+
+namespace {
+
+struct TableDef {
+    QString name;
+    QString columns;
+    QStringList indexed;
+};
+
+const std::vector<TableDef>& tables()
+{
+    static const std::vector<TableDef> defs = [] {
+        const QString head = QStringLiteral("[Id] INTEGER PRIMARY KEY AUTOINCREMENT, [IdKey] TEXT, ");
+        const QString flags = QStringLiteral("[AddDate] DATETIME, [ModDate] DATETIME, [Deleted] BOOLEAN, "
+                                             "[DeletedDate] DATETIME");
+        const QString valueHead = head + QStringLiteral("[IdFile] INTEGER, [IdRef] INTEGER, [IdClass] INTEGER, "
+                                                        "[IdAttribute] INTEGER, ") +
+                                  flags + QStringLiteral(", [Value] ");
+        const QStringList valueIndexes = {QStringLiteral("IdKey"),   QStringLiteral("Deleted"),
+                                          QStringLiteral("DeletedDate"), QStringLiteral("IdFile"),
+                                          QStringLiteral("IdRef"),   QStringLiteral("IdClass"),
+                                          QStringLiteral("IdAttribute"), QStringLiteral("Value")};
+        auto value = [&](const char* name, const char* type) {
+            return TableDef{QString::fromLatin1(name), valueHead + QLatin1String(type), valueIndexes};
+        };
+        return std::vector<TableDef>{
+            {QStringLiteral("OBJECT_ATTRIBUTE"), head + flags + QStringLiteral(", [Name] TEXT, [TypeOfValue] INTEGER"),
+             {QStringLiteral("IdKey"), QStringLiteral("Deleted"), QStringLiteral("DeletedDate"), QStringLiteral("Name"),
+              QStringLiteral("TypeOfValue")}},
+            {QStringLiteral("OBJECT_CLASS"), head + flags + QStringLiteral(", [Name] TEXT"),
+             {QStringLiteral("IdKey"), QStringLiteral("Deleted"), QStringLiteral("DeletedDate"),
+              QStringLiteral("Name")}},
+            value("OBJECT_VAL_BINARY", "BINARY"),
+            value("OBJECT_VAL_BOOLEAN", "BOOLEAN"),
+            value("OBJECT_VAL_DATETIME", "DATETIME"),
+            value("OBJECT_VAL_FLOAT", "FLOAT DEFAULT 0"),
+            value("OBJECT_VAL_INTEGER", "INTEGER DEFAULT 0"),
+            value("OBJECT_VAL_MEMO", "MEMO"),
+            value("OBJECT_VAL_STRING", "TEXT"),
+            value("OBJECT_VAL_COLOR", "TEXT"),
+        };
+    }();
+    return defs;
+}
+
+QStringList createStatements(const TableDef& t)
+{
+    QStringList s{QStringLiteral("CREATE TABLE[") + t.name + QStringLiteral("](") + t.columns + u')'};
+    for (const QString& c : t.indexed)
+        s << QStringLiteral("CREATE INDEX [") + t.name + u'_' + c + QStringLiteral("] ON [") + t.name +
+                 QStringLiteral("]([") + c + QStringLiteral("])");
+    return s;
+}
+
+QString valueTable(dbValueTypes kind)
+{
+    switch (kind) {
+    case dbValueTypes::integer:
+        return QStringLiteral("OBJECT_VAL_INTEGER");
+    case dbValueTypes::float_:
+        return QStringLiteral("OBJECT_VAL_FLOAT");
+    case dbValueTypes::boolean:
+        return QStringLiteral("OBJECT_VAL_BOOLEAN");
+    default:
+        break;
+    }
+    throw DbError(QStringLiteral("UNSUPPORTED_KIND"), QStringLiteral("The object store keeps no value of this kind"),
+                  toString(kind));
+}
+
+// Names go between apostrophes in the lookup conditions.
+QString quoted(const QString& name)
+{
+    QString n = name;
+    n.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + n + u'\'';
+}
+
+// One operation at a time: each is a lookup-create-update chain, and two chains that
+// interleave would create a second row for the same key.
+AsyncFifoMutex& storeLock()
+{
+    static AsyncFifoMutex m;
+    return m;
+}
+
+QCoro::Task<int64_t> classId(QString name)
+{
+    const int64_t found =
+        co_await sqlite::getIdAsync(QStringLiteral("OBJECT_CLASS"), QStringLiteral("[Name]=") + quoted(name));
+    if (found > 0)
+        co_return found;
+    const int64_t id = co_await sqlite::insertRowAsync(QStringLiteral("OBJECT_CLASS"));
+    const QList<Value> args{Value(name)}; // named: gcc 12 mishandles braced lists in co_await
+    co_await sqlite::database()->execute(
+        QStringLiteral("UPDATE [OBJECT_CLASS] SET [Name]=? WHERE [Id]=") + QString::number(id), args);
+    co_return id;
+}
+
+QCoro::Task<int64_t> attributeId(QString name, dbValueTypes kind)
+{
+    const int64_t number = int64_t(kind);
+    const int64_t found = co_await sqlite::getIdAsync(
+        QStringLiteral("OBJECT_ATTRIBUTE"),
+        QStringLiteral("[Name]=") + quoted(name) + QStringLiteral(" AND [TypeOfValue]=") + QString::number(number));
+    if (found > 0)
+        co_return found;
+    const int64_t id = co_await sqlite::insertRowAsync(QStringLiteral("OBJECT_ATTRIBUTE"));
+    const QList<Value> args{Value(name), Value(number)};
+    co_await sqlite::database()->execute(
+        QStringLiteral("UPDATE [OBJECT_ATTRIBUTE] SET [Name]=?, [TypeOfValue]=? WHERE [Id]=") + QString::number(id),
+        args);
+    co_return id;
+}
+
+struct ValueKey {
+    QString table;
+    int64_t classId;
+    int64_t attributeId;
+    int64_t valueId; // -1: no row yet
+};
+
+QCoro::Task<ValueKey> findValue(QString className, QString attributeName, dbValueTypes kind, int64_t idFile)
+{
+    ValueKey k;
+    k.table = valueTable(kind);
+    k.classId = co_await classId(className);
+    k.attributeId = co_await attributeId(attributeName, kind);
+    k.valueId = co_await sqlite::getIdAsync(k.table, QStringLiteral("[IdClass]=") + QString::number(k.classId) +
+                                                         QStringLiteral(" AND [IdAttribute]=") +
+                                                         QString::number(k.attributeId) +
+                                                         QStringLiteral(" AND [IdFile]=") + QString::number(idFile));
+    co_return k;
+}
+
+QCoro::Task<int64_t> createValue(ValueKey k, int64_t idFile, Value value)
+{
+    const int64_t id = co_await sqlite::insertRowAsync(k.table);
+    const QList<Value> args{Value(idFile), Value(k.classId), Value(k.attributeId), std::move(value)};
+    co_await sqlite::database()->execute(QStringLiteral("UPDATE [") + k.table +
+                                             QStringLiteral("] SET [IdFile]=?, [IdClass]=?, [IdAttribute]=?, "
+                                                            "[Value]=? WHERE [Id]=") +
+                                             QString::number(id),
+                                         args);
+    co_return id;
+}
+
+QCoro::Task<bool> setValue(QString className, QString attributeName, dbValueTypes kind, Value value, int64_t idFile)
+{
+    auto guard = co_await storeLock().lock();
+    try {
+        const ValueKey k = co_await findValue(className, attributeName, kind, idFile);
+        if (k.valueId == -1) {
+            co_await createValue(k, idFile, value);
+        } else {
+            const QList<Value> args{Value(Date::toUniversalString(LocalDateTime::now())), value};
+            co_await sqlite::database()->execute(
+                QStringLiteral("UPDATE [") + k.table + QStringLiteral("] SET [ModDate]=?, [Value]=? WHERE [Id]=") +
+                    QString::number(k.valueId),
+                args);
+        }
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+// The stored text, or nullopt when there is none to read (the row was not read back).
+QCoro::Task<std::optional<QString>> getValueText(QString className, QString attributeName, dbValueTypes kind,
+                                                 Value defaultValue, int64_t idFile)
+{
+    auto guard = co_await storeLock().lock();
+    ValueKey k = co_await findValue(className, attributeName, kind, idFile);
+    if (k.valueId == -1) {
+        k.valueId = co_await createValue(k, idFile, defaultValue);
+        if (k.valueId == -1)
+            co_return std::nullopt;
+    }
+    co_return co_await sqlite::getDataAsync(k.table, k.valueId);
+}
+
+} // namespace
+
+QCoro::Task<void> dbObject::checkTable()
+{
+    auto guard = co_await storeLock().lock();
+    for (const TableDef& t : tables()) {
+        if (co_await sqlite::tableExistAsync(t.name))
+            continue;
+        // A table and its indexes come together, so a failure never leaves a table
+        // whose indexes are missing for good.
+        auto job = [statements = createStatements(t)](SqliteConnection& c) {
+            c.inTransaction([&] {
+                for (const QString& s : statements)
+                    c.execute(s);
+            });
+        };
+        co_await sqlite::database()->run(std::move(job));
+    }
+}
+
+QCoro::Task<int64_t> dbObject::getClassIdAsync(QString name)
+{
+    auto guard = co_await storeLock().lock();
+    co_return co_await classId(name);
+}
+
+QCoro::Task<int64_t> dbObject::GetAttributeIdAsync(QString name, dbValueTypes kind)
+{
+    auto guard = co_await storeLock().lock();
+    co_return co_await attributeId(name, kind);
+}
+
+QCoro::Task<bool> dbObject::setIntValue(QString className, QString attributeName, int64_t value, int64_t idFile)
+{
+    return setValue(std::move(className), std::move(attributeName), dbValueTypes::integer, Value(value), idFile);
+}
+
+QCoro::Task<bool> dbObject::setDoubleValue(QString className, QString attributeName, double value, int64_t idFile)
+{
+    return setValue(std::move(className), std::move(attributeName), dbValueTypes::float_, Value(value), idFile);
+}
+
+QCoro::Task<bool> dbObject::setBoolValue(QString className, QString attributeName, bool value, int64_t idFile)
+{
+    return setValue(std::move(className), std::move(attributeName), dbValueTypes::boolean,
+                    Value(int64_t(value ? 1 : 0)), idFile);
+}
+
+// A read that failed gives "" and a missing value "null": neither reads, so the caller's
+// default stands in for them.
+QCoro::Task<int64_t> dbObject::getIntValue(QString className, QString attributeName, int64_t defaultValue,
+                                           int64_t idFile)
+{
+    const auto text = co_await getValueText(std::move(className), std::move(attributeName), dbValueTypes::integer,
+                                            Value(defaultValue), idFile);
+    co_return text ? Validator::intFromString(*text, defaultValue) : defaultValue;
+}
+
+QCoro::Task<double> dbObject::getDoubleValue(QString className, QString attributeName, double defaultValue,
+                                             int64_t idFile)
+{
+    const auto text = co_await getValueText(std::move(className), std::move(attributeName), dbValueTypes::float_,
+                                            Value(defaultValue), idFile);
+    co_return text ? Validator::doubleFromString(*text, defaultValue) : defaultValue;
+}
+
+QCoro::Task<bool> dbObject::getBoolValue(QString className, QString attributeName, bool defaultValue,
+                                         int64_t idFile)
+{
+    const auto text = co_await getValueText(std::move(className), std::move(attributeName), dbValueTypes::boolean,
+                                            Value(int64_t(defaultValue ? 1 : 0)), idFile);
+    if (!text)
+        co_return defaultValue;
+    if (Validator::boolFromString(*text))
+        co_return true;
+    const QString t = text->trimmed().toUpper();
+    if (t == u"0" || t == u"FALSE" || t == u"NON" || t == u"FAUX")
+        co_return false;
+    co_return defaultValue;
+}
+
+} // namespace varnhold

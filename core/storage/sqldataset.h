@@ -1,0 +1,160 @@
+#pragma once
+// The in-memory rows of one table with a current row: filled by a query, written back by
+// insert or update. The SQL text and the conversions come from the subclass's hooks.
+#include "core/columnmap.h"
+#include "core/localdatetime.h"
+#include "core/storage/sqlite.h"
+
+#include <QList>
+#include <QString>
+#include <concepts>
+#include <cstdint>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+namespace varnhold {
+
+// A pair of a local id and a GUID text.
+struct linkPrimaryKeyGuid {
+    int64_t id = -1;
+    QString guid;
+};
+
+// Links of local ids to GUIDs; nothing in the system fills one, so it stays empty.
+class linkPrimaryKeyGuidList {
+public:
+    QList<linkPrimaryKeyGuid> items;
+
+    // The GUID of the first pair with that id; "" for an id that is not an integer, for
+    // -1, on an empty list and when no pair matches.
+    QString getGuidFromId(const Value& id) const
+    {
+        const int64_t* i = id.ifInt();
+        if (!i || *i == -1 || items.isEmpty())
+            return QString();
+        for (const auto& link : items)
+            if (link.id == *i)
+                return link.guid;
+        return QString();
+    }
+};
+
+// What the data set needs of a row model: a signed integer Id (negative: not stored yet)
+// and a ModDate that takes the current local time.
+template <typename Row>
+concept DataSetRow = std::copy_constructible<Row> && requires(Row r) {
+    { r.Id } -> std::convertible_to<int64_t>;
+    r.Id = int64_t(0);
+    r.ModDate = LocalDateTime::now();
+};
+
+struct ToMapOptions {
+    bool addId = false;
+    bool calcColumns = false;
+};
+
+template <DataSetRow Row>
+class sqlDataSet {
+public:
+    explicit sqlDataSet(QString tableName) : m_tableName(std::move(tableName)) {}
+    virtual ~sqlDataSet() = default;
+
+    // --- hooks ---
+    // The SELECT text: only the current file's rows that are not deleted, an extra
+    // condition (may be empty), the subclass's order, every column instead of its list.
+    virtual QCoro::Task<QString> getCommand(bool filter, QString condition, bool order, bool selectAll) = 0;
+    virtual std::vector<Row> fromListMap(const std::vector<ColumnMap>& rows) = 0;
+    virtual ColumnMap toMap(const Row& row, ToMapOptions options = {}) = 0;
+    virtual Row fromMap(const ColumnMap& map) = 0;
+
+    // --- state ---
+    int64_t currentIndex = 0;
+    std::vector<Row> rows;
+    varnhold::linkPrimaryKeyGuidList linkPrimaryKeyGuidList;
+
+    QString tableName() const { return m_tableName.toUpper(); }
+    qsizetype length() const { return qsizetype(rows.size()); }
+
+    // Loads the rows of the subclass's query (one row for an id); the number loaded.
+    // The current index is kept: after an addRow a fill of one row leaves no current
+    // row. A failed fill keeps the previous rows.
+    QCoro::Task<int64_t> fill(int64_t id = -1)
+    {
+        const QString condition = id == -1 ? QString()
+                                           : QStringLiteral("[") + tableName() + QStringLiteral("].[Id] = ") +
+                                                 QString::number(id);
+        const QString sql = co_await getCommand(true, condition, true, false);
+        std::vector<Row> loaded = co_await _getListAsync(sql);
+        rows = std::move(loaded);
+        co_return int64_t(rows.size());
+    }
+
+    QCoro::Task<std::vector<Row>> _getListAsync(QString sql)
+    {
+        const auto result = co_await sqlite::database()->query(sql);
+        co_return fromListMap(result);
+    }
+
+    // A copy through the map becomes the current row; the row handed in is not kept.
+    void addRow(const Row& row)
+    {
+        rows.push_back(fromMap(toMap(row, {.addId = true, .calcColumns = true})));
+        currentIndex = int64_t(rows.size()) - 1;
+    }
+
+    // The current row, nullptr when the index lies outside the rows.
+    Row* datarow() { return inRange(currentIndex) ? &rows[size_t(currentIndex)] : nullptr; }
+    const Row* datarow() const { return inRange(currentIndex) ? &rows[size_t(currentIndex)] : nullptr; }
+    // Replaces the current row; nothing happens when there is none.
+    void setDatarow(const Row& row)
+    {
+        if (inRange(currentIndex))
+            rows[size_t(currentIndex)] = row;
+    }
+
+    int64_t getLastId() const { return rows.empty() ? -1 : int64_t(rows.back().Id); }
+    int64_t indexOfId(int64_t id) const
+    {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (int64_t(rows[i].Id) == id)
+                return int64_t(i);
+        return -1;
+    }
+    int64_t idOfIndex(int64_t index) const { return inRange(index) ? int64_t(rows[size_t(index)].Id) : -1; }
+
+    // Stores the current row: an insert when its Id is negative (the new Id goes into the
+    // row), else an update with a fresh ModDate. Its Id afterwards.
+    QCoro::Task<int64_t> sqlUpdateCurrent()
+    {
+        const int64_t index = currentIndex;
+        if (!inRange(index))
+            throw DbError(QStringLiteral("NO_CURRENT_ROW"), QStringLiteral("The data set has no current row"),
+                          tableName());
+        const QString table = tableName();
+        if (int64_t(rows[size_t(index)].Id) < 0) {
+            ColumnMap map = toMap(rows[size_t(index)]);
+            const int64_t id = co_await sqlite::insert(table, map);
+            if (inRange(index))
+                rows[size_t(index)].Id = id;
+            co_return id;
+        }
+        Row& row = rows[size_t(index)];
+        row.ModDate = LocalDateTime::now();
+        const int64_t id = int64_t(row.Id);
+        ColumnMap map = toMap(row);
+        const QList<Value> args{Value(id)}; // named: gcc 12 mishandles braced lists in co_await
+        const int64_t changed = co_await sqlite::update(table, map, args);
+        // An update that reached no row would otherwise report a save that never happened.
+        if (changed == 0)
+            throw DbError(QStringLiteral("ROW_NOT_FOUND"), QStringLiteral("The row to update is not in the table"),
+                          table + QStringLiteral(" Id ") + QString::number(id));
+        co_return inRange(index) ? int64_t(rows[size_t(index)].Id) : id;
+    }
+
+private:
+    bool inRange(int64_t i) const { return i >= 0 && i < int64_t(rows.size()); }
+
+    QString m_tableName;
+};
+
+} // namespace varnhold

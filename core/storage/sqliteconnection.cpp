@@ -1,0 +1,397 @@
+#include "core/storage/sqliteconnection.h"
+
+#include "core/storage/dberror.h"
+
+#include <QByteArray>
+#include <map>
+#include <mutex>
+#include <sqlite3.h> // types and constants only: the functions come from the loaded library
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace varnhold {
+
+QString defaultSqliteLibraryName()
+{
+#ifdef _WIN32
+    return QStringLiteral("sqlite3.dll");
+#elif defined(__APPLE__)
+    return QStringLiteral("libsqlite3.dylib");
+#else
+    return QStringLiteral("libsqlite3.so.0");
+#endif
+}
+
+struct SqliteApi {
+    void* handle = nullptr;
+
+    decltype(&::sqlite3_open_v2) open_v2 = nullptr;
+    decltype(&::sqlite3_close_v2) close_v2 = nullptr;
+    decltype(&::sqlite3_prepare_v2) prepare_v2 = nullptr;
+    decltype(&::sqlite3_finalize) finalize = nullptr;
+    decltype(&::sqlite3_step) step = nullptr;
+    decltype(&::sqlite3_bind_int64) bind_int64 = nullptr;
+    decltype(&::sqlite3_bind_double) bind_double = nullptr;
+    decltype(&::sqlite3_bind_text) bind_text = nullptr;
+    decltype(&::sqlite3_bind_null) bind_null = nullptr;
+    decltype(&::sqlite3_bind_parameter_count) bind_parameter_count = nullptr;
+    decltype(&::sqlite3_column_count) column_count = nullptr;
+    decltype(&::sqlite3_column_name) column_name = nullptr;
+    decltype(&::sqlite3_column_type) column_type = nullptr;
+    decltype(&::sqlite3_column_int64) column_int64 = nullptr;
+    decltype(&::sqlite3_column_double) column_double = nullptr;
+    decltype(&::sqlite3_column_text) column_text = nullptr;
+    decltype(&::sqlite3_column_blob) column_blob = nullptr;
+    decltype(&::sqlite3_column_bytes) column_bytes = nullptr;
+    decltype(&::sqlite3_errmsg) errmsg = nullptr;
+    decltype(&::sqlite3_errstr) errstr = nullptr;
+    decltype(&::sqlite3_extended_errcode) extended_errcode = nullptr;
+    decltype(&::sqlite3_changes) changes = nullptr;
+    decltype(&::sqlite3_last_insert_rowid) last_insert_rowid = nullptr;
+    decltype(&::sqlite3_db_readonly) db_readonly = nullptr;
+    decltype(&::sqlite3_busy_timeout) busy_timeout = nullptr;
+
+    SqliteApi() = default;
+    SqliteApi(const SqliteApi&) = delete;
+    SqliteApi& operator=(const SqliteApi&) = delete;
+    ~SqliteApi()
+    {
+        if (!handle)
+            return;
+#ifdef _WIN32
+        FreeLibrary(static_cast<HMODULE>(handle));
+#else
+        dlclose(handle);
+#endif
+    }
+};
+
+namespace {
+
+void* resolveSymbol(void* handle, const char* name)
+{
+#ifdef _WIN32
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+#else
+    return dlsym(handle, name);
+#endif
+}
+
+template <typename Fn>
+void resolve(const SqliteApi& api, Fn& slot, const char* name, const QString& libraryName)
+{
+    void* p = resolveSymbol(api.handle, name);
+    if (!p)
+        throw DbError::libraryMissing(libraryName,
+                                      QStringLiteral("the function %1 is missing").arg(QLatin1String(name)));
+    slot = reinterpret_cast<Fn>(p);
+}
+
+std::shared_ptr<const SqliteApi> loadLibrary(const QString& libraryName)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::weak_ptr<const SqliteApi>> loaded;
+    std::lock_guard lock(mutex);
+    if (auto api = loaded[libraryName].lock())
+        return api;
+
+    auto api = std::make_shared<SqliteApi>();
+#ifdef _WIN32
+    api->handle = LoadLibraryW(reinterpret_cast<LPCWSTR>(libraryName.utf16()));
+    if (!api->handle)
+        throw DbError::libraryMissing(libraryName,
+                                      QStringLiteral("LoadLibrary error %1").arg(qulonglong(GetLastError())));
+#else
+    api->handle = dlopen(libraryName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!api->handle) {
+        const char* why = dlerror();
+        throw DbError::libraryMissing(libraryName, why ? QString::fromLocal8Bit(why) : QString());
+    }
+#endif
+#define VARNHOLD_RESOLVE(fn) resolve(*api, api->fn, "sqlite3_" #fn, libraryName)
+    VARNHOLD_RESOLVE(open_v2);
+    VARNHOLD_RESOLVE(close_v2);
+    VARNHOLD_RESOLVE(prepare_v2);
+    VARNHOLD_RESOLVE(finalize);
+    VARNHOLD_RESOLVE(step);
+    VARNHOLD_RESOLVE(bind_int64);
+    VARNHOLD_RESOLVE(bind_double);
+    VARNHOLD_RESOLVE(bind_text);
+    VARNHOLD_RESOLVE(bind_null);
+    VARNHOLD_RESOLVE(bind_parameter_count);
+    VARNHOLD_RESOLVE(column_count);
+    VARNHOLD_RESOLVE(column_name);
+    VARNHOLD_RESOLVE(column_type);
+    VARNHOLD_RESOLVE(column_int64);
+    VARNHOLD_RESOLVE(column_double);
+    VARNHOLD_RESOLVE(column_text);
+    VARNHOLD_RESOLVE(column_blob);
+    VARNHOLD_RESOLVE(column_bytes);
+    VARNHOLD_RESOLVE(errmsg);
+    VARNHOLD_RESOLVE(errstr);
+    VARNHOLD_RESOLVE(extended_errcode);
+    VARNHOLD_RESOLVE(changes);
+    VARNHOLD_RESOLVE(last_insert_rowid);
+    VARNHOLD_RESOLVE(db_readonly);
+    VARNHOLD_RESOLVE(busy_timeout);
+#undef VARNHOLD_RESOLVE
+    loaded[libraryName] = api;
+    return api;
+}
+
+std::mutex g_spyMutex;
+SqliteConnection::StatementSpy g_spy;
+
+void notifySpy(const QString& sql)
+{
+    std::lock_guard lock(g_spyMutex);
+    if (g_spy)
+        g_spy(sql);
+}
+
+bool isBlank(const char* text)
+{
+    for (; text && *text; ++text)
+        if (!(*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == ';'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void SqliteConnection::setStatementSpy(StatementSpy spy)
+{
+    std::lock_guard lock(g_spyMutex);
+    g_spy = std::move(spy);
+}
+
+QString SqliteConnection::quoteIdentifier(const QString& name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+SqliteConnection::SqliteConnection(std::shared_ptr<const SqliteApi> api, sqlite3* db, QString path)
+    : m_api(std::move(api)), m_db(db), m_path(std::move(path))
+{
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    if (m_db)
+        m_api->close_v2(m_db);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, const QString& libraryName)
+{
+    auto api = loadLibrary(libraryName);
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    const int rc = api->open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db ? api->extended_errcode(db) : rc;
+        const QString msg = QString::fromUtf8(db ? api->errmsg(db) : api->errstr(rc));
+        if (db)
+            api->close_v2(db);
+        throw DbError(DbError::sqliteCodeName(code), msg, path, code);
+    }
+    std::unique_ptr<SqliteConnection> conn(new SqliteConnection(api, db, path));
+    api->busy_timeout(db, 5000);
+    // Reading the schema reads the file header: a file that is not a database fails here.
+    try {
+        conn->run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, true);
+    } catch (const DbError& e) {
+        throw DbError(e.code(), e.message(), path, e.resultCode());
+    }
+    // SQLite falls back to read-only when the file cannot be written; every save would
+    // then fail one by one, so refuse the file at once.
+    if (api->db_readonly(db, "main") == 1)
+        throw DbError(DbError::sqliteCodeName(SQLITE_READONLY),
+                      QStringLiteral("The database file is read-only"), path, SQLITE_READONLY);
+    return conn;
+}
+
+void SqliteConnection::fail(int rc, const QString& details) const
+{
+    const int code = m_api->extended_errcode(m_db);
+    const int used = (code & 0xff) == (rc & 0xff) ? code : rc;
+    QString msg = QString::fromUtf8(m_api->errmsg(m_db));
+    if (msg.isEmpty())
+        msg = QString::fromUtf8(m_api->errstr(used));
+    throw DbError(DbError::sqliteCodeName(used), msg, details, used);
+}
+
+struct SqliteConnection::Statement {
+    const SqliteApi& api;
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement()
+    {
+        if (stmt)
+            api.finalize(stmt);
+    }
+};
+
+SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Value>& args, bool wantRows)
+{
+    notifySpy(sql);
+    const QByteArray text = sql.toUtf8();
+    Statement st{*m_api};
+    const char* tail = nullptr;
+    int rc = m_api->prepare_v2(m_db, text.constData(), int(text.size()), &st.stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (!st.stmt) // only white space or a comment
+        return {};
+    if (!isBlank(tail))
+        throw DbError(DbError::sqliteCodeName(SQLITE_MISUSE), QStringLiteral("Only one statement is allowed"),
+                      sql, SQLITE_MISUSE);
+    if (m_api->bind_parameter_count(st.stmt) != int(args.size()))
+        throw DbError(DbError::sqliteCodeName(SQLITE_RANGE),
+                      QStringLiteral("The statement takes %1 arguments, %2 given")
+                          .arg(m_api->bind_parameter_count(st.stmt))
+                          .arg(args.size()),
+                      sql, SQLITE_RANGE);
+
+    // The texts stay alive until the statement is finalised, so SQLite need not copy them.
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(args.size()));
+    for (int i = 0; i < int(args.size()); ++i) {
+        const Value& v = args[i];
+        const int pos = i + 1;
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            rc = m_api->bind_null(st.stmt, pos);
+            break;
+        case Value::Kind::Bool:
+            rc = m_api->bind_int64(st.stmt, pos, *v.ifBool() ? 1 : 0);
+            break;
+        case Value::Kind::Int:
+            rc = m_api->bind_int64(st.stmt, pos, *v.ifInt());
+            break;
+        case Value::Kind::Double:
+            rc = m_api->bind_double(st.stmt, pos, *v.ifDouble());
+            break;
+        case Value::Kind::Text:
+            texts.push_back(v.ifText()->toUtf8());
+            rc = m_api->bind_text(st.stmt, pos, texts.back().constData(), int(texts.back().size()), SQLITE_STATIC);
+            break;
+        case Value::Kind::DateTime:
+            texts.push_back(v.ifDateTime()->toStandardString().toUtf8());
+            rc = m_api->bind_text(st.stmt, pos, texts.back().constData(), int(texts.back().size()), SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            fail(rc, sql);
+    }
+
+    Rows rows;
+    const int columns = m_api->column_count(st.stmt);
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QString::fromUtf8(m_api->column_name(st.stmt, c));
+    for (;;) {
+        rc = m_api->step(st.stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(rc, sql);
+        if (!wantRows)
+            continue;
+        ColumnMap row;
+        for (int c = 0; c < columns; ++c) {
+            switch (m_api->column_type(st.stmt, c)) {
+            case SQLITE_INTEGER:
+                row.set(names[c], Value(int64_t(m_api->column_int64(st.stmt, c))));
+                break;
+            case SQLITE_FLOAT:
+                row.set(names[c], Value(m_api->column_double(st.stmt, c)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* p = reinterpret_cast<const char*>(m_api->column_text(st.stmt, c));
+                row.set(names[c], Value(QString::fromUtf8(p, m_api->column_bytes(st.stmt, c))));
+                break;
+            }
+            case SQLITE_BLOB: {
+                // Nothing stores blobs; read one as the text of its bytes.
+                const auto* p = static_cast<const char*>(m_api->column_blob(st.stmt, c));
+                row.set(names[c], Value(QString::fromUtf8(p, m_api->column_bytes(st.stmt, c))));
+                break;
+            }
+            default:
+                row.set(names[c], Value());
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void SqliteConnection::execute(const QString& sql, const QList<Value>& args) { run(sql, args, false); }
+
+SqliteConnection::Rows SqliteConnection::query(const QString& sql, const QList<Value>& args)
+{
+    return run(sql, args, true);
+}
+
+int64_t SqliteConnection::insertMap(const QString& table, const ColumnMap& map)
+{
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table);
+    QList<Value> args;
+    if (map.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList columns, marks;
+        for (const auto& [key, value] : map) {
+            columns << quoteIdentifier(key);
+            marks << QStringLiteral("?");
+            args << value;
+        }
+        sql += QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               marks.join(QStringLiteral(", ")) + u')';
+    }
+    execute(sql, args);
+    return lastInsertRowid();
+}
+
+int64_t SqliteConnection::updateMap(const QString& table, const ColumnMap& map, const QString& where,
+                                    const QList<Value>& whereArgs)
+{
+    if (map.isEmpty())
+        throw DbError(DbError::sqliteCodeName(SQLITE_MISUSE), QStringLiteral("An update needs at least one column"),
+                      table, SQLITE_MISUSE);
+    QStringList sets;
+    QList<Value> args;
+    for (const auto& [key, value] : map) {
+        sets << quoteIdentifier(key) + QStringLiteral(" = ?");
+        args << value;
+    }
+    args << whereArgs;
+    QString sql = QStringLiteral("UPDATE ") + quoteIdentifier(table) + QStringLiteral(" SET ") +
+                  sets.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    execute(sql, args);
+    return changes();
+}
+
+int64_t SqliteConnection::lastInsertRowid() const { return m_api->last_insert_rowid(m_db); }
+
+int64_t SqliteConnection::changes() const { return m_api->changes(m_db); }
+
+void SqliteConnection::rollbackQuietly() noexcept
+{
+    try {
+        execute(QStringLiteral("ROLLBACK TO varnhold_tx"));
+        execute(QStringLiteral("RELEASE varnhold_tx"));
+    } catch (...) {
+        // The failing statement may already have ended the transaction.
+    }
+}
+
+} // namespace varnhold

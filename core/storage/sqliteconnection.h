@@ -1,0 +1,94 @@
+#pragma once
+// A thin synchronous layer over the SQLite library, which is loaded at run time by
+// name: nothing links against it, so a missing library is an error, not a failed start.
+// A connection is used by one thread at a time (the database worker, or a test).
+#include "core/columnmap.h"
+#include "core/value.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace varnhold {
+
+struct SqliteApi; // the resolved function table
+
+// The library's name on this platform: "sqlite3.dll" on Windows, "libsqlite3.so.0" here.
+QString defaultSqliteLibraryName();
+
+class SqliteConnection {
+public:
+    using Rows = std::vector<ColumnMap>;
+
+    // Loads the library (throws DbError LIBRARY_MISSING), opens the file read-write and
+    // creates it when missing. A file that is not a database, or one SQLite can only
+    // open read-only, is refused here with its error rather than at the first write.
+    static std::unique_ptr<SqliteConnection> open(const QString& path, const QString& libraryName);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // One statement; args bound in order to its "?" placeholders. Booleans bind as
+    // 1/0, dates as their standard text.
+    void execute(const QString& sql, const QList<Value>& args = {});
+    // Rows in result order, each an ordered map of column name to value.
+    Rows query(const QString& sql, const QList<Value>& args = {});
+    // INSERT of the map's columns (identifiers quoted, every value bound); the new rowid.
+    int64_t insertMap(const QString& table, const ColumnMap& map);
+    // UPDATE of the map's columns with "WHERE " + where, its args after the map's values;
+    // the number of rows changed.
+    int64_t updateMap(const QString& table, const ColumnMap& map, const QString& where,
+                      const QList<Value>& whereArgs = {});
+
+    int64_t lastInsertRowid() const;
+    int64_t changes() const;
+
+    // Runs f inside a savepoint: released when f returns, rolled back when it throws
+    // (the error is passed on). Nests inside an open transaction.
+    template <typename F>
+    auto inTransaction(F&& f) -> decltype(f())
+    {
+        execute(QStringLiteral("SAVEPOINT varnhold_tx"));
+        try {
+            if constexpr (std::is_void_v<decltype(f())>) {
+                f();
+                execute(QStringLiteral("RELEASE varnhold_tx"));
+            } else {
+                auto r = f();
+                execute(QStringLiteral("RELEASE varnhold_tx"));
+                return r;
+            }
+        } catch (...) {
+            rollbackQuietly();
+            throw;
+        }
+    }
+
+    // Identifier quoting for generated statements: "name" with inner quotes doubled.
+    static QString quoteIdentifier(const QString& name);
+
+    // Test seam: sees the text of every statement that any connection prepares, on the
+    // thread that runs it. An empty function removes the spy.
+    using StatementSpy = std::function<void(const QString& sql)>;
+    static void setStatementSpy(StatementSpy spy);
+
+private:
+    SqliteConnection(std::shared_ptr<const SqliteApi> api, sqlite3* db, QString path);
+    struct Statement;
+    Rows run(const QString& sql, const QList<Value>& args, bool wantRows);
+    [[noreturn]] void fail(int rc, const QString& details) const;
+    void rollbackQuietly() noexcept;
+
+    std::shared_ptr<const SqliteApi> m_api;
+    sqlite3* m_db;
+    QString m_path;
+};
+
+} // namespace varnhold

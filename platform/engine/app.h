@@ -1,0 +1,31 @@
+#pragma once
+// The engine as the application library sees it.
+//
+// The application library exports the entry below. The engine calls it on the UI thread once
+// the loop runs, with the project's entry arguments (UTF-8, without the program name, argv[argc]
+// is null); the entry builds its root widget and hands it to runApp.
+#include <QString>
+
+class QWidget;
+
+namespace brimvale::engine {
+
+class Messenger;
+
+// Shows root as the whole content of the running engine's view (the engine takes it over;
+// a previous root goes). Without a running engine the widget is deleted and an error printed.
+void runApp(QWidget* root);
+
+// The messenger of the running engine, for the application's ends of the channels; null when
+// no engine runs.
+Messenger* applicationMessenger();
+
+// The running engine's asset bundle folder (absolute), or "" when no engine runs.
+QString assetBundlePath();
+
+} // namespace brimvale::engine
+
+// The name under which the engine looks the entry up.
+#define BRIMVALE_APP_ENTRY_NAME "brimvale_app_main"
+
+extern "C" __attribute__((visibility("default"))) void brimvale_app_main(int argc, const char* const* argv);

@@ -1,0 +1,167 @@
+// Pure geometry of the painted components: dashes, legend cells, glyph placement, corners.
+#include "components/painting.h"
+#include "components/vqdrawline.h"
+#include "components/vqicons.h"
+#include "components/vqlegend.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace varnhold;
+
+TEST(DrawLineGeometry, SolidLineWithSquareCapsCoversTheBox)
+{
+    const LineSegment s = solidSegment(50, 4);
+    EXPECT_EQ(s, (LineSegment{2, 48}));
+    // The caps add t/2 at each end: 0 .. 50.
+    EXPECT_DOUBLE_EQ(s.start - 2, 0);
+    EXPECT_DOUBLE_EQ(s.end + 2, 50);
+}
+
+TEST(DrawLineGeometry, DashSegments)
+{
+    struct Case {
+        double length, thickness, dash, space;
+        std::vector<LineSegment> expected;
+    };
+    const Case cases[] = {
+        // Defaults in a box 50 wide: dashes at 0, 15, 30 and 45, each 5 long.
+        {50, 1, 5, 5, {{0, 5}, {15, 20}, {30, 35}, {45, 50}}},
+        // Thicker than 1: e = t shifts the start by t/2 and lengthens dash and gap.
+        {40, 2, 5, 5, {{1, 8}, {20, 27}, {39, 46}}},
+        // The last dash may run past the end.
+        {16, 1, 5, 5, {{0, 5}, {15, 20}}},
+        // Nothing to draw in an empty box.
+        {0, 1, 5, 5, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dashSegments(c.length, c.thickness, c.dash, c.space), c.expected)
+            << "length " << c.length << " thickness " << c.thickness;
+}
+
+TEST(DrawLineGeometry, DegenerateDashesStillAdvance)
+{
+    // Dash and space 0 with a thin line would never advance: at least one pixel per step.
+    const auto zero = dashSegments(10, 1, 0, 0);
+    ASSERT_EQ(zero.size(), 10u);
+    EXPECT_EQ(zero.front(), (LineSegment{0, 0}));
+    EXPECT_EQ(zero.back(), (LineSegment{9, 9}));
+    // Negative lengths count as 0.
+    EXPECT_EQ(dashSegments(10, 1, -5, -5), zero);
+}
+
+TEST(LegendGeometry, RowsUseRealDivisionAndAtLeastOneColumn)
+{
+    EXPECT_EQ(legendRows(7, 3), 3);
+    EXPECT_EQ(legendRows(6, 3), 2);
+    EXPECT_EQ(legendRows(1, 3), 1);
+    EXPECT_EQ(legendRows(0, 3), 0);
+    EXPECT_EQ(legendRows(4, 0), 4);
+    EXPECT_EQ(legendRows(4, -2), 4);
+}
+
+TEST(LegendGeometry, CellsFillRowByRow)
+{
+    const auto cells = legendCells(7, 3, 300);
+    ASSERT_EQ(cells.size(), 7u);
+    // Items 0-2 fill the first row, 3-5 the second, 6 starts the third.
+    for (int i = 0; i < 7; ++i) {
+        const double x = (i % 3) * 100.0;
+        const double y = (i / 3) * 18.0;
+        EXPECT_EQ(cells[i].dot, QRectF(x, y + 3, 12, 12)) << i;
+        EXPECT_EQ(cells[i].label, QRectF(x + 17, y, 78, 18)) << i;
+    }
+}
+
+TEST(LegendGeometry, NarrowCellsGiveNoNegativeLabelWidth)
+{
+    const auto cells = legendCells(2, 2, 30);
+    EXPECT_EQ(cells[1].dot.x(), 15);
+    EXPECT_EQ(cells[1].label.width(), 0);
+    EXPECT_EQ(legendCells(3, 0, 90)[2].dot.y(), 2 * 18 + 3);
+}
+
+TEST(IconGeometry, GlyphCentredByItsRoundedUpSize)
+{
+    EXPECT_EQ(iconGlyphOrigin(40, QSizeF(40, 40)), QPointF(0, 0));
+    EXPECT_EQ(iconGlyphOrigin(40, QSizeF(30, 40)), QPointF(5, 0));
+    // 29.2 x 33.5 counts as 30 x 34.
+    EXPECT_EQ(iconGlyphOrigin(40, QSizeF(29.2, 33.5)), QPointF(5, 3));
+    EXPECT_EQ(iconGlyphOrigin(18, QSizeF(20.25, 18)), QPointF(-1.5, 0));
+}
+
+TEST(CornerGeometry, RoundedCornersByPosition)
+{
+    using C = RoundedCorners;
+    const std::pair<cornersPositions, C> table[] = {
+        {cornersPositions::all, {true, true, true, true}},
+        {cornersPositions::left, {true, false, true, false}},
+        {cornersPositions::allleft, {true, false, true, false}},
+        {cornersPositions::top, {true, true, false, false}},
+        {cornersPositions::alltop, {true, true, false, false}},
+        {cornersPositions::right, {false, true, false, true}},
+        {cornersPositions::allright, {false, true, false, true}},
+        {cornersPositions::bottom, {false, false, true, true}},
+        {cornersPositions::allbottom, {false, false, true, true}},
+        {cornersPositions::topleft, {true, false, false, false}},
+        {cornersPositions::topright, {false, true, false, false}},
+        {cornersPositions::bottomleft, {false, false, true, false}},
+        {cornersPositions::bottomright, {false, false, false, true}},
+        {cornersPositions::none, {false, false, false, false}},
+    };
+    for (const auto& [position, corners] : table)
+        EXPECT_EQ(roundedCornersFor(position), corners) << enumText(position).toStdString();
+}
+
+TEST(CornerGeometry, PathRoundsOnlyTheChosenCorners)
+{
+    const QRectF r(0, 0, 100, 40);
+    // A point just inside each corner lies outside a rounded corner and inside a square one.
+    const QPointF tl(1, 1), tr(99, 1), bl(1, 39), br(99, 39);
+    const QPainterPath left = cornerPath(r, 10, roundedCornersFor(cornersPositions::left));
+    EXPECT_FALSE(left.contains(tl));
+    EXPECT_FALSE(left.contains(bl));
+    EXPECT_TRUE(left.contains(tr));
+    EXPECT_TRUE(left.contains(br));
+    const QPainterPath none = cornerPath(r, 10, {});
+    for (const QPointF& p : {tl, tr, bl, br})
+        EXPECT_TRUE(none.contains(p));
+    // A radius beyond half the height gives a pill, not a broken shape.
+    const QPainterPath pill = cornerPath(r, 28, RoundedCorners::all());
+    EXPECT_TRUE(pill.contains(QPointF(50, 20)));
+    EXPECT_FALSE(pill.contains(QPointF(3, 3)));
+    EXPECT_TRUE(pill.contains(QPointF(20, 2)));
+    EXPECT_EQ(pill.boundingRect(), r);
+}
+
+TEST(Shadows, BlurRadiusToSigma)
+{
+    EXPECT_DOUBLE_EQ(blurSigma(0), 0);
+    EXPECT_DOUBLE_EQ(blurSigma(-1), 0);
+    EXPECT_NEAR(blurSigma(10), 6.2735, 1e-9);
+}
+
+TEST(Shadows, BoxShadowsDrawInOrderAndBlurOutward)
+{
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        paintBoxShadows(p, QRectF(20, 20, 20, 20), 0,
+                        {BoxShadow{0xFFFF0000, {5, 0}, 0, 0}, BoxShadow{0xFF0000FF, {10, 0}, 0, 0}});
+    }
+    EXPECT_EQ(image.pixel(27, 30), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(35, 30), 0xFF0000FFu); // the later shadow lies over the earlier
+    EXPECT_EQ(image.pixel(15, 30), 0u);
+
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        paintBoxShadows(p, QRectF(40, 20, 20, 20), 4, {BoxShadow{0xFF000000, {0, 0}, 10, 0}});
+    }
+    EXPECT_GT(qAlpha(image.pixel(36, 30)), 0);   // blurred past the edge
+    EXPECT_LT(qAlpha(image.pixel(36, 30)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(10, 30)), 0);   // but not far
+    EXPECT_GT(qAlpha(image.pixel(50, 30)), 150); // dense inside
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Helpers of the components tests.
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+namespace kittest {
+
+// Whether the global environment found both icon font files.
+bool& iconFontsLoaded();
+
+// The widget painted offscreen, at one device pixel per logical pixel.
+inline QImage grabImage(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// What the widget itself paints, on a transparent image (no window background).
+inline QImage renderAlone(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pixels of `rect` whose alpha is not zero.
+inline int paintedPixels(const QImage& image, const QRect& rect)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qAlpha(image.pixel(x, y)) != 0;
+    return n;
+}
+
+} // namespace kittest

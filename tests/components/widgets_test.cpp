@@ -1,0 +1,479 @@
+// The components as widgets: layout, taps, states, and pixels at flat areas of grabs.
+#include "components/imagebutton.h"
+#include "components/imageflatbutton.h"
+#include "components/kit.h"
+#include "components/textitem.h"
+#include "components/theme.h"
+#include "components/velqtext.h"
+#include "components/vqcirclechar.h"
+#include "components/vqdrawline.h"
+#include "components/vqdrawtext.h"
+#include "components/vqgesturedetector.h"
+#include "components/vqiconbutton.h"
+#include "components/vqicons.h"
+#include "components/vqlegend.h"
+#include "components/vqtext.h"
+#include "tests/components/kit_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTextDocument>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace varnhold;
+using kittest::grabImage;
+
+namespace {
+
+constexpr int doubleClickMs = 250;
+constexpr int holdMs = 300;
+
+// A white window holding the widgets in a column without margins.
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* hints = QGuiApplication::styleHints();
+        savedDouble = hints->mouseDoubleClickInterval();
+        savedHold = hints->mousePressAndHoldInterval();
+        hints->setMouseDoubleClickInterval(doubleClickMs);
+        hints->setMousePressAndHoldInterval(holdMs);
+        host = std::make_unique<QWidget>();
+        host->setAutoFillBackground(true);
+        QPalette pal = host->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        host->setPalette(pal);
+        column = new QVBoxLayout(host.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        TextScale::setPlatform(1.0);
+        auto* hints = QGuiApplication::styleHints();
+        hints->setMouseDoubleClickInterval(savedDouble);
+        hints->setMousePressAndHoldInterval(savedHold);
+    }
+    template <typename W>
+    W* add(W* widget, Qt::Alignment align = {})
+    {
+        column->addWidget(widget, 0, align);
+        return widget;
+    }
+    void show(int width = 300)
+    {
+        column->addStretch();
+        host->setGeometry(100, 200, width, std::max(100, host->sizeHint().height()));
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> host;
+    QVBoxLayout* column = nullptr;
+    std::vector<std::string> log;
+    int savedDouble = 0;
+    int savedHold = 0;
+};
+
+} // namespace
+
+// ---- Text components ----
+
+TEST_F(WidgetTest, InvisibleVqTextTakesNoSpace)
+{
+    auto* hidden = add(new VqText("hidden", {.visible = false}));
+    auto* shown = add(new VqText("shown"));
+    show();
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(shown->y(), 0);
+    // A rebuild can bring it back.
+    hidden->setProps("hidden", {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hidden->isVisible());
+}
+
+TEST_F(WidgetTest, VqTextSideTextsAndIconGap)
+{
+    auto* plain = add(new VqText("Total"));
+    auto* withIcon = add(new VqText("Total", {.icon = new vqIcons({}, 10), .iconTextSpacing = 7}));
+    auto* spacingOnly = add(new VqText("Total", {.iconTextSpacing = 30}));
+    auto* sides = add(new VqText("Total", {.textAbove = "above", .textBelow = "below which never wraps at all"}));
+    show(120);
+    // iconTextSpacing does nothing without an icon.
+    EXPECT_EQ(spacingOnly->sizeHint(), plain->sizeHint());
+    EXPECT_EQ(withIcon->sizeHint().width(), plain->sizeHint().width() + 10 + 7);
+    // Above and below add one line each; the line below stays one line in a narrow box.
+    EXPECT_GT(sides->height(), plain->height() * 2);
+    const auto items = sides->findChildren<TextItem*>();
+    for (TextItem* item : items) {
+        if (item->text().startsWith(QStringLiteral("below"))) {
+            EXPECT_EQ(item->height(), item->sizeHint().height());
+        }
+    }
+}
+
+TEST_F(WidgetTest, VqTextPresetBoxPixels)
+{
+    auto* t = add(new VqText("Réglages", {.style = VqTextStyles::settingline}));
+    show();
+    const QImage image = grabImage(t);
+    ASSERT_GT(image.height(), 3);
+    // White background, then the 1-pixel bottom border.
+    EXPECT_EQ(image.pixel(image.width() - 2, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(image.pixel(image.width() - 2, image.height() - 1), 0xFFF0F0F0u);
+    EXPECT_EQ(t->mainText()->mapTo(t, QPoint(0, 0)).x(), 10);
+}
+
+TEST_F(WidgetTest, VqTextTapIsReportedAfterTheDoubleTapTimeOut)
+{
+    auto* t = add(new VqText("Appuyez", {.onTap = [this] { log.push_back("tap"); }, .padding = {10, 10, 10, 10}}));
+    show();
+    QTest::mouseClick(t->mainText(), Qt::LeftButton);
+    EXPECT_TRUE(log.empty());
+    testsupport::spin(doubleClickMs + 150);
+    EXPECT_EQ(log, (std::vector<std::string>{"tap"}));
+    // A double tap or a long press reports nothing.
+    log.clear();
+    QTest::mouseClick(t->mainText(), Qt::LeftButton);
+    QTest::mouseClick(t->mainText(), Qt::LeftButton);
+    QTest::mousePress(t->mainText(), Qt::LeftButton);
+    testsupport::spin(holdMs + 150);
+    QTest::mouseRelease(t->mainText(), Qt::LeftButton);
+    testsupport::spin(doubleClickMs + 150);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(WidgetTest, TextOnlyIgnoresTapsAndDrawsNoBox)
+{
+    auto* t = add(new VqText("Seul", {.onTap = [this] { log.push_back("tap"); }, .style = VqTextStyles::textonly,
+                                      .textAbove = "above"}));
+    show();
+    EXPECT_EQ(t->detector(), nullptr);
+    QTest::mouseClick(t->mainText(), Qt::LeftButton);
+    testsupport::spin(doubleClickMs + 150);
+    EXPECT_TRUE(log.empty());
+    for (TextItem* item : t->findChildren<TextItem*>()) {
+        if (item != t->mainText()) {
+            EXPECT_FALSE(item->isVisible());
+        }
+    }
+    // Gaining and losing the tap handler keeps the same text item.
+    TextItem* main = t->mainText();
+    t->setProps("Seul", {.onTap = [this] { log.push_back("tap"); }});
+    ASSERT_NE(t->detector(), nullptr);
+    t->setProps("Seul", {});
+    EXPECT_EQ(t->detector(), nullptr);
+    EXPECT_EQ(t->mainText(), main);
+}
+
+TEST_F(WidgetTest, RebuildRepaintsWithTheNewValues)
+{
+    auto* t = add(new VqText("A", {.style = VqTextStyles::settingline}));
+    show();
+    EXPECT_EQ(grabImage(t).pixel(t->width() - 2, 1), 0xFFFFFFFFu);
+    t->setProps("A", {.style = VqTextStyles::settingtitle});
+    QCoreApplication::processEvents();
+    // 0x1F000000 over the white window.
+    EXPECT_EQ(grabImage(host.get()).pixel(t->width() - 2, 1), 0xFFE0E0E0u);
+}
+
+TEST_F(WidgetTest, TextsArePlainText)
+{
+    const QFont font = fontFor(TextLook{});
+    const TextBlock markup(QStringLiteral("<b>x</b>"), font, Qt::AlignLeft, 1);
+    const TextBlock x(QStringLiteral("x"), font, Qt::AlignLeft, 1);
+    EXPECT_GT(markup.naturalSize().width(), 4 * x.naturalSize().width());
+    const TextBlock amp(QStringLiteral("A & B"), font, Qt::AlignLeft, 1);
+    const TextBlock ab(QStringLiteral("A  B"), font, Qt::AlignLeft, 1);
+    EXPECT_GT(amp.naturalSize().width(), ab.naturalSize().width());
+}
+
+TEST_F(WidgetTest, OverflowingTextFadesOut)
+{
+    auto* t = add(new VqText("WWWWWWWWWWWWWWWWWWWWWWWW", {.textColor = 0xFF000000, .textExpanded = true}), Qt::AlignLeft);
+    t->setFixedWidth(100);
+    show();
+    EXPECT_TRUE(t->mainText()->block().overflows(t->mainText()->size()));
+    const QImage image = grabImage(t);
+    const int y = image.height() / 2;
+    auto darkest = [&](int x0, int x1) {
+        int best = 255;
+        for (int x = x0; x < x1; ++x)
+            best = std::min(best, qRed(image.pixel(x, y)));
+        return best;
+    };
+    // Black glyphs well inside; only a faint trace at the very end.
+    EXPECT_LT(darkest(10, 40), 60);
+    EXPECT_GT(darkest(98, 100), 200);
+}
+
+TEST_F(WidgetTest, VelqTextScalesWithThePlatformAndTheSubtreeLimit)
+{
+    auto* v = add(new velqText("Échelle", {.textFontSize = 10}));
+    auto* q = add(new VqText("Échelle", {.textFontSize = 10}));
+    show();
+    const int base = v->mainText()->sizeHint().height();
+    TextScale::setPlatform(2.0);
+    EXPECT_GT(v->mainText()->sizeHint().height(), base * 1.7);
+    // VqText lays its main text out at exactly scale 1.
+    EXPECT_EQ(q->mainText()->sizeHint().height(), base);
+    TextScale::limitSubtree(host.get(), 1.3);
+    EXPECT_DOUBLE_EQ(TextScale::effective(v->mainText()), 1.3);
+    EXPECT_EQ(v->mainText()->block().font().pixelSize(), 13);
+}
+
+TEST_F(WidgetTest, VelqTextWidthExpandedOrNatural)
+{
+    auto* wide = add(new velqText("Ligne", {.backColor = 0xFFFFC107}));
+    auto* narrow = add(new velqText("Ligne", {.backColor = 0xFFFFC107, .widthExpanded = false}), Qt::AlignLeft);
+    show(300);
+    EXPECT_EQ(wide->width(), 300);
+    EXPECT_EQ(narrow->width(), narrow->sizeHint().width());
+    EXPECT_LT(narrow->width(), 100);
+    EXPECT_EQ(grabImage(wide).pixel(295, 2), 0xFFFFC107u);
+}
+
+// ---- Painted components ----
+
+TEST_F(WidgetTest, SolidLineCoversTheBoxAndDashesFollowTheTable)
+{
+    auto* solid = add(new VqDrawLine(0xFF000000, 2), Qt::AlignLeft);
+    auto* dashed = add(new VqDrawLine(0xFF000000, 1, {.lineStyle = vqLineStyles::dash}), Qt::AlignLeft);
+    solid->setFixedWidth(50);
+    dashed->setFixedWidth(50);
+    show();
+    const QImage s = grabImage(solid);
+    EXPECT_EQ(solid->height(), 10);
+    for (int x : {0, 25, 49})
+        EXPECT_EQ(s.pixel(x, 5), 0xFF000000u) << x;
+    EXPECT_EQ(s.pixel(25, 1), 0xFFFFFFFFu);
+    // Dashes at 0, 15, 30, 45, each 5 long.
+    const QImage d = grabImage(dashed);
+    std::string row;
+    for (int x = 0; x < 50; ++x)
+        row += qRed(d.pixel(x, 5)) < 128 ? '#' : '.';
+    EXPECT_EQ(row.substr(0, 5), "#####");
+    EXPECT_EQ(row.substr(6, 8), "........");
+    EXPECT_EQ(row.substr(15, 5), "#####");
+    EXPECT_EQ(row.substr(30, 5), "#####");
+    EXPECT_EQ(row.substr(45, 5), "#####");
+    EXPECT_EQ(row.substr(21, 8), "........");
+}
+
+TEST_F(WidgetTest, LegendHeightAndDots)
+{
+    listCoupleDynamic<QRgb> seven;
+    for (int i = 0; i < 7; ++i)
+        seven.add(QStringLiteral("L%1").arg(i), 0xFFFF0000);
+    auto* legend = add(new vqLegend(seven, 3, true));
+    auto* empty = add(new vqLegend({}, 3, true));
+    auto* hidden = add(new vqLegend(seven, 3, false));
+    show(315);
+    EXPECT_EQ(legend->height(), 54 + 10);
+    EXPECT_EQ(empty->height(), 10);
+    EXPECT_FALSE(hidden->isVisible());
+    // The dot of item 4 (row 1, column 1): cell width 100 after the 15 left.
+    const QImage image = grabImage(legend);
+    EXPECT_EQ(image.pixel(15 + 100 + 6, 18 + 3 + 6), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(15 + 200 + 6, 36 + 3 + 6), 0xFFFFFFFFu); // item 8 does not exist
+    // New items repaint.
+    listCoupleDynamic<QRgb> blue;
+    blue.add("B", 0xFF0000FF);
+    legend->setProps(blue, 1, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grabImage(legend).pixel(15 + 6, 3 + 6), 0xFF0000FFu);
+    EXPECT_EQ(legend->sizeHint().height(), 18 + 10);
+}
+
+TEST_F(WidgetTest, CaptionIsSizedForBoldText)
+{
+    auto* caption = add(new VqDrawText({10, 5, 10, 5}), Qt::AlignLeft);
+    show();
+    const QSizeF bold = VqDrawText::captionSize();
+    EXPECT_EQ(caption->width(), qCeil(bold.width() + 20));
+    EXPECT_EQ(caption->height(), qCeil(bold.height() + 10));
+    EXPECT_GT(kittest::paintedPixels(kittest::renderAlone(caption), caption->rect()), 20);
+}
+
+TEST_F(WidgetTest, IconGlyphsRender)
+{
+    ASSERT_TRUE(kittest::iconFontsLoaded()) << "icon fonts missing: run scripts/fonts.sh <build folder>";
+    const std::pair<vqIconData, const char*> glyphs[] = {
+        {IconFonts::solid(0xF073), "calendar"},     {IconFonts::solid(0xF06E), "eye"},
+        {IconFonts::solid(0xF51E), "coins"},        {IconFonts::solid(61534), "ban"},
+        {IconFonts::regular(0xF06E), "regular eye"}, {IconFonts::regular(0xF073), "regular calendar"},
+    };
+    for (const auto& [icon, name] : glyphs) {
+        vqIcons glyph({vqIconObject{icon, 0xFF000000}}, 40);
+        glyph.resize(40, 40);
+        const QImage image = kittest::renderAlone(&glyph);
+        // Drawn from the icon font, not a fallback box: a good share of the square is ink.
+        EXPECT_TRUE(QFontMetricsF(IconFonts::font(icon, 40)).inFontUcs4(icon.codePoint)) << name;
+        EXPECT_GT(kittest::paintedPixels(image, image.rect()), 200) << name;
+    }
+    // The regular style differs from the solid one.
+    vqIcons solid({vqIconObject{IconFonts::solid(0xF06E), 0xFF000000}}, 40);
+    vqIcons regular({vqIconObject{IconFonts::regular(0xF06E), 0xFF000000}}, 40);
+    solid.resize(40, 40);
+    regular.resize(40, 40);
+    EXPECT_NE(kittest::renderAlone(&solid), kittest::renderAlone(&regular));
+}
+
+TEST_F(WidgetTest, IconObjectWithoutIconDrawsNothing)
+{
+    vqIcons none({vqIconObject{}}, 40);
+    vqIcons zero({vqIconObject{IconFonts::solid(0xF073), 0xFF000000}}, 0);
+    none.resize(40, 40);
+    EXPECT_EQ(kittest::paintedPixels(kittest::renderAlone(&none), QRect(0, 0, 40, 40)), 0);
+    EXPECT_EQ(zero.sizeHint(), QSize(0, 0));
+}
+
+// ---- Buttons ----
+
+TEST_F(WidgetTest, IconButtonSizesAndRadius)
+{
+    EXPECT_DOUBLE_EQ(VqIconButton::radiusFor({}), (theme().buttonHeight + 20) / 2);
+    EXPECT_DOUBLE_EQ(VqIconButton::radiusFor({.borderRadius = 3}), 3);
+    EXPECT_DOUBLE_EQ(VqIconButton::radiusFor({.height = 30, .margin = {0, 0, 0, 0}}), 15);
+    int presses = 0;
+    auto* b = add(new VqIconButton(0xFF1976D2, [&] { ++presses; }, {8, 8, 8, 8}, {.text = "OK"}), Qt::AlignLeft);
+    auto* empty = add(new VqIconButton(0xFF1976D2, [] {}, {}, {}), Qt::AlignLeft);
+    auto* hidden = add(new VqIconButton(0xFF1976D2, [] {}, {}, {.visible = false}));
+    show();
+    EXPECT_EQ(b->face()->height(), qRound(theme().buttonHeight));
+    EXPECT_GE(b->face()->width(), qRound(theme().buttonMinWidth));
+    EXPECT_EQ(b->face()->geometry().topLeft(), QPoint(8, 8));
+    EXPECT_FALSE(hidden->isVisible());
+    // An empty label still has its 5-pixel gap.
+    EXPECT_GE(empty->label()->parentWidget()->width(), 5);
+    // Flat fill in the middle of the face, the label white.
+    const QImage face = grabImage(b->face());
+    EXPECT_EQ(face.pixel(face.width() / 2, 3), 0xFF1976D2u);
+    EXPECT_EQ(b->label()->look().main.color, 0xFFFFFFFFu);
+    EXPECT_EQ(b->label()->look().main.fontSize, 12);
+    QTest::mouseClick(b->face(), Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WidgetTest, IconButtonRoundsTheChosenCorners)
+{
+    auto* left = add(new VqIconButton(0xFF4CAF50, [] {}, {}, {.roundCorners = cornersPositions::left, .text = "L"}),
+                     Qt::AlignLeft);
+    show();
+    const QImage face = kittest::renderAlone(left->face());
+    const int w = face.width(), h = face.height();
+    EXPECT_EQ(qAlpha(face.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(face.pixel(0, h - 1)), 0);
+    EXPECT_EQ(face.pixel(w - 1, 0), 0xFF4CAF50u);
+    EXPECT_EQ(face.pixel(w - 1, h - 1), 0xFF4CAF50u);
+}
+
+TEST_F(WidgetTest, ImageButtonTapsButLongPressDoesNothing)
+{
+    int presses = 0;
+    auto* b = add(new ImageButton(IconFonts::solid(0xF1EC), 0xFF448AFF, 24, [&] { ++presses; }, {.tooltip = "Calculer"}),
+                  Qt::AlignLeft);
+    show();
+    EXPECT_EQ(b->size(), QSize(44, 44));
+    EXPECT_EQ(b->tooltip(), QStringLiteral("Calculer"));
+    QTest::mousePress(b->glyph(), Qt::LeftButton);
+    testsupport::spin(holdMs + 150);
+    QTest::mouseRelease(b->glyph(), Qt::LeftButton);
+    EXPECT_EQ(presses, 0);
+    QTest::mouseClick(b->glyph(), Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    // The feedback is drawn under the finger.
+    EXPECT_FALSE(b->detector()->props().centerEffect);
+}
+
+TEST(ToolTips, ShownAsTheyStand)
+{
+    EXPECT_EQ(plainToolTip(QStringLiteral("Calculer & sauver")), QStringLiteral("Calculer & sauver"));
+    ImageButton b(IconFonts::solid(0xF1EC), 0xFF000000, 18, [] {}, {.tooltip = "<b>Titre</b> & co"});
+    QTextDocument shown;
+    shown.setHtml(b.tooltipArea()->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Titre</b> & co"));
+    EXPECT_EQ(b.tooltip(), QStringLiteral("<b>Titre</b> & co"));
+}
+
+TEST_F(WidgetTest, FlatButtonTapsButLongPressDoesNothing)
+{
+    int presses = 0;
+    auto* b = add(new ImageFlatButton(IconFonts::solid(0xF03A), 0xFFFFFFFF, [&] { ++presses; }, "Mes calculs"),
+                  Qt::AlignLeft);
+    show();
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
+    testsupport::spin(holdMs + 150);
+    QTest::mouseMove(b, QPoint(22, 20));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(22, 20));
+    EXPECT_EQ(presses, 0);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(b->glyph()->geometry().top(), 10);
+    EXPECT_EQ(b->caption()->geometry().top(), 10 + 40 + 5);
+}
+
+TEST_F(WidgetTest, CheckImageFlipsAndKeepsItsFlagOnRebuild)
+{
+    std::vector<bool> changes;
+    auto* check = add(new velqCheckImage(true, [&](bool v) { changes.push_back(v); }), Qt::AlignLeft);
+    show();
+    EXPECT_EQ(check->tooltip(), QStringLiteral("Ne plus voir ce message"));
+    EXPECT_EQ(check->button()->icon(), IconFonts::regular(0xF06E));
+    QTest::mouseClick(check->button()->glyph(), Qt::LeftButton);
+    EXPECT_EQ(check->tooltip(), QStringLiteral("Toujours voir ce message"));
+    EXPECT_EQ(check->button()->icon(), IconFonts::regular(0xF070));
+    // A rebuild with the initial value keeps the toggle's own flag.
+    check->setProps(true, [&](bool v) { changes.push_back(v); });
+    EXPECT_FALSE(check->isChecked());
+    QTest::mouseClick(check->button()->glyph(), Qt::LeftButton);
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(check->tooltip(), QStringLiteral("Ne plus voir ce message"));
+    EXPECT_EQ(check->button()->iconColor(), 0x61000000u);
+}
+
+// ---- Circled initial ----
+
+TEST(CircleCharLook, Examples)
+{
+    const std::pair<const char*, CircleCharLook> table[] = {
+        {"", {"", 0xFFFFFFFF, 0xFF000000}},
+        {"Plan épargne", {"PE", 0xFFAA6A25, 0xFFFFFFFF}},
+        {"A", {"A", 0xFF40881E, 0xFFFFFFFF}},
+    };
+    for (const auto& [text, look] : table)
+        EXPECT_EQ(VqCircleChar::lookFor(QString::fromUtf8(text)), look) << text;
+    EXPECT_EQ(VqCircleChar::brightness(0xFF40881E), 110);
+    EXPECT_EQ(VqCircleChar::brightness(0xFFAA6A25), 124);
+    EXPECT_EQ(VqCircleChar::brightness(0xFFFFFFFF), 255);
+    // The same initials give the same colour.
+    EXPECT_EQ(VqCircleChar::lookFor("Plan épargne"), VqCircleChar::lookFor("Petit Écureuil"));
+}
+
+TEST_F(WidgetTest, CircleCharDiscAndTapArea)
+{
+    int taps = 0;
+    auto* c = add(new VqCircleChar([] {}, [&] { ++taps; }, {0, 0, 0, 20}, "Plan épargne"), Qt::AlignLeft);
+    show();
+    EXPECT_EQ(c->size(), QSize(140, 160));
+    const QImage image = grabImage(c);
+    // Flat areas of the disc above and below the letters.
+    EXPECT_EQ(image.pixel(70, 8), 0xFFAA6A25u);
+    EXPECT_EQ(image.pixel(70, 133), 0xFFAA6A25u);
+    EXPECT_NE(image.pixel(5, 5), 0xFFAA6A25u);
+    EXPECT_EQ(c->letters()->mainText()->look().color, 0xFFFFFFFFu);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(taps, 0);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(70, 70));
+    EXPECT_EQ(taps, 1);
+    // Retyping the title re-derives the look.
+    c->setProps([] {}, [&] { ++taps; }, {0, 0, 0, 20}, "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grabImage(c).pixel(70, 8), 0xFFFFFFFFu);
+}
