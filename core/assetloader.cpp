@@ -29,7 +29,7 @@ AssetError::AssetError(const QString& path, const QString& reason)
 QString AssetLoader::root()
 {
     if (rootRef().isEmpty())
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/data/app_assets");
     return rootRef();
 }
 

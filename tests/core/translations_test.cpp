@@ -198,15 +198,14 @@ TEST(AssetLoader, RefusesPathsOutsideTheBundle)
     for (const char* bad : {"", "/etc/passwd", "../secret", "assets/../../x", "assets\\..\\..\\x", ":/res"})
         EXPECT_THROW(AssetLoader::resolve(QString::fromLatin1(bad)), AssetError) << bad;
     AssetLoader::setRoot(QString());
-    EXPECT_EQ(AssetLoader::root(), QCoreApplication::applicationDirPath() + "/data");
+    EXPECT_EQ(AssetLoader::root(), QCoreApplication::applicationDirPath() + "/data/app_assets");
 }
 
 // The tables the build copies into the program's bundle.
 TEST(ShippedTables, LoadInBothLanguages)
 {
-    const QString data = QCoreApplication::applicationDirPath() + "/../../bin/data";
-    if (!QFileInfo::exists(data + "/assets/i18n/fr.json"))
-        GTEST_SKIP() << "no asset bundle at " << data.toStdString();
+    const QString data = QCoreApplication::applicationDirPath() + "/../../bin/data/app_assets";
+    ASSERT_TRUE(QFileInfo::exists(data + "/assets/i18n/fr.json")) << "no asset bundle at " << data.toStdString();
     AssetLoader::setRoot(data);
     for (const char* locale : {"fr_FR", "en_US"}) {
         lingua().resetForTests();
