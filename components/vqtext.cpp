@@ -288,6 +288,8 @@ void VqText::apply()
         m_main->setLook(m_look.main.look);
     m_main->setAlign(p.textAlign);
     m_main->setMaxLines(p.multiLines ? 99 : 1);
+    // Wrapped lines need the height their width gives them, beyond the one-line hint.
+    setSizePolicy(QSizePolicy::Preferred, p.multiLines ? QSizePolicy::Preferred : QSizePolicy::Maximum);
     m_main->setMargins(p.textMargin);
     m_main->setScaling(textOnly ? TextItem::Scaling::platform : TextItem::Scaling::fixed);
     m_main->setExpanding(expanded);
