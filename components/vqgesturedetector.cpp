@@ -244,4 +244,29 @@ void VqGestureDetector::paintEvent(QPaintEvent*)
         skiaDraw::circle(painter, center, m_rippleRadius, m_splashColor);
 }
 
+void wrapInDetector(QBoxLayout* box, QWidget* content, QPointer<VqGestureDetector>& detector,
+                    const std::optional<VqGestureDetectorProps>& props, QWidget* owner)
+{
+    if (props) {
+        if (detector) {
+            detector->setProps(*props);
+            return;
+        }
+        box->removeWidget(content);
+        detector = new VqGestureDetector(content, *props, owner);
+        box->addWidget(detector);
+        content->show();
+        return;
+    }
+    if (!detector)
+        return;
+    detector->layout()->removeWidget(content);
+    content->setParent(owner);
+    box->addWidget(content);
+    content->show();
+    detector->hide();
+    detector->deleteLater();
+    detector = nullptr;
+}
+
 } // namespace varnhold

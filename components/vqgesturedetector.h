@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
+
+class QBoxLayout;
 
 namespace varnhold {
 
@@ -109,5 +112,11 @@ private:
     bool m_secondPress = false;
     bool m_rightPressing = false;
 };
+
+// Puts `content` (an item of `box`) inside a gesture detector with these props, or takes it
+// out again for nullopt. `detector` is the wrapper kept between rebuilds, so a rebuild only
+// changes its props.
+void wrapInDetector(QBoxLayout* box, QWidget* content, QPointer<VqGestureDetector>& detector,
+                    const std::optional<VqGestureDetectorProps>& props, QWidget* owner);
 
 } // namespace varnhold

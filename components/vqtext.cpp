@@ -227,25 +227,10 @@ void VqText::wrapForTaps(bool wanted)
             if (onTap)
                 onTap();
         };
-        if (m_detector) {
-            m_detector->setProps(dp);
-            return;
-        }
-        m_boxLayout->removeWidget(m_content);
-        m_detector = new VqGestureDetector(m_content, dp, this);
-        m_boxLayout->addWidget(m_detector);
-        m_content->show();
+        wrapInDetector(m_boxLayout, m_content, m_detector, dp, this);
         return;
     }
-    if (!m_detector)
-        return;
-    m_detector->layout()->removeWidget(m_content);
-    m_content->setParent(this);
-    m_boxLayout->addWidget(m_content);
-    m_content->show();
-    m_detector->hide();
-    m_detector->deleteLater();
-    m_detector = nullptr;
+    wrapInDetector(m_boxLayout, m_content, m_detector, std::nullopt, this);
 }
 
 void VqText::apply()
