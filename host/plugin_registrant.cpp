@@ -1,5 +1,12 @@
 #include "host/plugin_registrant.h"
 
+#include "host/window_control/window_control.h"
+#include "platform/plugins/desktop_window/desktop_window_plugin.h"
+#include "platform/plugins/file_selector/file_selector_plugin.h"
+#include "platform/plugins/menubar/menubar_plugin.h"
+#include "platform/plugins/url_launcher/url_launcher_plugin.h"
+#include "platform/plugins/window_size/window_size_plugin.h"
+
 namespace brimvale {
 
 namespace {
@@ -11,15 +18,13 @@ struct PluginRegistration {
     RegisterFunction register_with; // the plugin library's registration operation
 };
 
-// A plugin whose library the program does not link yet has no registration operation: its
-// registrar is still made, so the order the engine sees never changes.
 constexpr PluginRegistration kPlugins[] = {
-    {"WindowControlPlugin", nullptr},
-    {"DesktopWindowPlugin", nullptr},
-    {"FileSelectorPlugin", nullptr},
-    {"MenubarPlugin", nullptr},
-    {"UrlLauncherPlugin", nullptr},
-    {"WindowSizePlugin", nullptr},
+    {"WindowControlPlugin", WindowControlPluginRegisterWithRegistrar},
+    {"DesktopWindowPlugin", DesktopWindowPluginRegisterWithRegistrar},
+    {"FileSelectorPlugin", FileSelectorPluginRegisterWithRegistrar},
+    {"MenubarPlugin", MenubarPluginRegisterWithRegistrar},
+    {"UrlLauncherPlugin", UrlLauncherPluginRegisterWithRegistrar},
+    {"WindowSizePlugin", WindowSizePluginRegisterWithRegistrar},
 };
 
 } // namespace

@@ -11,7 +11,7 @@ for tool in "$cxx" "$windres"; do
 done
 
 status=0
-for source in "$root"/host/*.cpp; do
+for source in "$root"/host/*.cpp "$root"/host/window_control/*.cpp; do
   "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DUNICODE -D_UNICODE \
     -I"$root" "$source" || status=1
 done

@@ -99,7 +99,9 @@ TEST_F(EngineHostWindowTest, ResizingKeepsTheViewFillingTheClientArea)
     EXPECT_EQ(WindowRect(view_).left, origin.x);
     EXPECT_EQ(WindowRect(view_).top, origin.y);
     ASSERT_NE(WaitForRoot(), nullptr);
-    EXPECT_EQ(Root()->size(), QSize(client.right, client.bottom));
+    // Read again: the test application's menu bar may have arrived meanwhile and taken its row.
+    const RECT now = ClientRect(window_->Handle());
+    EXPECT_EQ(Root()->size(), QSize(now.right, now.bottom));
 }
 
 TEST_F(EngineHostWindowTest, ActivationGivesTheViewTheFocus)

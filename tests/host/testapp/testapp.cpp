@@ -1,6 +1,10 @@
 // A stand-in for the application library, built for tests only: it shows that the engine
-// loaded it, ran its entry with the entry arguments and took its root widget.
+// loaded it, ran its entry with the entry arguments and took its root widget; like the
+// application it sends the desktop menus and sets the window up through the window shell.
 #include "platform/engine/app.h"
+#include "platform/engine/channel.h"
+#include "platform/plugins/menubar/menubar_plugin.h"
+#include "platform/plugins/window_control/desktop_window_shell.h"
 
 #include <QEvent>
 #include <QJsonArray>
@@ -10,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -21,6 +26,30 @@ public:
         setProperty("entryArguments", arguments_);
         setProperty("fontReloads", 0);
         setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The application's desktop menus: "Fichier" with "&Quitter" (1) and "?" with "&A propos" (2).
+    void sendMenus()
+    {
+        menubar_ = std::make_unique<brimvale::engine::MethodChannel>(
+            brimvale::engine::applicationMessenger(), QString::fromLatin1(brimvale::plugins::kMenubarChannel),
+            brimvale::engine::ChannelSide::Application);
+        menubar_->setMethodHandler([](const brimvale::engine::MethodCall& call, auto reply) {
+            const qint64 id = call.arguments.toLongLong();
+            std::printf("testapp: menu %lld\n", static_cast<long long>(id));
+            std::fflush(stdout);
+            if (id == 1)
+                PostMessageW(brimvale::DesktopWindowShell::nativeWindow(), WM_CLOSE, 0, 0);
+            reply->success();
+        });
+        const auto item = [](const char* label, qint64 id) {
+            return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("id"), id}};
+        };
+        const auto menu = [](const char* label, const QVariantList& children) {
+            return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("children"), children}};
+        };
+        menubar_->invokeMethod(QStringLiteral("Menubar.SetMenu"),
+                               QVariantList{menu("Fichier", {item("&Quitter", 1)}), menu("?", {item("&A propos", 2)})});
     }
 
 protected:
@@ -55,6 +84,7 @@ protected:
 
 private:
     QStringList arguments_;
+    std::unique_ptr<brimvale::engine::MethodChannel> menubar_;
 };
 
 } // namespace
@@ -67,5 +97,17 @@ extern "C" void brimvale_app_main(int argc, const char* const* argv)
     const QByteArray json = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
     std::printf("testapp: arguments %s\n", json.constData());
     std::fflush(stdout);
-    brimvale::engine::runApp(new TestRoot(arguments));
+    auto* root = new TestRoot(arguments);
+    brimvale::engine::runApp(root);
+    root->sendMenus();
+
+    // The desktop window set-up, through the shell (nothing happens without the host's table).
+    using brimvale::DesktopWindowShell;
+    DesktopWindowShell::whenReady([] {
+        DesktopWindowShell::setMinimumSize({1024, 768});
+        DesktopWindowShell::setSize({1024, 768});
+        DesktopWindowShell::setAlignment(DesktopWindowShell::Alignment::centre);
+        DesktopWindowShell::setTitle(QStringLiteral("brimvale test application"));
+        DesktopWindowShell::show();
+    });
 }

@@ -1,0 +1,297 @@
+// The window-control plugin: the main window centred where the cursor is when it is made, and
+// the application's requests through the desktop window shell and the private message.
+#include "core/environment.h"
+#include "host/win32_window.h"
+#include "host/window_control/window_control.h"
+#include "platform/plugins/window_control/desktop_window_shell.h"
+#include "platform/win32/machine.h"
+#include "tests/plugins/plugin_fixture.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BRIMVALE_CAN_SEE_FREES 1
+#else
+#define BRIMVALE_CAN_SEE_FREES 0
+#endif
+
+namespace {
+
+using brimvale::DesktopWindowShell;
+using brimvale::win32::MonitorDescription;
+using plugintest::HostWindowTest;
+using plugintest::WaitUntil;
+using plugintest::WindowRect;
+
+std::string Text(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+           std::to_string(r.bottom - r.top);
+}
+
+POINT MinTrackSize(HWND window)
+{
+    MINMAXINFO info{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info.ptMinTrackSize;
+}
+
+std::wstring Title(HWND window)
+{
+    wchar_t buffer[256] = {};
+    GetWindowTextW(window, buffer, 256);
+    return buffer;
+}
+
+// A freed block stays poisoned while the address sanitizer holds it in quarantine.
+void ExpectFreed(const void* block, bool freed)
+{
+#if BRIMVALE_CAN_SEE_FREES
+    EXPECT_EQ(__asan_address_is_poisoned(block) != 0, freed);
+#else
+    (void)block;
+    (void)freed;
+#endif
+}
+
+class WindowControlTest : public HostWindowTest {
+protected:
+    void SetUp() override { DesktopWindowShell::setHostLookupForTesting({}); }
+    void TearDown() override
+    {
+        DesktopWindowShell::setHostLookupForTesting({});
+        varnhold::DevUtils::addToDebugStrings = false;
+        varnhold::DevUtils::debugStrings().clear();
+        HostWindowTest::TearDown();
+    }
+};
+
+// Two monitors side by side, the second one higher than the first.
+const MonitorDescription kLeft{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96, true};
+const MonitorDescription kRight{{1920, -200, 4480, 1240}, {1920, -200, 4480, 1200}, 96, false};
+
+TEST_F(WindowControlTest, TheMainWindowIsCentredOnTheWorkAreaOfTheMonitorUnderTheCursor)
+{
+    const MonitorDescription kLeftAt144{{0, 0, 3840, 2160}, {0, 0, 3840, 2120}, 144, true};
+    const MonitorDescription kSmall{{0, 0, 800, 600}, {0, 0, 800, 560}, 96, true};
+    const struct {
+        const char* name;
+        std::vector<MonitorDescription> monitors;
+        POINT cursor;
+        RECT expected;
+    } cases[] = {
+        {"cursor on the first monitor", {kLeft, kRight}, {500, 500}, {448, 136, 448 + 1024, 136 + 768}},
+        {"cursor on the second monitor", {kLeft, kRight}, {3000, 0}, {2688, 116, 2688 + 1024, 116 + 768}},
+        {"cursor beyond every monitor: the nearest", {kLeft, kRight}, {9000, 100}, {2688, 116, 2688 + 1024, 116 + 768}},
+        // Made at the DPI of the monitor of its origin (144: 1536 x 1152), then centred.
+        {"sized at 144 DPI", {kLeftAt144, {{3840, 0, 6400, 1440}, {3840, 0, 6400, 1400}, 96, false}}, {4000, 10},
+         {3840 + 512, 124, 3840 + 512 + 1536, 124 + 1152}},
+        {"larger than the work area: its top-left corner", {kSmall}, {10, 10}, {0, 0, 1024, 768}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        brimvale::win32::SetMonitorLayout(c.monitors);
+        brimvale::win32::SetCursorPosition(c.cursor);
+        OpenHost();
+        EXPECT_EQ(Text(WindowRect(Main())), Text(c.expected));
+        window_.reset();
+    }
+}
+
+TEST_F(WindowControlTest, OnlyTheHostsMainWindowClassIsCentred)
+{
+    brimvale::win32::SetMonitorLayout({kLeft, kRight});
+    brimvale::win32::SetCursorPosition(POINT{3000, 0});
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"PLUGIN_TEST_OTHER_WINDOW";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    const HWND other = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(Text(WindowRect(other)), Text({10, 10, 310, 210}));
+    EXPECT_EQ(brimvale::window_control::OperationTable().mainWindow(), nullptr);
+    DestroyWindow(other);
+    UnregisterClassW(wc.lpszClassName, nullptr);
+}
+
+TEST_F(WindowControlTest, TheShellsMinimumSizeSizeCentringAndTitleReachTheWindowScaledByItsDpi)
+{
+    brimvale::win32::SetMonitorLayout({{{0, 0, 3840, 2160}, {0, 0, 3840, 2120}, 144, true}});
+    brimvale::win32::SetCursorPosition(POINT{100, 100});
+    OpenHost();
+    ASSERT_TRUE(DesktopWindowShell::hasHost());
+    EXPECT_EQ(DesktopWindowShell::nativeWindow(), Main());
+
+    DesktopWindowShell::setMinimumSize({800, 600});
+    const POINT minimum = MinTrackSize(Main());
+    EXPECT_EQ(minimum.x, 1200);
+    EXPECT_EQ(minimum.y, 900);
+
+    DesktopWindowShell::setSize({1000, 700});
+    const RECT sized = WindowRect(Main());
+    EXPECT_EQ(sized.right - sized.left, 1500);
+    EXPECT_EQ(sized.bottom - sized.top, 1050);
+
+    DesktopWindowShell::setAlignment(DesktopWindowShell::Alignment::centre);
+    EXPECT_EQ(Text(WindowRect(Main())), Text({1170, 535, 1170 + 1500, 535 + 1050}));
+    // Aligned to the centre, a new size stays centred.
+    DesktopWindowShell::setSize({1024, 768});
+    EXPECT_EQ(Text(WindowRect(Main())), Text({1152, 484, 1152 + 1536, 484 + 1152}));
+
+    DesktopWindowShell::setTitle(QStringLiteral("Intérêts composés \u2014 \U0001F4B6"));
+    EXPECT_EQ(Title(Main()), std::wstring(L"Int\u00e9r\u00eats compos\u00e9s \u2014 ") + wchar_t(0xD83D) + wchar_t(0xDCB6));
+
+    DesktopWindowShell::show();
+    EXPECT_TRUE(IsWindowVisible(Main()));
+}
+
+TEST_F(WindowControlTest, ZeroMinimumSizeRemovesTheLimitAndBadSizesAreRefused)
+{
+    OpenHost();
+    const BrimvaleWindowControlApi& api = brimvale::window_control::OperationTable();
+    ASSERT_TRUE(api.setMinimumSize(640, 480));
+    EXPECT_EQ(MinTrackSize(Main()).x, 640);
+    EXPECT_FALSE(api.setMinimumSize(-1, 480));
+    EXPECT_FALSE(api.setMinimumSize(640, BRIMVALE_WC_MAX_LOGICAL + 1));
+    EXPECT_EQ(MinTrackSize(Main()).x, 640);
+    ASSERT_TRUE(api.setMinimumSize(0, 0));
+    EXPECT_EQ(MinTrackSize(Main()).x, 0);
+}
+
+BrimvaleWindowPlacement* NewPlacement(std::uint32_t flags, LONG width, LONG height, LONG x = 0, LONG y = 0)
+{
+    auto* block = static_cast<BrimvaleWindowPlacement*>(
+        HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(BrimvaleWindowPlacement)));
+    *block = {sizeof(BrimvaleWindowPlacement), flags, x, y, width, height};
+    return block;
+}
+
+TEST_F(WindowControlTest, PlacementBlocksAreFreedWhetherAppliedOrRefused)
+{
+    OpenHost();
+    const RECT before = WindowRect(Main());
+    const struct {
+        const char* name;
+        std::uint32_t flags;
+        LONG width, height, x, y;
+        LRESULT answer;
+    } cases[] = {
+        {"move", BRIMVALE_WC_MOVE, 0, 0, 40, 50, BRIMVALE_WC_APPLIED},
+        {"no request", 0, 0, 0, 0, 0, BRIMVALE_WC_REFUSED},
+        {"an unknown request", BRIMVALE_WC_SIZE | 0x80, 500, 400, 0, 0, BRIMVALE_WC_REFUSED},
+        {"an empty size", BRIMVALE_WC_SIZE, 0, 400, 0, 0, BRIMVALE_WC_REFUSED},
+        {"a negative size", BRIMVALE_WC_SIZE, 500, -4, 0, 0, BRIMVALE_WC_REFUSED},
+        {"an oversized size", BRIMVALE_WC_SIZE, BRIMVALE_WC_MAX_LOGICAL + 1, 400, 0, 0, BRIMVALE_WC_REFUSED},
+        {"a position far away", BRIMVALE_WC_MOVE, 0, 0, -BRIMVALE_WC_MAX_LOGICAL - 1, 0, BRIMVALE_WC_REFUSED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrimvaleWindowPlacement* block = NewPlacement(c.flags, c.width, c.height, c.x, c.y);
+        EXPECT_EQ(SendMessageW(Main(), BRIMVALE_WM_WINDOW_CONTROL, BRIMVALE_WC_PLACE, reinterpret_cast<LPARAM>(block)),
+                  c.answer);
+        ExpectFreed(block, true);
+    }
+    const RECT after = WindowRect(Main());
+    EXPECT_EQ(Text(after), Text({40, 50, 40 + (before.right - before.left), 50 + (before.bottom - before.top)}));
+}
+
+TEST_F(WindowControlTest, TitleBlocksAndTheirTextAreFreedWhetherAppliedOrRefused)
+{
+    OpenHost();
+    SetWindowTextW(Main(), L"before");
+    const std::string tooLong(BRIMVALE_WC_MAX_TITLE + 1, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        LRESULT answer;
+        std::wstring title;
+    } cases[] = {
+        {"UTF-8", "\xC3\x89t\xC3\xA9 \xE2\x9C\x93", BRIMVALE_WC_APPLIED, L"\u00C9t\u00E9 \u2713"},
+        {"empty", "", BRIMVALE_WC_APPLIED, L""},
+        {"invalid UTF-8", "ab\xC3\x28", BRIMVALE_WC_REFUSED, L""},
+        {"longer than the limit", tooLong, BRIMVALE_WC_REFUSED, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* text = static_cast<char*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, c.text.size() + 1));
+        std::memcpy(text, c.text.data(), c.text.size());
+        auto* block =
+            static_cast<BrimvaleWindowTitle*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(BrimvaleWindowTitle)));
+        *block = {sizeof(BrimvaleWindowTitle), text};
+        EXPECT_EQ(SendMessageW(Main(), BRIMVALE_WM_WINDOW_CONTROL, BRIMVALE_WC_SET_TITLE, reinterpret_cast<LPARAM>(block)),
+                  c.answer);
+        ExpectFreed(block, true);
+        ExpectFreed(text, true);
+        EXPECT_EQ(Title(Main()), c.title); // a refused title leaves the one before (empty here)
+    }
+}
+
+TEST_F(WindowControlTest, BlocksTheHostDoesNotKnowStayWithTheSender)
+{
+    OpenHost();
+    BrimvaleWindowPlacement* block = NewPlacement(BRIMVALE_WC_SIZE, 500, 400);
+    block->size = 4;
+    EXPECT_EQ(SendMessageW(Main(), BRIMVALE_WM_WINDOW_CONTROL, BRIMVALE_WC_PLACE, reinterpret_cast<LPARAM>(block)), 0);
+    ExpectFreed(block, false);
+    block->size = sizeof(BrimvaleWindowPlacement);
+    EXPECT_EQ(SendMessageW(Main(), BRIMVALE_WM_WINDOW_CONTROL, 99, reinterpret_cast<LPARAM>(block)), 0);
+    ExpectFreed(block, false);
+    EXPECT_EQ(SendMessageW(Main(), BRIMVALE_WM_WINDOW_CONTROL, BRIMVALE_WC_PLACE, 0), 0);
+    HeapFree(GetProcessHeap(), 0, block);
+}
+
+TEST_F(WindowControlTest, ReadyCallbacksRunAfterTheFirstFrameOnceShowingIsAllowed)
+{
+    OpenHost();
+    bool allowedWhenRun = false;
+    int runs = 0;
+    DesktopWindowShell::whenReady([&] {
+        allowedWhenRun = brimvale::window_control::CanBeShown();
+        ++runs;
+    });
+    EXPECT_EQ(runs, 0); // never at once
+    ASSERT_TRUE(WaitUntil([&] { return runs == 1; }));
+    EXPECT_TRUE(allowedWhenRun);
+
+    // After the first frame: on the next turn of the loop, once.
+    DesktopWindowShell::whenReady([&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(WaitUntil([&] { return runs == 2; }));
+    WaitUntil([] { return false; }, 100);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(WindowControlTest, WithoutAHostTheShellDoesNothingAndSaysSoOnce)
+{
+    OpenHost();
+    SetWindowTextW(Main(), L"as it was");
+    const RECT before = WindowRect(Main());
+    varnhold::DevUtils::addToDebugStrings = true;
+    varnhold::DevUtils::debugStrings().clear();
+    DesktopWindowShell::setHostLookupForTesting([] { return static_cast<const BrimvaleWindowControlApi*>(nullptr); });
+
+    bool ran = false;
+    DesktopWindowShell::whenReady([&] { ran = true; });
+    DesktopWindowShell::setMinimumSize({2000, 2000});
+    DesktopWindowShell::setSize({500, 400});
+    DesktopWindowShell::setAlignment(DesktopWindowShell::Alignment::centre);
+    DesktopWindowShell::setTitle(QStringLiteral("changed"));
+    DesktopWindowShell::show();
+    EXPECT_FALSE(DesktopWindowShell::hasHost());
+    EXPECT_EQ(DesktopWindowShell::nativeWindow(), nullptr);
+    WaitUntil([] { return false; }, 200);
+
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Title(Main()), L"as it was");
+    EXPECT_EQ(Text(WindowRect(Main())), Text(before));
+    EXPECT_EQ(MinTrackSize(Main()).x, 0);
+    ASSERT_EQ(varnhold::DevUtils::debugStrings().size(), 1);
+    EXPECT_TRUE(varnhold::DevUtils::debugStrings().front().contains(QStringLiteral("no host")));
+}
+
+} // namespace
