@@ -4,6 +4,7 @@
 #include "core/storage/dbobject.h"
 #include "core/storage/pathutils.h"
 #include "core/storage/sqlite.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,33 +33,6 @@ void ensureApp()
     (void)app;
 }
 
-template <typename T>
-T wait(QCoro::Task<T>&& task)
-{
-    struct State {
-        bool done = false;
-        std::exception_ptr error;
-        std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
-    };
-    auto state = std::make_shared<State>();
-    [](QCoro::Task<T> t, std::shared_ptr<State> s) -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>)
-                co_await std::move(t);
-            else
-                s->result = co_await std::move(t);
-        } catch (...) {
-            s->error = std::current_exception();
-        }
-        s->done = true;
-    }(std::move(task), state);
-    while (!state->done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    if (state->error)
-        std::rethrow_exception(state->error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*state->result);
-}
 
 // A database of its own under a temporary root; the path line goes nowhere.
 struct FreshDatabase {
@@ -70,7 +44,7 @@ struct FreshDatabase {
         pathUtils::setRootOverride(root.path());
         std::ostringstream sink;
         auto* old = std::cout.rdbuf(sink.rdbuf());
-        wait(sqlite::dbInitialise());
+        testsupport::runTask(sqlite::dbInitialise());
         std::cout.rdbuf(old);
     }
     ~FreshDatabase() { sqlite::shutdown(); }
@@ -83,7 +57,7 @@ void BM_WorkerRoundTrip(benchmark::State& state)
     FreshDatabase fresh;
     auto db = sqlite::database();
     for (auto _ : state)
-        benchmark::DoNotOptimize(wait(db->query(kLookup)));
+        benchmark::DoNotOptimize(testsupport::runTask(db->query(kLookup)));
 }
 BENCHMARK(BM_WorkerRoundTrip)->Unit(benchmark::kMicrosecond);
 
@@ -98,7 +72,7 @@ void BM_DirectCallSameConnection(benchmark::State& state)
             benchmark::DoNotOptimize(c.query(kLookup));
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         };
-        state.SetIterationTime(wait(db->run(std::move(job))));
+        state.SetIterationTime(testsupport::runTask(db->run(std::move(job))));
     }
 }
 BENCHMARK(BM_DirectCallSameConnection)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -122,7 +96,7 @@ void BM_PageStateSaveFresh(benchmark::State& state)
         state.PauseTiming();
         auto fresh = std::make_unique<FreshDatabase>();
         state.ResumeTiming();
-        wait(savePageState(1));
+        testsupport::runTask(savePageState(1));
         state.PauseTiming();
         fresh.reset();
         state.ResumeTiming();
@@ -133,10 +107,10 @@ BENCHMARK(BM_PageStateSaveFresh)->Unit(benchmark::kMillisecond)->Iterations(30);
 void BM_PageStateSaveWarm(benchmark::State& state)
 {
     FreshDatabase fresh;
-    wait(savePageState(0));
+    testsupport::runTask(savePageState(0));
     double seed = 0;
     for (auto _ : state)
-        wait(savePageState(++seed));
+        testsupport::runTask(savePageState(++seed));
 }
 BENCHMARK(BM_PageStateSaveWarm)->Unit(benchmark::kMillisecond);
 
