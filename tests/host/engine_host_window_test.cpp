@@ -1,4 +1,5 @@
 // The main window with the engine: the view fills it, takes the focus, sees the messages first.
+#include "tests/support/win32_rects.h"
 #include "host/engine_host_window.h"
 #include "platform/engine/engine.h"
 #include "platform/win32/qtbridge.h"
@@ -14,22 +15,11 @@
 
 namespace {
 
+using testsupport::ClientRect;
+using testsupport::WindowRect;
+
 using brimvale::EngineHostWindow;
 using brimvale::engine::EngineProject;
-
-RECT ClientRect(HWND h)
-{
-    RECT r{};
-    EXPECT_TRUE(GetClientRect(h, &r));
-    return r;
-}
-
-RECT WindowRect(HWND h)
-{
-    RECT r{};
-    EXPECT_TRUE(GetWindowRect(h, &r));
-    return r;
-}
 
 class EngineHostWindowTest : public ::testing::Test {
 protected:

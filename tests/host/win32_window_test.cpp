@@ -1,4 +1,5 @@
 // The host's window base: DPI scaling, the window class's life, its message handling.
+#include "tests/support/win32_rects.h"
 #include "host/win32_window.h"
 #include "platform/win32/machine.h"
 #include "platform/win32/qtbridge.h"
@@ -15,6 +16,9 @@
 
 namespace {
 
+using testsupport::ClientRect;
+using testsupport::WindowRect;
+
 constexpr wchar_t kHostClass[] = L"HOST_RUNNER_WIN32_WINDOW";
 
 class PlainWindow : public brimvale::Win32Window {
@@ -28,20 +32,6 @@ protected:
         return Win32Window::HandleMessage(window, message, wparam, lparam);
     }
 };
-
-RECT WindowRect(HWND h)
-{
-    RECT r{};
-    EXPECT_TRUE(GetWindowRect(h, &r));
-    return r;
-}
-
-RECT ClientRect(HWND h)
-{
-    RECT r{};
-    EXPECT_TRUE(GetClientRect(h, &r));
-    return r;
-}
 
 ATOM HostClassAtom()
 {

@@ -1,5 +1,6 @@
 // Windows of the Windows layer: classes, creation and destruction, the message queue, the
 // messages Qt events become, placement, monitors, focus, text, subclasses and hooks.
+#include "tests/support/win32_rects.h"
 #include "platform/win32/machine.h"
 #include "platform/win32/qtbridge.h"
 #include "tests/support/test_support.h"
@@ -34,6 +35,9 @@ inline void PrintTo(const RECT& r, std::ostream* os)
 
 namespace {
 
+using testsupport::ClientRect;
+using testsupport::WindowRect;
+
 constexpr wchar_t kClass[] = L"LAYER_TEST_WINDOW";
 
 struct Logged {
@@ -61,20 +65,6 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 void FlushDeletions()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-RECT WindowRect(HWND h)
-{
-    RECT r{};
-    EXPECT_TRUE(GetWindowRect(h, &r));
-    return r;
-}
-
-RECT ClientRect(HWND h)
-{
-    RECT r{};
-    EXPECT_TRUE(GetClientRect(h, &r));
-    return r;
 }
 
 class Win32WindowTest : public ::testing::Test {

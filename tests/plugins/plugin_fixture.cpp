@@ -62,11 +62,4 @@ brimvale::engine::Engine* HostWindowTest::Engine() const
     return window_ && window_->ViewController() ? window_->ViewController()->engine() : nullptr;
 }
 
-RECT WindowRect(HWND window)
-{
-    RECT r{};
-    EXPECT_TRUE(GetWindowRect(window, &r));
-    return r;
-}
-
 } // namespace plugintest

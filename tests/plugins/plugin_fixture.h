@@ -1,6 +1,7 @@
 #pragma once
 // A real main window of the host with the engine and every plugin registered, and a way to
 // call a plugin's channel from the application's side and wait for the answer.
+#include "tests/support/win32_rects.h"
 #include "host/engine_host_window.h"
 #include "platform/engine/channel.h"
 #include "platform/engine/engine.h"
@@ -43,6 +44,6 @@ protected:
     std::unique_ptr<brimvale::EngineHostWindow> window_;
 };
 
-RECT WindowRect(HWND window);
+using testsupport::WindowRect;
 
 } // namespace plugintest
