@@ -17,8 +17,8 @@ using namespace varnhold;
 
 namespace {
 
-constexpr int doubleClickMs = 250;
-constexpr int holdMs = 300;
+constexpr int doubleClickMs = kittest::ShortGestureIntervals::doubleClickMs;
+constexpr int holdMs = kittest::ShortGestureIntervals::holdMs;
 
 std::string at(QPointF p)
 {
@@ -27,20 +27,9 @@ std::string at(QPointF p)
 
 class GestureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto* hints = QGuiApplication::styleHints();
-        savedDouble = hints->mouseDoubleClickInterval();
-        savedHold = hints->mousePressAndHoldInterval();
-        hints->setMouseDoubleClickInterval(doubleClickMs);
-        hints->setMousePressAndHoldInterval(holdMs);
-    }
     void TearDown() override
     {
         host.reset();
-        auto* hints = QGuiApplication::styleHints();
-        hints->setMouseDoubleClickInterval(savedDouble);
-        hints->setMousePressAndHoldInterval(savedHold);
     }
 
     // A detector filling a 200 x 100 window at (100, 200) on the screen.
@@ -75,8 +64,7 @@ protected:
 
     std::unique_ptr<QWidget> host;
     std::vector<std::string> log;
-    int savedDouble = 0;
-    int savedHold = 0;
+    kittest::ShortGestureIntervals intervals;
 };
 
 using Log = std::vector<std::string>;

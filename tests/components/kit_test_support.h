@@ -1,11 +1,39 @@
 #pragma once
 // Helpers of the components tests.
 #include <QColor>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
 
 namespace kittest {
+
+// Short double-tap and press-and-hold intervals while a fixture lives; the old ones come back after.
+class ShortGestureIntervals {
+public:
+    static constexpr int doubleClickMs = 250;
+    static constexpr int holdMs = 300;
+
+    ShortGestureIntervals()
+        : m_double(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        , m_hold(QGuiApplication::styleHints()->mousePressAndHoldInterval())
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClickMs);
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(holdMs);
+    }
+    ~ShortGestureIntervals()
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_double);
+        QGuiApplication::styleHints()->setMousePressAndHoldInterval(m_hold);
+    }
+    ShortGestureIntervals(const ShortGestureIntervals&) = delete;
+    ShortGestureIntervals& operator=(const ShortGestureIntervals&) = delete;
+
+private:
+    int m_double;
+    int m_hold;
+};
 
 // Whether the global environment found both icon font files.
 bool& iconFontsLoaded();

@@ -29,19 +29,14 @@ using kittest::grabImage;
 
 namespace {
 
-constexpr int doubleClickMs = 250;
-constexpr int holdMs = 300;
+constexpr int doubleClickMs = kittest::ShortGestureIntervals::doubleClickMs;
+constexpr int holdMs = kittest::ShortGestureIntervals::holdMs;
 
 // A white window holding the widgets in a column without margins.
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto* hints = QGuiApplication::styleHints();
-        savedDouble = hints->mouseDoubleClickInterval();
-        savedHold = hints->mousePressAndHoldInterval();
-        hints->setMouseDoubleClickInterval(doubleClickMs);
-        hints->setMousePressAndHoldInterval(holdMs);
         host = std::make_unique<QWidget>();
         host->setAutoFillBackground(true);
         QPalette pal = host->palette();
@@ -55,9 +50,6 @@ protected:
     {
         host.reset();
         TextScale::setPlatform(1.0);
-        auto* hints = QGuiApplication::styleHints();
-        hints->setMouseDoubleClickInterval(savedDouble);
-        hints->setMousePressAndHoldInterval(savedHold);
     }
     template <typename W>
     W* add(W* widget, Qt::Alignment align = {})
@@ -77,8 +69,7 @@ protected:
     std::unique_ptr<QWidget> host;
     QVBoxLayout* column = nullptr;
     std::vector<std::string> log;
-    int savedDouble = 0;
-    int savedHold = 0;
+    kittest::ShortGestureIntervals intervals;
 };
 
 } // namespace
