@@ -65,9 +65,23 @@ TEST(Device, EveryQuestionAnswersForTheSameDevice)
     EXPECT_TRUE(Device::isAndroid());
     Device::setOverride(Device::Kind::real);
     EXPECT_TRUE(Device::isDesktop());
-    Device::setOverride(std::nullopt);
-    qputenv("BRIMVALE_DEVICE", "toaster");
-    EXPECT_TRUE(Device::isDesktop());
+}
+
+TEST(Device, UnknownEnvironmentValueIsReportedOnceAndGivesTheDesktop)
+{
+    DeviceOverride guard(std::nullopt);
+    qputenv("BRIMVALE_DEVICE", "andriod");
+    testing::internal::CaptureStderr();
+    const Flags flags = currentFlags();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(currentFlags(), flags);
+    Device::setOverride(Device::Kind::real);
+    const Flags real = currentFlags();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(flags, real);
+    EXPECT_TRUE(flags.desktop);
+    const std::string line = "BRIMVALE_DEVICE=andriod is not a device (android, ios): the desktop is used\n";
+    EXPECT_EQ(err, line);
 }
 
 TEST(Screen, RatioFollowsHeightThenWidth)

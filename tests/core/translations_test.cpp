@@ -152,6 +152,20 @@ TEST_F(Translations, CommontextOnAnEmptyTableStartsOneLoad)
     EXPECT_EQ(reads->size(), 1);
 }
 
+TEST_F(Translations, SharedTableLoadedEmptyIsNotReadAgain)
+{
+    auto reads = std::make_shared<int>(0);
+    AssetLoader::setReader([reads](const QString&) -> QCoro::Task<QByteArray> {
+        ++*reads;
+        return []() -> QCoro::Task<QByteArray> { co_return QByteArray("{}"); }();
+    });
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lingua().commontext("ok", "Ok"), "Ok");
+        testsupport::spin(10); // each call after the previous load has finished
+    }
+    EXPECT_EQ(*reads, 1);
+}
+
 TEST_F(Translations, LoadStartedForAnotherLanguageIsDropped)
 {
     // The French load started by commontext before init ends after init's English loads.
