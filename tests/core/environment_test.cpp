@@ -4,7 +4,6 @@
 #include "tests/support/test_support.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -235,7 +234,7 @@ TEST(Copyright, NoticeWithTheYear)
 
 TEST(AssetsUtils, LoadHtmlFile)
 {
-    AssetLoader::setRoot(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures/bundle");
+    AssetLoader::setRoot(QStringLiteral(BRIMVALE_CORE_FIXTURES "/bundle"));
     EXPECT_EQ(runTask(assetsUtils::loadHtmlFile("")), "");
     EXPECT_EQ(runTask(assetsUtils::loadHtmlFile("privacy.html")), QString::fromUtf8("<p>Données personnelles</p>\n"));
     EXPECT_THROW(runTask(assetsUtils::loadHtmlFile("missing.html")), AssetError);
