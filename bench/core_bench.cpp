@@ -1,4 +1,5 @@
-// Amount and axis-label writing: every table cell, total and tick goes through it.
+// Amount, axis-label and date writing: every table cell, total, tick and saved-list row
+// goes through it.
 #include "core/formatting.h"
 
 #include <benchmark/benchmark.h>
@@ -24,5 +25,21 @@ void BM_NumericAxisLabel(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(std::size(kAmounts)));
 }
 BENCHMARK(BM_NumericAxisLabel);
+
+// One saved-list row's date, in the locale the program runs in.
+void localDate(benchmark::State& state, bool withTime)
+{
+    varnhold::Culture::setLocaleNameProvider([] { return QStringLiteral("fr_FR.UTF-8"); });
+    const varnhold::LocalDateTime date{2024, 3, 5, 9, 7, 2, 45, 0};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(varnhold::Date::getLocalString(date, withTime));
+    varnhold::Culture::setLocaleNameProvider({});
+}
+
+void BM_LocalDate(benchmark::State& state) { localDate(state, false); }
+BENCHMARK(BM_LocalDate);
+
+void BM_LocalDateTime(benchmark::State& state) { localDate(state, true); }
+BENCHMARK(BM_LocalDateTime);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QNetworkInformation>
 #include <QWidget>
+#include <atomic>
 #include <cstdio>
 
 namespace varnhold {
@@ -67,6 +68,13 @@ Device::Kind Device::effectiveKind()
         return Kind::android;
     if (env == "ios")
         return Kind::ios;
+    // A typo ("andriod") would otherwise run the desktop layout without a word.
+    static std::atomic_bool reported = false;
+    if (!env.isEmpty() && !reported.exchange(true)) {
+        std::fprintf(stderr, "BRIMVALE_DEVICE=%s is not a device (android, ios): the desktop is used\n",
+                     env.constData());
+        std::fflush(stderr);
+    }
     return Kind::real;
 }
 

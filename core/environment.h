@@ -20,7 +20,8 @@ namespace varnhold {
 
 // The device kind, computed on each read. The real platform answers unless an override
 // is in force: the setter, else the environment variable BRIMVALE_DEVICE ("android" or
-// "ios"), which runs the phone layout on this machine. Every question answers for the
+// "ios"), which runs the phone layout on this machine; any other value is reported once
+// on the standard error and the real platform answers. Every question answers for the
 // same device. Paths and the SQLite library still follow the real operating system.
 class Device {
 public:

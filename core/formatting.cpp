@@ -142,13 +142,13 @@ QString Culture::languageCode()
 QString Culture::coutryCode()
 {
     const QStringList parts = localCode().split(u'_');
-    return parts.size() >= 2 ? parts[1] : QString();
+    return parts.size() >= 2 ? withoutCodeset(parts[1]) : QString();
 }
 
 QLocale Culture::locale()
 {
     const QString language = withoutCodeset(languageCode());
-    const QString country = withoutCodeset(coutryCode());
+    const QString country = coutryCode();
     return QLocale(country.isEmpty() ? language : language + u'_' + country);
 }
 
@@ -215,6 +215,17 @@ QString Strings::toFirstCharUpper(const QString& text)
     return text.left(1).toUpper() + text.mid(1);
 }
 
+namespace {
+// The length in UTF-16 units of the character at i: an emoji or any other character
+// beyond the basic plane is a surrogate pair and is never cut in two.
+qsizetype characterLength(const QString& text, qsizetype i)
+{
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+QString characterAt(const QString& text, qsizetype i) { return text.mid(i, characterLength(text, i)); }
+} // namespace
+
 QString Strings::getFirstChar(const QString& input)
 {
     QString text = input;
@@ -224,12 +235,13 @@ QString Strings::getFirstChar(const QString& input)
         text.remove(QLatin1String(part));
     if (text.isEmpty())
         return QString();
-    QString initials = text.left(1);
+    const qsizetype first = characterLength(text, 0);
+    QString initials = text.left(first);
     const QStringList words = text.split(u' ');
     if (words.size() >= 2 && !words[1].isEmpty())
-        initials += words[1].left(1);
-    else if (text.size() > 1)
-        initials += text.mid(1, 1);
+        initials += characterAt(words[1], 0);
+    else if (text.size() > first)
+        initials += characterAt(text, first);
     return replaceAccent(initials).toUpper();
 }
 

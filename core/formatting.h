@@ -30,7 +30,7 @@ public:
     // Recomputed from the platform's locale name on every call.
     static QString localCode();    // the name as the platform gives it ("fr_FR.UTF-8", "fr-FR")
     static QString languageCode(); // before the first "_" (the whole name without one)
-    static QString coutryCode();   // the second "_"-separated part, "" when none
+    static QString coutryCode();   // the second "_"-separated part without code set or modifier ("FR"), "" when none
     static QLocale locale();       // made of languageCode and coutryCode
 
     // Written once at start-up, before any page that shows amounts is built.

@@ -3,12 +3,17 @@
 #include "core/formatting.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTime>
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
 #include <unicode/udatpg.h>
 #include <unicode/uloc.h>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace varnhold {
@@ -20,6 +25,25 @@ QString pad(int value, int width)
     return value < 0 ? u'-' + digits : digits;
 }
 
+// The languages ICU has locale data for, gathered once: walking every available locale
+// costs a few hundred microseconds.
+const QSet<QByteArray>& icuLanguages()
+{
+    static const QSet<QByteArray> languages = [] {
+        QSet<QByteArray> set;
+        const int32_t count = uloc_countAvailable();
+        for (int32_t i = 0; i < count; ++i) {
+            char language[ULOC_LANG_CAPACITY];
+            UErrorCode status = U_ZERO_ERROR;
+            const int32_t n = uloc_getLanguage(uloc_getAvailable(i), language, int32_t(sizeof language), &status);
+            if (U_SUCCESS(status) && n > 0 && n < int32_t(sizeof language))
+                set.insert(QByteArray(language, n));
+        }
+        return set;
+    }();
+    return languages;
+}
+
 bool icuKnowsLanguage(const char* localeId)
 {
     char language[ULOC_LANG_CAPACITY];
@@ -27,21 +51,13 @@ bool icuKnowsLanguage(const char* localeId)
     const int32_t n = uloc_getLanguage(localeId, language, int32_t(sizeof language), &status);
     if (U_FAILURE(status) || n <= 0 || n >= int32_t(sizeof language))
         return false;
-    const int32_t count = uloc_countAvailable();
-    for (int32_t i = 0; i < count; ++i) {
-        char other[ULOC_LANG_CAPACITY];
-        status = U_ZERO_ERROR;
-        uloc_getLanguage(uloc_getAvailable(i), other, int32_t(sizeof other), &status);
-        if (U_SUCCESS(status) && qstrcmp(language, other) == 0)
-            return true;
-    }
-    return false;
+    return icuLanguages().contains(QByteArray(language, n));
 }
 
 // ICU's name of a platform locale name: "fr-FR", "fr_FR.UTF-8" and "C" all read. A name
 // ICU has no data for gets the formatter's default conventions (en_US), not whatever
 // the process environment happens to say.
-QByteArray icuLocaleId(const QString& name)
+QByteArray resolveIcuLocaleId(const QString& name)
 {
     const QByteArray raw = name.toLatin1();
     char out[ULOC_FULLNAME_CAPACITY];
@@ -58,6 +74,20 @@ QByteArray icuLocaleId(const QString& name)
     return U_SUCCESS(status) ? QByteArray(withCalendar) : id;
 }
 
+// The caches below are per thread (an ICU formatter is not safe to share) and stay small:
+// a run sees one or two locale names. A provider that keeps inventing names only empties them.
+constexpr qsizetype kMaxCachedLocales = 16;
+
+QByteArray icuLocaleId(const QString& name)
+{
+    thread_local QHash<QString, QByteArray> ids;
+    if (const auto it = ids.constFind(name); it != ids.constEnd())
+        return it.value();
+    if (ids.size() >= kMaxCachedLocales)
+        ids.clear();
+    return ids.insert(name, resolveIcuLocaleId(name)).value();
+}
+
 // Milliseconds since 1970 of the date's fields read as UTC: the fields are written
 // as they are, so no time-zone rule (or daylight-saving gap) can move them.
 double fieldsAsUtcMilliseconds(const QDate& date, const LocalDateTime& t)
@@ -66,12 +96,19 @@ double fieldsAsUtcMilliseconds(const QDate& date, const LocalDateTime& t)
     return days * 86400000.0 + ((t.hour * 60.0 + t.minute) * 60.0 + t.second) * 1000.0 + t.millisecond;
 }
 
-std::optional<QString> icuFormat(const QByteArray& localeId, const char16_t* skeleton, double utcMilliseconds)
+struct FormatCloser {
+    void operator()(UDateFormat* format) const { udat_close(format); }
+};
+using FormatPtr = std::unique_ptr<UDateFormat, FormatCloser>;
+
+// A formatter writing the skeleton's best pattern for the locale, in UTC; none when ICU
+// cannot make one.
+FormatPtr openFormatter(const QByteArray& localeId, const char16_t* skeleton)
 {
     UErrorCode status = U_ZERO_ERROR;
     UDateTimePatternGenerator* generator = udatpg_open(localeId.constData(), &status);
     if (U_FAILURE(status))
-        return std::nullopt;
+        return nullptr;
     std::vector<UChar> pattern(64);
     int32_t patternLength = udatpg_getBestPattern(generator, skeleton, -1, pattern.data(), int32_t(pattern.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
@@ -81,21 +118,45 @@ std::optional<QString> icuFormat(const QByteArray& localeId, const char16_t* ske
     }
     udatpg_close(generator);
     if (U_FAILURE(status))
-        return std::nullopt;
+        return nullptr;
 
-    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(), u"UTC", -1, pattern.data(),
-                                    patternLength, &status);
+    FormatPtr format(udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(), u"UTC", -1, pattern.data(),
+                               patternLength, &status));
     if (U_FAILURE(status))
-        return std::nullopt;
+        return nullptr;
     // Proleptic Gregorian calendar: no switch to Julian dates before 1582.
     UCalendar* calendar = ucal_open(u"UTC", -1, localeId.constData(), UCAL_GREGORIAN, &status);
     if (U_SUCCESS(status)) {
         ucal_setGregorianChange(calendar, -8.64e15, &status);
         if (U_SUCCESS(status))
-            udat_setCalendar(format, calendar);
+            udat_setCalendar(format.get(), calendar);
         ucal_close(calendar);
     }
-    status = U_ZERO_ERROR;
+    return format;
+}
+
+// Opening a formatter (its pattern generator above all) costs far more than writing a
+// date, and a list writes one per row: each locale and skeleton opens one once.
+UDateFormat* formatterFor(const QByteArray& localeId, const char16_t* skeleton)
+{
+    thread_local std::unordered_map<std::string, FormatPtr> formatters;
+    std::string key = localeId.toStdString();
+    key += '|';
+    key += QString::fromUtf16(skeleton).toStdString();
+    if (const auto it = formatters.find(key); it != formatters.end())
+        return it->second.get();
+    if (qsizetype(formatters.size()) >= 2 * kMaxCachedLocales)
+        formatters.clear();
+    // A locale ICU cannot format for is remembered too: it fails the same way every time.
+    return formatters.emplace(std::move(key), openFormatter(localeId, skeleton)).first->second.get();
+}
+
+std::optional<QString> icuFormat(const QByteArray& localeId, const char16_t* skeleton, double utcMilliseconds)
+{
+    UDateFormat* format = formatterFor(localeId, skeleton);
+    if (!format)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
     std::vector<UChar> out(64);
     int32_t length = udat_format(format, utcMilliseconds, out.data(), int32_t(out.size()), nullptr, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
@@ -103,7 +164,6 @@ std::optional<QString> icuFormat(const QByteArray& localeId, const char16_t* ske
         out.resize(size_t(length) + 1);
         length = udat_format(format, utcMilliseconds, out.data(), int32_t(out.size()), nullptr, &status);
     }
-    udat_close(format);
     if (U_FAILURE(status) || length <= 0)
         return std::nullopt;
     return QString::fromUtf16(out.data(), length);

@@ -78,11 +78,19 @@ public:
     ~RouteHost() override
     {
         disconnect(m_contentGone);
-        // Deleted by someone else while open: the route is over. (The navigator's own
-        // destructor has already closed its routes, so it is not touched then.)
-        if (m_state->open && m_state->navigator)
-            m_state->navigator->m_routes.removeAll(m_state);
+        // Deleted by someone else while open: the route is over, and the routes under it
+        // come back to life. (The navigator's own destructor has already closed its
+        // routes, so it is not touched then.)
+        Navigator* navigator = m_state->open ? m_state->navigator.data() : nullptr;
+        const bool wasTop = navigator && navigator->topState() == m_state;
+        if (navigator)
+            navigator->m_routes.removeAll(m_state);
         detail::completeRoute(*m_state, QVariant());
+        if (navigator) {
+            navigator->updateHosts();
+            if (wasTop)
+                navigator->focusTop(m_state);
+        }
     }
 
     std::shared_ptr<RouteState> state() const { return m_state; }
@@ -118,6 +126,21 @@ public:
         }
         content->show();
         placeContent();
+    }
+
+    // Where the focus goes when the route opens: the control the options name while it
+    // is part of the content, else the first control that takes Tab focus, else none.
+    QWidget* initialFocus() const
+    {
+        const auto usable = [this](QWidget* w) {
+            return w && isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this);
+        };
+        if (QWidget* named = m_state->popup.initialFocus; usable(named))
+            return named;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (usable(w) && (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        return nullptr;
     }
 
     void placeContent()
@@ -197,12 +220,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
     void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 
+    // Escape does what a tap on the barrier does: it closes a dismissible popup, and is
+    // swallowed by one that is not.
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape && m_state->kind == RouteKind::popup && m_state->popup.barrierDismissible
-            && m_state->open && m_state->navigator) {
+        if (event->key() == Qt::Key_Escape && m_state->kind == RouteKind::popup) {
             event->accept();
-            m_state->navigator->closeRoute(m_state, QVariant());
+            if (m_state->popup.barrierDismissible && m_state->open && m_state->navigator)
+                m_state->navigator->closeRoute(m_state, QVariant());
             return;
         }
         QWidget::keyPressEvent(event);
@@ -394,7 +419,7 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
                         r->deleteLater();
                 s->retiring.clear();
             }
-            updateVisibility();
+            updateHosts();
         });
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     } else {
@@ -402,8 +427,13 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
     }
     host->show();
     host->raise();
-    host->setFocus(Qt::OtherFocusReason);
-    updateVisibility();
+    // A popup gives the focus to a control, as a window that opens does; a page keeps it
+    // on its host, since its fields hold their own focus state.
+    if (QWidget* control = state->kind == RouteKind::popup ? host->initialFocus() : nullptr)
+        control->setFocus(Qt::TabFocusReason);
+    else
+        host->setFocus(Qt::OtherFocusReason);
+    updateHosts(); // only now: a route disabled while it holds the focus would pass it on
     return RouteHandle(state);
 }
 
@@ -415,7 +445,7 @@ void Navigator::closeRoute(std::shared_ptr<RouteState> state, const QVariant& re
     m_routes.removeAll(state);
     detail::completeRoute(*state, result);
     RouteHost* host = state->host;
-    updateVisibility(); // the route below shows again before it takes the focus
+    updateHosts(); // the route below shows again before it takes the focus
     if (wasTop)
         focusTop(state);
     for (const auto& r : std::as_const(state->retiring))
@@ -476,7 +506,7 @@ void Navigator::removeRoutesExcept(const RouteHandle& keep)
             s->host->deleteLater();
         }
     }
-    updateVisibility();
+    updateHosts();
 }
 
 bool Navigator::systemBack()
@@ -537,8 +567,10 @@ void Navigator::resizeEvent(QResizeEvent* event)
 }
 
 // Open routes from the top-most settled page upwards are shown; the pages under it
-// are hidden, so they take neither focus nor paint time.
-void Navigator::updateVisibility()
+// are hidden, so they take neither focus nor paint time. Everything under the top-most
+// popup is disabled: a hidden widget's shortcuts are off already, a covered one's would
+// still fire, and Qt matches no shortcut or action of a disabled widget.
+void Navigator::updateHosts()
 {
     qsizetype firstShown = 0;
     for (qsizetype i = m_routes.size() - 1; i >= 0; --i) {
@@ -547,9 +579,18 @@ void Navigator::updateVisibility()
             break;
         }
     }
+    qsizetype firstLive = 0;
+    for (qsizetype i = m_routes.size() - 1; i >= 0; --i) {
+        if (m_routes[i]->kind == RouteKind::popup) {
+            firstLive = i;
+            break;
+        }
+    }
     for (qsizetype i = 0; i < m_routes.size(); ++i) {
-        if (RouteHost* host = m_routes[i]->host)
+        if (RouteHost* host = m_routes[i]->host) {
             host->setVisible(i >= firstShown);
+            host->setEnabled(i >= firstLive);
+        }
     }
 }
 

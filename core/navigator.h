@@ -7,6 +7,13 @@
 // everything below (transparent on the desktop, dimmed on phones) and show their
 // content over it. Only the top route gets keyboard focus and pointer presses.
 //
+// A popup is modal: the routes under it are disabled while it is open, so their
+// shortcuts and actions do not fire (whatever their context) and its own ones do, without
+// ambiguity; a widget there that draws from the palette shows its disabled colours. What
+// lies outside the navigator, such as the window's menu bar, stays live.
+// A popup opens with the focus on its `initialFocus`, else on its first control that
+// takes Tab focus; Escape closes it when its barrier is dismissible and goes no further.
+//
 // Each push gives a RouteHandle. A route is closed through its own handle (closing
 // twice does nothing) and its result is awaited as a task:
 //
@@ -51,6 +58,7 @@ struct PopupRouteOptions {
     std::optional<QRgb> barrierColor{};   // none: transparent on the desktop, 0x8A000000 on phones
     PopupPlacement placement = PopupPlacement::center;
     QMargins insets{};                    // room kept free around centred content
+    QPointer<QWidget> initialFocus{};     // a control of the content to focus on open; none: the first one
 };
 
 // A page with the slide it enters with.
@@ -138,7 +146,7 @@ private:
     RouteHandle pushRoute(std::shared_ptr<detail::RouteState> state, QWidget* content);
     void closeRoute(std::shared_ptr<detail::RouteState> state, const QVariant& result);
     void retire(std::shared_ptr<detail::RouteState> state, const QVariant& result);
-    void updateVisibility();
+    void updateHosts();
     void focusTop(const std::shared_ptr<detail::RouteState>& closing);
     void onFocusChanged(QWidget* now);
     std::shared_ptr<detail::RouteState> topState() const;

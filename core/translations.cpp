@@ -97,6 +97,7 @@ QCoro::Task<> GlobalTranslations::loadCommonFile()
         co_return;
     m_commonTable = std::move(table);
     m_commonCache.clear();
+    m_commonLoaded = true;
     m_commonLoadFailedFor.clear();
 }
 
@@ -162,7 +163,7 @@ QString GlobalTranslations::commontext(const QString& key, const QString& defaul
     if (m_commonTable.isEmpty()) {
         // One background load at a time, and no retry on every call for a table that is
         // missing or broken: each failure would be another read and another error report.
-        if (!m_commonLoadInFlight && m_commonLoadFailedFor != m_locale.languageCode)
+        if (!m_commonLoaded && !m_commonLoadInFlight && m_commonLoadFailedFor != m_locale.languageCode)
             startCommonLoad();
         return defaultString;
     }
@@ -197,6 +198,7 @@ void GlobalTranslations::resetForTests()
     m_cache.clear();
     m_commonTable = QJsonObject();
     m_commonCache.clear();
+    m_commonLoaded = false;
     m_commonLoadInFlight = false;
     ++m_commonLoadToken;
     m_commonLoadFailedFor.clear();

@@ -83,7 +83,9 @@ private:
     QHash<QString, QString> m_commonCache;
 
     // The shared table's background load (started by commontext): at most one at a time,
-    // and none again for a language whose background load already failed.
+    // none once a table has loaded (even an empty one), and none again for a language
+    // whose background load already failed.
+    bool m_commonLoaded = false;
     bool m_commonLoadInFlight = false;
     quint64 m_commonLoadToken = 0;
     QString m_commonLoadFailedFor;

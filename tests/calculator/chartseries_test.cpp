@@ -111,10 +111,12 @@ TEST(SeriePieCharts, MergesTitlesWithoutCaseAndRates)
     EXPECT_NEAR(pie.items[0].rate, 33000 / 88117.25 * 100, 1e-12);
     EXPECT_FALSE(pie.isEmpty());
 
-    pie.add(QStringLiteral("INTÉRÊTS"), -88117.25);
+    pie.add(QStringLiteral("INTÉRÊTS"), -100000);
     EXPECT_EQ(pie.items.size(), 2u);
+    EXPECT_LT(pie.getTotal(), 0);
     EXPECT_EQ(pie.items[0].rate, 0) << "a negative total gives no rates";
     EXPECT_EQ(pie.items[1].rate, 0);
+    EXPECT_FALSE(pie.isEmpty()) << "only a total of exactly 0 is empty";
 
     pie.clear();
     EXPECT_TRUE(pie.items.empty());

@@ -78,7 +78,6 @@ TEST(CompoundInterestCalculation, InvalidRecordKeepsThePreviousRows)
         {"negative duration", {3000, 1500, -1, 8}},
         {"NaN duration", {3000, 1500, nan, 8}},
         {"infinite duration", {3000, 1500, inf, 8}},
-        {"duration above the cap", {3000, 1500, 1001, 8}},
         {"huge duration", {3000, 1500, 1e9, 8}},
         {"negative initial deposit", {-1, 1500, 20, 8}},
         {"NaN initial deposit", {nan, 1500, 20, 8}},
@@ -90,6 +89,10 @@ TEST(CompoundInterestCalculation, InvalidRecordKeepsThePreviousRows)
         {"infinite regular deposit", {3000, inf, 20, 8}},
         {"negative infinite regular deposit", {3000, -inf, 20, 8}},
     };
+    // Should the year cap give way, this fails here, readably, instead of the huge
+    // duration below exhausting memory.
+    ASSERT_EQ(calculated(1, 1, dataCompoundInterestDatas::kMaxYears + 1, 0).rows.size(), 0u)
+        << "a duration above the year cap was calculated";
     const auto reference = calculated(1000, 100, 2.5, 5).rows;
     for (const auto& c : cases) {
         auto datas = calculated(1000, 100, 2.5, 5);

@@ -4,7 +4,6 @@
 #include "tests/support/test_support.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -65,9 +64,23 @@ TEST(Device, EveryQuestionAnswersForTheSameDevice)
     EXPECT_TRUE(Device::isAndroid());
     Device::setOverride(Device::Kind::real);
     EXPECT_TRUE(Device::isDesktop());
-    Device::setOverride(std::nullopt);
-    qputenv("BRIMVALE_DEVICE", "toaster");
-    EXPECT_TRUE(Device::isDesktop());
+}
+
+TEST(Device, UnknownEnvironmentValueIsReportedOnceAndGivesTheDesktop)
+{
+    DeviceOverride guard(std::nullopt);
+    qputenv("BRIMVALE_DEVICE", "andriod");
+    testing::internal::CaptureStderr();
+    const Flags flags = currentFlags();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(currentFlags(), flags);
+    Device::setOverride(Device::Kind::real);
+    const Flags real = currentFlags();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(flags, real);
+    EXPECT_TRUE(flags.desktop);
+    const std::string line = "BRIMVALE_DEVICE=andriod is not a device (android, ios): the desktop is used\n";
+    EXPECT_EQ(err, line);
 }
 
 TEST(Screen, RatioFollowsHeightThenWidth)
@@ -221,7 +234,7 @@ TEST(Copyright, NoticeWithTheYear)
 
 TEST(AssetsUtils, LoadHtmlFile)
 {
-    AssetLoader::setRoot(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures/bundle");
+    AssetLoader::setRoot(QStringLiteral(BRIMVALE_CORE_FIXTURES "/bundle"));
     EXPECT_EQ(runTask(assetsUtils::loadHtmlFile("")), "");
     EXPECT_EQ(runTask(assetsUtils::loadHtmlFile("privacy.html")), QString::fromUtf8("<p>Données personnelles</p>\n"));
     EXPECT_THROW(runTask(assetsUtils::loadHtmlFile("missing.html")), AssetError);

@@ -82,6 +82,10 @@ TEST_F(FormatTable, NumberAmountAndRateTexts)
         {"999.99 not reduced", [] { return Currency::formatToString(999.99, false, {}, {}, true); }, "999.99"},
         {"1234.5 reduced", [] { return Currency::formatToString(1234.5, false, {}, {}, true); }, "1.2K"},
         {"25000 reduced", [] { return Currency::formatToString(25000, false, {}, {}, true); }, "25K"},
+        {"1000 reduced", [] { return Currency::formatToString(1000, false, {}, {}, true); }, "1K"},
+        {"999999.99 stays in K", [] { return Currency::formatToString(999999.99, false, {}, {}, true); }, "999.9K"},
+        {"1000000 reduced to M", [] { return Currency::formatToString(1000000, false, {}, {}, true); }, "1M"},
+        {"-1000000 reduced to M", [] { return Currency::formatToString(-1000000, false, {}, {}, true); }, "-1M"},
         {"1050000 reduced", [] { return Currency::formatToString(1050000, false, {}, {}, true); }, "1M"},
         {"2999999 reduced", [] { return Currency::formatToString(2999999, true, {}, {}, true); }, "2.9M " + kEuro},
         {"-1234.5 reduced", [] { return Currency::formatToString(-1234.5, false, {}, {}, true); }, "-1.2K"},
@@ -94,6 +98,8 @@ TEST_F(FormatTable, NumberAmountAndRateTexts)
         {"axis 2000", [] { return Numeric::formatToString(2000); }, "2,0K"},
         {"axis 20000", [] { return Numeric::formatToString(20000); }, "20,0K"},
         {"axis 88117.25", [] { return Numeric::formatToString(88117.25359449627); }, "88,1K"},
+        {"axis 999999 stays in K", [] { return Numeric::formatToString(999999); }, "999,9K"},
+        {"axis 1000000 in M", [] { return Numeric::formatToString(1000000); }, "1,0M"},
         {"axis 1250000", [] { return Numeric::formatToString(1250000); }, "1,2M"},
         {"axis -0.3", [] { return Numeric::formatToString(-0.3); }, "0"},
         {"axis -2500", [] { return Numeric::formatToString(-2500); }, "-2,5K"},
@@ -144,6 +150,10 @@ TEST(FormatStrings, Initials)
         {u"Plan épargne", u"PE"}, {u"épargne", u"EP"}, {u"l'avenir", u"AV"},  {u"12 mois", u"12"},
         {u"A", u"A"},             {u"", u""},          {u"Jean - Paul", u"JE"}, {u"Jean-Paul", u"JE"},
         {u"-", u""},              {u"d'", u""},        {u"1x", u"1X"},        {u"Rêve  doré", u"RE"},
+        // Characters beyond the basic plane are surrogate pairs: never cut in two.
+        {u"Vacances \U0001F3D6plage", u"V\U0001F3D6"}, {u"\U0001F3E0 maison", u"\U0001F3E0M"},
+        {u"\U0001F3E0", u"\U0001F3E0"},                 {u"\U0001F3E0\U0001F697", u"\U0001F3E0\U0001F697"},
+        {u"a\U0001F697", u"A\U0001F697"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Strings::getFirstChar(QString::fromUtf16(c.text)), QString::fromUtf16(c.initials))
@@ -399,7 +409,9 @@ TEST_F(FormatCulture, CodesFromTheLocaleName)
     } cases[] = {
         {"fr_FR", "fr", "FR", QLocale::French},
         {"en_US", "en", "US", QLocale::English},
-        {"fr_CA.UTF-8", "fr", "CA.UTF-8", QLocale::French},
+        {"fr_CA.UTF-8", "fr", "CA", QLocale::French},
+        {"fr_FR@euro", "fr", "FR", QLocale::French},
+        {"de_DE.ISO-8859-15@euro", "de", "DE", QLocale::German},
         {"fr-FR", "fr-FR", "", QLocale::French},
         {"fr", "fr", "", QLocale::French},
         {"de_DE_x", "de", "DE", QLocale::German},

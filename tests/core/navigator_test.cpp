@@ -2,14 +2,17 @@
 #include "core/navigator.h"
 #include "tests/support/test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -47,6 +50,24 @@ QWidget* makeCard(const QString& message = "Supprimer ce calcul ?")
     card->setFixedSize(200, 100);
     return card;
 }
+
+// Counts the presses of one key that reach the watched widget.
+class KeySpy : public QObject {
+public:
+    KeySpy(QWidget* watched, int key, int& count) : m_key(key), m_count(count) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == m_key)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_key;
+    int& m_count;
+};
 
 bool inside(const QWidget* w, const QWidget* ancestor) { return w && (w == ancestor || ancestor->isAncestorOf(w)); }
 
@@ -259,15 +280,185 @@ TEST_F(NavigatorTest, FocusStaysInTheTopRoute)
     EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
-TEST_F(NavigatorTest, EscapeClosesOnlyDismissibleRoutes)
+// Escape does what a tap on the barrier does; it never reaches the page's own Escape
+// shortcut under a popup, and goes on past a page route, which is no barrier.
+TEST_F(NavigatorTest, EscapeFollowsTheBarrier)
 {
-    const RouteHandle kept = nav->pushPopup(makeCard(), {.barrierDismissible = false});
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(kept.isOpen());
-    kept.close();
-    const RouteHandle dismissible = nav->pushPopup(makeCard());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(dismissible.isOpen());
+    auto* page = new ColourPage(0xFFFFFFFFu);
+    int pageEscapes = 0;
+    QObject::connect(new QShortcut(Qt::Key_Escape, page), &QShortcut::activated, [&] { ++pageEscapes; });
+    Pages::push(nav, page);
+    int escapesPastTheRoutes = 0;
+    KeySpy spy(nav, Qt::Key_Escape, escapesPastTheRoutes);
+
+    enum class Top { dismissible, dismissibleWithField, kept, page, dismissibleOverKept };
+    const struct {
+        const char* what;
+        Top top;
+        bool closes;
+        bool goesOn;
+    } cases[] = {
+        {"dismissible popup closes", Top::dismissible, true, false},
+        {"dismissible popup closes from a text field", Top::dismissibleWithField, true, false},
+        {"kept popup stays and swallows the key", Top::kept, false, false},
+        {"page route stays and lets the key go on", Top::page, false, true},
+        {"only the top popup closes", Top::dismissibleOverKept, true, false},
+    };
+    for (const auto& c : cases) {
+        escapesPastTheRoutes = 0;
+        RouteHandle under;
+        RouteHandle top;
+        switch (c.top) {
+        case Top::dismissible:
+            top = nav->pushPopup(makeCard());
+            break;
+        case Top::dismissibleWithField: {
+            QWidget* card = makeCard();
+            auto* field = new QLineEdit(card);
+            card->layout()->addWidget(field);
+            top = nav->pushPopup(card, {.initialFocus = field});
+            ASSERT_EQ(QApplication::focusWidget(), field) << c.what;
+            break;
+        }
+        case Top::kept:
+            top = nav->pushPopup(makeCard(), {.barrierDismissible = false});
+            break;
+        case Top::page: {
+            auto* next = new ColourPage(0xFF2196F3u);
+            auto* field = new QLineEdit(next);
+            top = Pages::push(nav, next);
+            field->setFocus();
+            break;
+        }
+        case Top::dismissibleOverKept:
+            under = nav->pushPopup(makeCard(), {.barrierDismissible = false});
+            top = nav->pushPopup(makeCard());
+            break;
+        }
+        QTest::keyClick(root->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(top.isOpen(), !c.closes) << c.what;
+        EXPECT_EQ(escapesPastTheRoutes, c.goesOn ? 1 : 0) << c.what;
+        if (under.isValid()) {
+            EXPECT_TRUE(under.isCurrent()) << c.what;
+            under.close();
+        }
+        top.close();
+        processDeletes();
+    }
+    EXPECT_EQ(pageEscapes, 0);
+    QTest::keyClick(root->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(pageEscapes, 1); // nothing over the page any more
+}
+
+TEST_F(NavigatorTest, PopupOpensWithTheFocusOnAControl)
+{
+    auto* page = new ColourPage(0xFFFFFFFFu);
+    auto* pageField = new QLineEdit(page);
+    Pages::push(nav, page);
+    pageField->setFocus();
+
+    QWidget* card = makeCard();
+    const auto buttons = card->findChildren<QPushButton*>();
+    nav->pushPopup(card);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[0]) << "the first control";
+    QTest::keyClick(root->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[1]);
+
+    card = makeCard();
+    QPushButton* yes = card->findChildren<QPushButton*>()[1];
+    nav->pushPopup(card, {.initialFocus = yes});
+    EXPECT_EQ(QApplication::focusWidget(), yes) << "the control the options name";
+
+    card = makeCard();
+    card->findChildren<QPushButton*>()[0]->setEnabled(false);
+    nav->pushPopup(card, {.initialFocus = pageField}); // not part of the content
+    EXPECT_EQ(QApplication::focusWidget(), card->findChildren<QPushButton*>()[1]) << "the first enabled control";
+
+    auto* message = new QLabel("Calcul enregistré");
+    const RouteHandle bare = nav->pushPopup(message);
+    EXPECT_EQ(QApplication::focusWidget(), bare.widget()) << "no control: the route itself";
+}
+
+// Shortcuts and actions of every context on the page, the window's own action (the menu
+// bar's place, outside the navigator) and the popup's own shortcut on the same key.
+TEST_F(NavigatorTest, ShortcutsUnderAPopupDoNotFire)
+{
+    auto* page = new ColourPage(0xFFFFFFFFu);
+    auto* field = new QLineEdit(page);
+    Pages::push(nav, page);
+    field->setFocus();
+
+    QMap<QString, int> fired;
+    const auto countShortcut = [&fired](QShortcut* shortcut, const QString& name) {
+        QObject::connect(shortcut, &QShortcut::activated, [&fired, name] { ++fired[name]; });
+        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, [&fired, name] { ++fired[name + " ambiguous"]; });
+    };
+    const auto countAction = [&fired](QAction* action, const QString& name) {
+        QObject::connect(action, &QAction::triggered, [&fired, name] { ++fired[name]; });
+    };
+    const struct {
+        const char* name;
+        QKeyCombination key;
+        Qt::ShortcutContext context;
+        bool action;
+    } pageShortcuts[] = {
+        {"page shortcut", Qt::CTRL | Qt::Key_D, Qt::WindowShortcut, false},
+        {"page application shortcut", Qt::CTRL | Qt::Key_E, Qt::ApplicationShortcut, false},
+        {"page action", Qt::CTRL | Qt::Key_F, Qt::WindowShortcut, true},
+        {"page field action", Qt::CTRL | Qt::Key_G, Qt::WidgetWithChildrenShortcut, true},
+    };
+    for (const auto& c : pageShortcuts) {
+        if (c.action) {
+            auto* action = new QAction(c.name, page);
+            action->setShortcut(c.key);
+            action->setShortcutContext(c.context);
+            (c.context == Qt::WidgetWithChildrenShortcut ? static_cast<QWidget*>(field) : page)->addAction(action);
+            countAction(action, c.name);
+        } else {
+            auto* shortcut = new QShortcut(QKeySequence(c.key), page);
+            shortcut->setContext(c.context);
+            countShortcut(shortcut, c.name);
+        }
+    }
+    auto* windowAction = new QAction("window action", root);
+    windowAction->setShortcut(Qt::CTRL | Qt::Key_M);
+    root->addAction(windowAction);
+    countAction(windowAction, "window action");
+
+    const auto pressAll = [&] {
+        for (const auto& c : pageShortcuts)
+            QTest::keyClick(root->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+        QTest::keyClick(root->windowHandle(), Qt::Key_M, Qt::ControlModifier);
+    };
+    const auto expectEach = [&](int page, int window, const char* when) {
+        for (const auto& c : pageShortcuts)
+            EXPECT_EQ(fired.value(c.name), page) << c.name << " " << when;
+        EXPECT_EQ(fired.value("window action"), window) << when;
+    };
+
+    pressAll();
+    expectEach(1, 1, "on the page");
+
+    QWidget* card = makeCard();
+    countShortcut(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), card), "popup shortcut");
+    const RouteHandle dialog = nav->pushPopup(card, {.barrierDismissible = false});
+    pressAll();
+    expectEach(1, 2, "under the popup");
+    EXPECT_EQ(fired.value("popup shortcut"), 1);
+
+    const RouteHandle over = nav->pushPopup(makeCard());
+    QTest::keyClick(root->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(fired.value("popup shortcut"), 1) << "the lower popup is covered too";
+    over.close();
+    QTest::keyClick(root->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(fired.value("popup shortcut"), 2);
+
+    dialog.close();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    pressAll();
+    expectEach(2, 3, "after the popup closed");
+    EXPECT_EQ(fired.value("page shortcut ambiguous") + fired.value("popup shortcut ambiguous"), 0);
+    EXPECT_EQ(fired.value("popup shortcut"), 2);
 }
 
 TEST_F(NavigatorTest, PagesSlideFromTheirOffsets)
@@ -309,6 +500,16 @@ TEST_F(NavigatorTest, RoutesEndWhenTheirWidgetsGo)
     delete card;
     EXPECT_FALSE(popup.isOpen());
     EXPECT_EQ(nav->routes().size(), 1);
+
+    // A route widget deleted from outside gives the page under it back.
+    int fired = 0;
+    QObject::connect(new QShortcut(Qt::CTRL | Qt::Key_D, home), &QShortcut::activated, [&] { ++fired; });
+    const RouteHandle gone = nav->pushPopup(makeCard());
+    delete gone.widget();
+    EXPECT_FALSE(gone.isOpen());
+    EXPECT_TRUE(home->isEnabled());
+    QTest::keyClick(root->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(fired, 1);
 
     const RouteHandle replaced = nav->setHome(new ColourPage(0xFF9E9E9Eu));
     EXPECT_EQ(nav->routes().size(), 1);

@@ -19,7 +19,7 @@ namespace {
 
 QString fixtures(const QString& name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+    return QStringLiteral(BRIMVALE_CORE_FIXTURES "/") + name;
 }
 
 // Reads the file after a delay chosen by path, counting the reads.
@@ -150,6 +150,20 @@ TEST_F(Translations, CommontextOnAnEmptyTableStartsOneLoad)
     EXPECT_EQ(lingua().commontext("ok", "Ok"), "D'accord");
     EXPECT_EQ(lingua().commontext("cancel", "Annuler"), "Annuler");
     EXPECT_EQ(reads->size(), 1);
+}
+
+TEST_F(Translations, SharedTableLoadedEmptyIsNotReadAgain)
+{
+    auto reads = std::make_shared<int>(0);
+    AssetLoader::setReader([reads](const QString&) -> QCoro::Task<QByteArray> {
+        ++*reads;
+        return []() -> QCoro::Task<QByteArray> { co_return QByteArray("{}"); }();
+    });
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lingua().commontext("ok", "Ok"), "Ok");
+        testsupport::spin(10); // each call after the previous load has finished
+    }
+    EXPECT_EQ(*reads, 1);
 }
 
 TEST_F(Translations, LoadStartedForAnotherLanguageIsDropped)
