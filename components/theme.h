@@ -19,6 +19,13 @@ struct Theme {
     TextLook defaultTextStyle{.color = 0xDD000000, .fontSize = 14};
     // The first subtitle style; inputs fall back to black 12 px when it is absent.
     std::optional<TextLook> subtitle1 = TextLook{.color = 0xDD000000, .fontSize = 16};
+
+    // What the kit leaves to the theme and the light theme of a blue primary swatch gives:
+    QRgb appBarColor = 0xFF2196F3;     // the app bar's background (the primary colour)
+    QRgb appBarForeground = 0xFFFFFFFF; // its icons
+    TextLook appBarTitleStyle{.color = 0xFFFFFFFF, .fontSize = 20, .fontWeight = 500};
+    double appBarElevation = 4;        // when the bar names none
+    QRgb progressColor = 0xFF2196F3;   // the phone's busy spinner
 };
 
 // The current theme (light defaults until setTheme).

@@ -1,0 +1,310 @@
+// The window chrome: status bar, application builder, button bar and the pop-up menu button.
+#include "components/appbuilder.h"
+#include "components/desktopstatebar.h"
+#include "components/vqbuttonbar.h"
+#include "components/vqtext.h"
+#include "components/velqpopupmenubutton.h"
+#include "components/vqicons.h"
+#include "tests/components/kit_test_support.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace varnhold;
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A white window holding one component across its width.
+template <typename W>
+std::unique_ptr<QWidget> windowWith(W* component, int width = 300)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(component);
+    column->addStretch();
+    window->setGeometry(100, 200, width, 120);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    return window;
+}
+
+bool transparentImage(const QImage& image)
+{
+    return kittest::paintedPixels(image, image.rect()) == 0;
+}
+
+QImage iconImage(const QIcon& icon)
+{
+    return icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// ---- Status bar ----
+
+TEST(DesktopStateBar, EmptyTextIsAGreyStripTwentyHigh)
+{
+    auto* bar = new DesktopStateBar(QString());
+    auto window = windowWith(bar);
+    EXPECT_EQ(bar->height(), 20);
+    EXPECT_EQ(bar->width(), 300);
+    const QImage image = kittest::grabImage(bar);
+    EXPECT_EQ(image.pixel(150, 10), 0xFFF5F5F5u);
+    EXPECT_EQ(image.pixel(2, 2), 0xFFF5F5F5u);
+}
+
+TEST(DesktopStateBar, TextIsCentredInGrey)
+{
+    auto* bar = new DesktopStateBar(QStringLiteral("Notice "));
+    auto window = windowWith(bar);
+    bar->setProps(QStringLiteral("© Maker 2026"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->text(), QStringLiteral("© Maker 2026"));
+    const QRect box = bar->label()->geometry();
+    EXPECT_NEAR(box.center().x(), bar->width() / 2, 1);
+    EXPECT_NEAR(box.center().y(), bar->height() / 2, 1);
+    // Black at 54 % over the grey: the darkest text pixels are mid-grey, not black.
+    const QImage image = kittest::grabImage(bar);
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            darkest = std::min(darkest, qRed(image.pixel(x, y)));
+    EXPECT_GT(darkest, 90);
+    EXPECT_LT(darkest, 140);
+}
+
+// ---- Application builder ----
+
+TEST(AppBuilder, CallsTheBuilderOnEveryRebuildAndSwapsOnlyOnChange)
+{
+    int calls = 0;
+    QPointer<QWidget> loading = new QWidget;
+    QPointer<QWidget> home = new QWidget;
+    QWidget* next = loading;
+    QWidget* context = nullptr;
+    AppBuilder builder([&](QWidget* ctx) {
+        ++calls;
+        context = ctx;
+        return next;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(context, &builder);
+    EXPECT_EQ(builder.child(), loading);
+    EXPECT_EQ(loading->parentWidget(), &builder);
+
+    builder.rebuild();
+    builder.rebuild();
+    EXPECT_EQ(calls, 3);
+    flushDeletes();
+    EXPECT_FALSE(loading.isNull()); // the same widget is kept
+
+    next = home;
+    builder.rebuild();
+    EXPECT_EQ(builder.child(), home);
+    flushDeletes();
+    EXPECT_TRUE(loading.isNull()); // the old one goes
+    EXPECT_EQ(builder.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST(AppBuilder, NoWidgetShowsNothing)
+{
+    QPointer<QWidget> page = new QWidget;
+    QWidget* next = nullptr;
+    AppBuilder builder([&](QWidget*) { return next; });
+    EXPECT_EQ(builder.child(), nullptr);
+    next = page;
+    builder.rebuild();
+    next = nullptr;
+    builder.rebuild();
+    EXPECT_EQ(builder.child(), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(page.isNull());
+    AppBuilder empty({});
+    EXPECT_EQ(empty.child(), nullptr);
+}
+
+// ---- Button bar ----
+
+namespace {
+std::vector<VqButtonBarItem> listBarItems(bool withNothingEntries)
+{
+    std::vector<VqButtonBarItem> items{
+        {.key = "edit", .text = "Modifier", .icon = IconFonts::solid(0xF044), .type = VqButtonBarItemTypes::iconbutton},
+        {.key = "divider", .type = VqButtonBarItemTypes::divider},
+        {.key = "delete", .text = "Supprimer <b>", .icon = IconFonts::solid(0xF2ED), .type = VqButtonBarItemTypes::iconbutton},
+    };
+    if (withNothingEntries) {
+        items.insert(items.begin() + 1, {.key = "i", .icon = IconFonts::solid(0xF044), .type = VqButtonBarItemTypes::icon});
+        items.push_back({.key = "s", .type = VqButtonBarItemTypes::space});
+    }
+    return items;
+}
+
+QToolButton* barButton(VqButtonBar* bar, const QString& key)
+{
+    return bar->findChild<QToolButton*>(QStringLiteral("button:") + key);
+}
+} // namespace
+
+TEST(VqButtonBar, EntriesInOrderIconAndSpaceTakeNoRoom)
+{
+    VqButtonBar plain(listBarItems(false), [](const QString&) {});
+    VqButtonBar withNothing(listBarItems(true), [](const QString&) {});
+    EXPECT_EQ(plain.layout()->minimumSize(), withNothing.layout()->minimumSize());
+    // Two 40-pixel buttons (24 + padding 8 on each side) and the 1-pixel divider.
+    EXPECT_EQ(plain.layout()->minimumSize(), QSize(2 * 40 + 1, 40));
+    auto* divider = plain.findChild<QWidget*>(QStringLiteral("divider"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(divider->size(), QSize(1, 24));
+    EXPECT_EQ(plain.findChildren<QToolButton*>().size(), 2);
+    EXPECT_EQ(toString(VqButtonBarItemTypes::iconbutton), QStringLiteral("VqButtonBarItemTypes.iconbutton"));
+}
+
+TEST(VqButtonBar, PressReportsTheKeyAndTheTooltipIsPlain)
+{
+    std::vector<QString> pressed;
+    auto* bar = new VqButtonBar(listBarItems(true), [&](const QString& key) { pressed.push_back(key); });
+    auto window = windowWith(bar);
+    QToolButton* edit = barButton(bar, "edit");
+    QToolButton* del = barButton(bar, "delete");
+    ASSERT_TRUE(edit && del);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(pressed, (std::vector<QString>{"delete", "edit"}));
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Modifier"));
+    EXPECT_EQ(del->accessibleName(), QStringLiteral("Supprimer <b>"));
+    EXPECT_NE(del->toolTip(), QStringLiteral("Supprimer <b>")); // escaped, so it shows as written
+    // The strip spans the width in its grey.
+    EXPECT_EQ(bar->width(), 300);
+    EXPECT_EQ(kittest::grabImage(bar).pixel(250, 20), VqButtonBar::stripColor);
+}
+
+TEST(VqButtonBar, KeyboardPressesAButton)
+{
+    std::vector<QString> pressed;
+    auto* bar = new VqButtonBar(listBarItems(false), [&](const QString& key) { pressed.push_back(key); });
+    auto window = windowWith(bar);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QToolButton* edit = barButton(bar, "edit");
+    edit->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), barButton(bar, "delete"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(pressed, (std::vector<QString>{"edit", "delete"}));
+}
+
+TEST(VqButtonBar, RebuildWithTheSameItemsKeepsTheButtons)
+{
+    std::vector<QString> pressed;
+    VqButtonBar bar(listBarItems(false), [](const QString&) {});
+    QToolButton* edit = barButton(&bar, "edit");
+    bar.setProps(listBarItems(false), [&](const QString& key) { pressed.push_back("new " + key); });
+    EXPECT_EQ(barButton(&bar, "edit"), edit);
+    edit->click();
+    EXPECT_EQ(pressed, (std::vector<QString>{"new edit"}));
+
+    bar.setProps({}, {});
+    flushDeletes();
+    EXPECT_TRUE(bar.findChildren<QToolButton*>().isEmpty());
+    EXPECT_EQ(bar.layout()->minimumSize(), QSize(0, 0));
+}
+
+// ---- Pop-up menu button ----
+
+namespace {
+std::vector<velqPopupMenuItem> sortItems(std::optional<bool> titleChecked, std::optional<bool> dateChecked)
+{
+    return {{.key = "title", .text = "Titre", .checked = titleChecked},
+            {.key = "", .text = "ignored"},
+            {.key = "date", .text = "Date & heure", .checked = dateChecked}};
+}
+} // namespace
+
+TEST(velqPopupMenuButton, EntriesWithADividerAndTheChosenKey)
+{
+    std::vector<QString> selected;
+    velqPopupMenuButton button({.items = sortItems(std::nullopt, std::nullopt),
+                                .onSelected = [&](const QString& key) { selected.push_back(key); },
+                                .tooltip = "Trier"});
+    button.openMenu();
+    const QList<QAction*> actions = button.menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_FALSE(actions[0]->isSeparator());
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->data().toString(), QStringLiteral("date"));
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Date && heure")); // "&" is no mnemonic
+    actions[2]->trigger();
+    EXPECT_EQ(selected, (std::vector<QString>{"date"}));
+    // Dismissing reports nothing.
+    button.menu()->hide();
+    EXPECT_EQ(selected.size(), 1u);
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Trier"));
+}
+
+TEST(velqPopupMenuButton, EntriesAreBuiltAnewOnEachOpening)
+{
+    velqPopupMenuButton button({.items = sortItems(true, false)});
+    button.openMenu();
+    button.menu()->hide();
+    button.setProps({.items = {{.key = "calc", .text = "Calculer"}}});
+    button.openMenu();
+    ASSERT_EQ(button.menu()->actions().size(), 1);
+    EXPECT_EQ(button.menu()->actions()[0]->data().toString(), QStringLiteral("calc"));
+    button.menu()->hide();
+}
+
+TEST(velqPopupMenuButton, CheckMarksAndIcons)
+{
+    const QIcon own = glyphIcon(IconFonts::solid(0xF1EC), 0xFF000000, 24);
+    velqPopupMenuButton button({.items = {{.key = "title", .text = "Titre", .checked = true},
+                                          {.key = "date", .text = "Date", .checked = false},
+                                          {.key = "calc", .text = "Calculer", .icon = own}}});
+    button.openMenu();
+    const QList<QAction*> a = button.menu()->actions();
+    ASSERT_EQ(a.size(), 3);
+    if (kittest::iconFontsLoaded()) {
+        EXPECT_FALSE(transparentImage(iconImage(a[0]->icon())));
+    }
+    // Unchecked: the mark is there, fully transparent, so the labels line up.
+    EXPECT_FALSE(a[1]->icon().isNull());
+    EXPECT_TRUE(transparentImage(iconImage(a[1]->icon())));
+    EXPECT_EQ(a[2]->icon().cacheKey(), own.cacheKey());
+    EXPECT_EQ(button.menu()->actionGeometry(a[0]).left(), button.menu()->actionGeometry(a[1]).left());
+    button.menu()->hide();
+}
+
+TEST(velqPopupMenuButton, EntryAndDividerHeights)
+{
+    velqPopupMenuButton button({.items = sortItems(std::nullopt, std::nullopt)});
+    button.openMenu();
+    const QList<QAction*> a = button.menu()->actions();
+    EXPECT_EQ(button.menu()->actionGeometry(a[0]).height(), velqPopupMenuButton::entryHeight);
+    EXPECT_EQ(button.menu()->actionGeometry(a[1]).height(), velqPopupMenuButton::dividerHeight);
+    EXPECT_EQ(button.menu()->actionGeometry(a[2]).height(), velqPopupMenuButton::entryHeight);
+    button.menu()->hide();
+}
+
+TEST(velqPopupMenuButton, PressOpensTheMenuWithoutWaitingForIt)
+{
+    auto* button = new velqPopupMenuButton({.items = sortItems(std::nullopt, true)});
+    auto window = windowWith(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The press returned: the menu is open and its entries are there.
+    EXPECT_TRUE(button->menu()->isVisible());
+    EXPECT_EQ(button->menu()->actions().size(), 3);
+    button->menu()->hide();
+}
