@@ -278,6 +278,9 @@ void buttons()
 
 } // namespace
 
+// The containers and the window chrome (gallery_containers.cpp).
+void containersGallery(const QString& outDir, int& failures);
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -289,6 +292,7 @@ int main(int argc, char** argv)
     texts();
     painted();
     buttons();
+    containersGallery(outDir, failures);
     std::printf("gallery: PNG files in %s\n", qPrintable(outDir));
     return failures ? 1 : 0;
 }
