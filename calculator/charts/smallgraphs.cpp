@@ -31,9 +31,7 @@ void paintSpotLine(QPainter& painter, const std::vector<QPointF>& dataPoints, co
     pixels.reserve(dataPoints.size());
     for (const QPointF& p : dataPoints)
         pixels.push_back(mapping.map(p));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(areaColor));
-    painter.drawPath(smoothArea(pixels, baseY));
+    fillArea(painter, smoothArea(pixels, baseY), areaColor);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor::fromRgba(lineColor), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(smoothCurve(pixels));

@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -67,28 +68,34 @@ void paintLinesArea(QPainter& painter, const QRectF& box, const LinesAreaChartDa
 
     painter.save();
     // A frame of the bounce may reach past the axes for a moment.
-    painter.setClipRect(layout.plot.adjusted(-kLinesAreaLineWidth, -kLinesAreaLineWidth, kLinesAreaLineWidth,
-                                             kLinesAreaLineWidth));
-    for (size_t i = 0; i < layout.stacks.size() && i < drawn.series.size(); ++i) {
+    const double w = kLinesAreaLineWidth;
+    painter.setClipRect(layout.plot.adjusted(-w, -w, w, w));
+    // The areas first, then every line over them: each band's edges lie under a line.
+    const size_t n = std::min(layout.stacks.size(), drawn.series.size());
+    for (size_t i = 0; i < n; ++i) {
         const StackedSeries& stack = layout.stacks[i];
         const serieChartXY& serie = drawn.series[i];
-        if (stack.upper.empty())
-            continue;
         if (stack.upper.size() == 1) {
             paintPointColumn(painter, mapping.map(stack.upper.front()), mapping.map(stack.lower.front()).y(),
                              mapping.plot.width(), serie.areaColor, serie.lineColor, kLinesAreaLineWidth);
-            continue;
+        } else if (!stack.upper.empty()) {
+            QPainterPath area;
+            area.addPolygon(stackedAreaPolygon(stack, mapping));
+            area.closeSubpath();
+            fillArea(painter, area, serie.areaColor);
         }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(serie.areaColor));
-        painter.drawPolygon(stackedAreaPolygon(stack, mapping));
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (size_t i = 0; i < n; ++i) {
+        const StackedSeries& stack = layout.stacks[i];
+        if (stack.upper.size() < 2)
+            continue;
         QPolygonF line;
         line.reserve(qsizetype(stack.upper.size()));
         for (const QPointF& p : stack.upper)
             line << mapping.map(p);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor::fromRgba(serie.lineColor), kLinesAreaLineWidth, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
+        painter.setPen(QPen(QColor::fromRgba(drawn.series[i].lineColor), kLinesAreaLineWidth, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(line);
     }
     painter.restore();

@@ -45,7 +45,9 @@ struct LinesAreaChartData {
 inline constexpr double kLinesAreaLabelFontSize = 10;
 inline constexpr QRgb kLinesAreaLabelColor = 0x8A000000;
 inline constexpr QRgb kLinesAreaGridColor = 0x1F000000;
-inline constexpr double kLinesAreaLineWidth = 1.5;
+// Lines of one pixel take the raster engine's fast path; wider ones are stroked as
+// shapes, several times dearer.
+inline constexpr double kLinesAreaLineWidth = 1;
 
 // Lays out and paints a chart in `box`. `animatedSeries`, when given, is drawn in place
 // of the data's series on the data's own axes (the frames of an animation).

@@ -1,6 +1,7 @@
 // The chart widgets: what they paint, how they follow the pointer and the keyboard, how
 // they animate (driven through their controllers, never by waiting).
 #include "calculator/charts/chartanimation.h"
+#include "calculator/charts/chartpainting.h"
 #include "calculator/charts/smallgraphs.h"
 #include "calculator/charts/velqchartlinesarea.h"
 #include "calculator/charts/vqchartpie.h"
@@ -136,6 +137,17 @@ TEST(VqChartPie, AnimatesDataChangesThroughItsController)
     EXPECT_NEAR(pie.shownSections()[0].sweepDeg, target[0].sweepDeg, 1e-9);
     finish(pie.animation());
     EXPECT_NEAR(pie.shownSections()[0].sweepDeg, 180, 1e-9);
+
+    // The tests' hook: charts made while it is 0 show their data at once.
+    ChartAnimation::setDurationForTests(0);
+    VqChartPie still(defaultPie());
+    SparklineInterestEvolutionGraph graph({});
+    ChartAnimation::setDurationForTests(std::nullopt);
+    EXPECT_FALSE(still.animation()->isAnimating());
+    EXPECT_NEAR(still.shownSections()[0].sweepDeg, target[0].sweepDeg, 1e-9);
+    graph.setProps({3000, 1500, 20, 2});
+    EXPECT_FALSE(graph.animation()->isAnimating());
+    EXPECT_EQ(VqChartPie(defaultPie()).animation()->fullDuration(), 550);
 }
 
 TEST(VqChartPie, EmptyStateWaitsASecondThenSaysSo)
@@ -345,6 +357,30 @@ TEST(VelqChartLinesArea, OneYearDrawsAColumn)
 }
 
 // --- Small graphs -------------------------------------------------------------------
+
+TEST(ChartPainting, BandedFillsPaintTheSamePixels)
+{
+    // A small graph's shape is filled in bands (to keep Qt's fill threads asleep): no
+    // seam, no doubled row, at fractional band edges too.
+    const SparklineSpots spots = sparklineSpots(calculateRows({3000, 1500, 30, 99}));
+    const PlotMapping m = sparklineMapping(QRectF(0.3, 0.7, 40, 20), spots, 1);
+    std::vector<QPointF> px;
+    for (const QPointF& p : spots.totals)
+        px.push_back(m.map(p));
+    const QPainterPath shape = smoothArea(px, m.map(0, 0).y());
+    auto draw = [&](bool banded) {
+        QImage img(42, 22, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (banded)
+            fillArea(p, shape, 0xCC8BC34A);
+        else
+            p.fillPath(shape, QColor::fromRgba(0xCC8BC34A));
+        return img;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+}
 
 TEST(SparklineInterestEvolutionGraph, DrawsTotalsUnderDeposits)
 {
