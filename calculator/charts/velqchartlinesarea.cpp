@@ -170,8 +170,6 @@ velqChartLinesAreaWidget* velqChartLinesArea::widget(double height, std::optiona
 {
     if (!m_widget)
         m_widget = new velqChartLinesAreaWidget(parent);
-    else if (parent && m_widget->parentWidget() != parent)
-        m_widget->setParent(parent);
     m_widget->setProps({chartData(), animate, height, width, padding, legend, legendVisible});
     return m_widget;
 }

@@ -89,8 +89,8 @@ public:
     LinesAreaChartData chartData() const;
 
     // The chart box of that height (and width) padded by `padding`, with the legend
-    // under it. The first call makes the widget (the caller's, or the parent's, to own);
-    // later calls rebuild that same widget while it lives.
+    // under it. The first call makes the widget, a child of `parent` (or the caller's to
+    // place and own); later calls rebuild that same widget while it lives.
     velqChartLinesAreaWidget* widget(double height, std::optional<double> width = std::nullopt,
                                      QWidget* parent = nullptr);
 

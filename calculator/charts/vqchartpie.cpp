@@ -60,7 +60,8 @@ VqChartPie::VqChartPie(const seriePieCharts& pieDatas, const Props& props, QWidg
     installChartAccessible();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMouseTracking(true); // hovering touches a section too
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click only touches, it takes no focus from the inputs.
+    setFocusPolicy(Qt::TabFocus);
     m_animation->ticked = [this](double) { update(); };
     m_progress->ticked = [this](double) { update(); };
     m_progress->statusChanged = [this](AnimationController::Status s) {

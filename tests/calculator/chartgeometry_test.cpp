@@ -1,5 +1,6 @@
 // Where the chart painters put things: axes, stacked areas, curves, ring sections.
 #include "calculator/charts/chartgeometry.h"
+#include "tests/calculator/chart_test_support.h"
 
 #include <QLineF>
 #include <QPainterPath>
@@ -9,13 +10,12 @@
 #include <numbers>
 
 using namespace varnhold;
+using namespace charttest;
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr QRgb kAmber = 0xFFFFC107;
-constexpr QRgb kLightGreen = 0xFF8BC34A;
 
 // The evolution card's two series over the rows of a calculation.
 seriesChartXY evolutionSeries(const dataCompoundInterestValues& values)
@@ -30,26 +30,10 @@ seriesChartXY evolutionSeries(const dataCompoundInterestValues& values)
     return s;
 }
 
-seriePieCharts defaultPie()
-{
-    seriePieCharts pie;
-    pie.add("Total des dépots", 33000, kAmber);
-    pie.add("Intérêts cumulés", 55117.25, kLightGreen);
-    return pie;
-}
-
 // A point at `radius` from `centre`, `clock` degrees clockwise from twelve o'clock.
 QPointF atClock(QPointF centre, double radius, double clock)
 {
     return pointAtAngle(centre, radius, clock - 90);
-}
-
-std::vector<double> values(const std::vector<PlacedTick>& ticks)
-{
-    std::vector<double> v;
-    for (const auto& t : ticks)
-        v.push_back(t.value);
-    return v;
 }
 
 } // namespace
@@ -125,13 +109,13 @@ TEST(ChartLayout, TwentyYearsTicksAndPlot)
 
     // Left: the widest value label ("88,1K") and the gap; bottom: a label line and the gap.
     EXPECT_EQ(l.plot, QRectF(34, kLinesAreaMarginTop, 300 - 34 - kLinesAreaMarginRight, 170 - 8 - 16));
-    EXPECT_EQ(values(l.ticksX), (std::vector<double>{1, 20, 2, 4, 6, 8, 10, 12, 14, 16, 18}));
+    EXPECT_EQ(tickValues(l.ticksX), (std::vector<double>{1, 20, 2, 4, 6, 8, 10, 12, 14, 16, 18}));
     EXPECT_DOUBLE_EQ(l.ticksX[0].pixel, l.plot.left());
     EXPECT_DOUBLE_EQ(l.ticksX[1].pixel, l.plot.right());
     EXPECT_DOUBLE_EQ(l.ticksX[6].pixel, l.plot.left() + l.plot.width() * 9 / 19);
     EXPECT_EQ(l.ticksX[1].label, "20");
 
-    EXPECT_EQ(values(l.ticksY), (std::vector<double>{88117, 0, 29372, 58744}));
+    EXPECT_EQ(tickValues(l.ticksY), (std::vector<double>{88117, 0, 29372, 58744}));
     EXPECT_EQ(l.ticksY[0].label, "88,1K");
     EXPECT_DOUBLE_EQ(l.ticksY[1].pixel, l.plot.bottom());
     // The range ends at the stacked total, just above the truncated top tick.
@@ -156,7 +140,7 @@ TEST(ChartLayout, DegenerateChartsWidenTheirAxes)
     const seriesChartXY none;
     const LinesAreaLayout empty =
         layoutLinesArea(QRectF(0, 0, 100, 50), none, {{}, chartsTicks::getNumTickSpec(0, 0, false), false, nullptr, 0});
-    EXPECT_EQ(values(empty.ticksY), (std::vector<double>{0}));
+    EXPECT_EQ(tickValues(empty.ticksY), (std::vector<double>{0}));
     EXPECT_EQ(empty.mapping.y, (AxisRange{0, 1}));
     EXPECT_DOUBLE_EQ(empty.ticksY[0].pixel, 50);
 

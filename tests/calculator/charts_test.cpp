@@ -6,6 +6,7 @@
 #include "calculator/charts/velqchartlinesarea.h"
 #include "calculator/charts/vqchartpie.h"
 #include "components/vqlegend.h"
+#include "tests/calculator/chart_test_support.h"
 #include "tests/components/kit_test_support.h"
 
 #include <QAccessible>
@@ -20,20 +21,10 @@
 #include <limits>
 
 using namespace varnhold;
+using namespace charttest;
 using kittest::renderAlone;
 
 namespace {
-
-constexpr QRgb kAmber = 0xFFFFC107;
-constexpr QRgb kLightGreen = 0xFF8BC34A;
-
-seriePieCharts defaultPie()
-{
-    seriePieCharts pie;
-    pie.add("Total des dépots", 33000, kAmber);
-    pie.add("Intérêts cumulés", 55117.25, kLightGreen);
-    return pie;
-}
 
 // The pixel `radius` from the ring's centre, `clock` degrees clockwise from twelve.
 QRgb ringPixel(const QImage& image, const VqChartPie& pie, double radius, double clock)
@@ -42,7 +33,7 @@ QRgb ringPixel(const QImage& image, const VqChartPie& pie, double radius, double
     return image.pixel(int(std::floor(p.x())), int(std::floor(p.y())));
 }
 
-// Opaque colours compared channel by channel, within a little anti-aliasing.
+// Colours compared channel by channel, alpha too, within a little anti-aliasing.
 bool near(QRgb a, QRgb b, int tolerance = 6)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
@@ -251,14 +242,6 @@ void fillEvolution(velqChartLinesArea& chart, const dataCompoundInterestValues& 
         chart.series.series[0].add(r.year, r.sumDeposits);
         chart.series.series[1].add(r.year, r.sumInterests);
     }
-}
-
-std::vector<double> tickValues(const std::vector<chartTick>& ticks)
-{
-    std::vector<double> v;
-    for (const auto& t : ticks)
-        v.push_back(t.value);
-    return v;
 }
 
 } // namespace
