@@ -78,11 +78,11 @@ QCoro::Task<int64_t> updateCopy(QString table, ColumnMap map, QList<Value> args)
 
 } // namespace
 
-std::shared_ptr<Database> sqlite::database()
+Database* sqlite::database()
 {
     if (!db)
         throw DbError::notInitialised();
-    return db;
+    return db.get();
 }
 
 void sqlite::setLibraryName(const QString& name) { g_libraryName = name; }

@@ -26,8 +26,10 @@ public:
     static inline QString dbPath; // full path of the file
     static inline std::shared_ptr<Database> db;
 
-    // The open handle; throws DbError NOT_INITIALISED before dbInitialise completes.
-    static std::shared_ptr<Database> database();
+    // The open handle, to make a request with: throws DbError NOT_INITIALISED before
+    // dbInitialise completes. Not an owner, so a request's coroutine that waits keeps no
+    // closed handle alive; hold `db` to keep the handle across a co_await.
+    static Database* database();
 
     // Creates the data folders, prints the database path, opens the file and creates the
     // object store's tables and DATABASEINFO when missing.

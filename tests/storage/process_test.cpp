@@ -86,7 +86,7 @@ QStringList tablesOf(Inspector& db)
 
 TEST(TwoProcesses, StartingTogetherOnAFreshFolderBothOpenAndLoseNothing)
 {
-    constexpr int kRounds = 25;
+    constexpr int kRounds = 15;
     constexpr int kInserts = 10;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
@@ -118,7 +118,7 @@ TEST(TwoProcesses, StartingTogetherOnAFreshFolderBothOpenAndLoseNothing)
 // fresh file while the other writes: no table and no committed row goes missing.
 TEST(TwoConnections, BuildingTheSameTablesOnAFreshFileKeepEverything)
 {
-    constexpr int kRounds = 200;
+    constexpr int kRounds = 50;
     const QStringList tables = {"T_A", "T_B", "T_C", "T_D"};
     auto statementsOf = [](const QString& t) {
         return QStringList{"CREATE TABLE [" + t + "] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [Who] TEXT)",

@@ -237,7 +237,7 @@ TEST_F(SqliteTest, RequestsRunInTheOrderTheyWereMade)
 {
     init();
     inspect().exec("CREATE TABLE SEQ (v INTEGER)");
-    auto db = sqlite::database();
+    std::shared_ptr<Database> db = sqlite::db;
     std::vector<int> resumed;
     std::vector<QCoro::Task<>> tasks;
     for (int i = 0; i < 100; ++i)
@@ -264,8 +264,10 @@ TEST_F(SqliteTest, ShutdownDrainsTheQueueAndQuitStopsTheWorker)
     std::vector<QCoro::Task<>> tasks;
     for (int i = 0; i < 20; ++i)
         tasks.push_back(sqlite::database()->execute("INSERT INTO SEQ (v) VALUES (?)", {Value(i)}));
+    const std::weak_ptr<Database> handle = sqlite::db;
     sqlite::shutdown(); // returns once everything queued has run and the file is closed
     EXPECT_EQ(inspect().count("SEQ"), 20);
+    EXPECT_TRUE(handle.expired()); // the requests' coroutines, still waiting, hold none
     for (auto& t : tasks)
         EXPECT_NO_THROW(runTask(std::move(t)));
     EXPECT_FALSE(sqlite::db);
@@ -273,7 +275,7 @@ TEST_F(SqliteTest, ShutdownDrainsTheQueueAndQuitStopsTheWorker)
 
     // The application's quit closes the database the same way.
     init();
-    auto db = sqlite::database();
+    std::shared_ptr<Database> db = sqlite::db;
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     EXPECT_FALSE(sqlite::db);
     EXPECT_EQ(errorOf(db->execute("SELECT 1")).code(), "CLOSED");
