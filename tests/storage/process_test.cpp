@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <latch>
 #include <thread>
 
 namespace storagetest {
@@ -127,12 +128,10 @@ TEST(TwoConnections, BuildingTheSameTablesOnAFreshFileKeepEverything)
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         const QString file = testsupport::makeTempDir(QStringLiteral("conn")) + "/two.db";
-        std::atomic<int> ready = 0;
+        std::latch ready(2);
         auto builder = [&](const QString& who, QStringList* errors, QStringList* acknowledged) {
             auto c = SqliteConnection::open(file, defaultSqliteLibraryName());
-            ++ready;
-            while (ready < 2) {
-            }
+            ready.arrive_and_wait(); // both have seen the file empty
             for (const QString& t : tables) {
                 try {
                     sqlite::createTableIfMissing(*c, t, statementsOf(t));
