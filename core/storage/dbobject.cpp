@@ -96,9 +96,16 @@ QString valueTable(dbValueTypes kind)
                   toString(kind));
 }
 
-// Names go between apostrophes in the lookup conditions.
+// Names go between apostrophes in the lookup conditions. SQLite ends a statement's text
+// at a NUL, so a name holding one is refused before anything is written.
 QString quoted(const QString& name)
 {
+    if (name.contains(QChar(u'\0'))) {
+        QString shown = name;
+        shown.replace(QChar(u'\0'), QStringLiteral("\\0"));
+        throw DbError(QStringLiteral("INVALID_NAME"), QStringLiteral("An object-store name cannot hold a NUL character"),
+                      shown);
+    }
     QString n = name;
     n.replace(u'\'', QStringLiteral("''"));
     return u'\'' + n + u'\'';
@@ -212,19 +219,10 @@ QCoro::Task<std::optional<QString>> getValueText(QString className, QString attr
 QCoro::Task<void> dbObject::checkTable()
 {
     auto guard = co_await storeLock().lock();
-    for (const TableDef& t : tables()) {
-        if (co_await sqlite::tableExistAsync(t.name))
-            continue;
-        // A table and its indexes come together, so a failure never leaves a table
-        // whose indexes are missing for good.
-        auto job = [statements = createStatements(t)](SqliteConnection& c) {
-            c.inTransaction([&] {
-                for (const QString& s : statements)
-                    c.execute(s);
-            });
-        };
-        co_await sqlite::database()->run(std::move(job));
-    }
+    // Each table with its indexes in one request, so a failure never leaves a table whose
+    // indexes are missing for good.
+    for (const TableDef& t : tables())
+        co_await sqlite::createTableIfMissing(t.name, createStatements(t));
 }
 
 QCoro::Task<int64_t> dbObject::getClassIdAsync(QString name)

@@ -131,6 +131,31 @@ TEST_F(DbObjectTest, NamesWithAnApostrophe)
     EXPECT_EQ(inspect().count("OBJECT_VAL_INTEGER"), 1);
 }
 
+// Names that cannot go into the statement as they are: refused before anything is written.
+TEST_F(DbObjectTest, NamesWithANulOrALoneSurrogateAreRefused)
+{
+    const struct {
+        QString className, attributeName;
+        const char* code;
+    } cases[] = {
+        {QString::fromUtf16(u"calc\0pagedatas", 14), "id", "INVALID_NAME"},
+        {"calcpagedatas", QString::fromUtf16(u"i\0d", 3), "INVALID_NAME"},
+        {QString("calc") + QChar(0xD800), "id", "INVALID_TEXT"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(runTask(dbObject::setIntValue(c.className, c.attributeName, 5, -1))) << c.code;
+        const DbError e = errorOf(dbObject::getIntValue(c.className, c.attributeName, -1, -1));
+        EXPECT_EQ(e.code(), c.code);
+        if (e.code() == "INVALID_NAME") {
+            EXPECT_EQ(e.message(), "An object-store name cannot hold a NUL character");
+            EXPECT_TRUE(e.details().contains("\\0")) << e.details().toStdString();
+        }
+    }
+    EXPECT_EQ(inspect().count("OBJECT_CLASS"), 1); // the one class of the case with a bad attribute name
+    EXPECT_EQ(inspect().count("OBJECT_ATTRIBUTE"), 0);
+    EXPECT_EQ(inspect().count("OBJECT_VAL_INTEGER"), 0);
+}
+
 TEST_F(DbObjectTest, UnreadableStoredTextGivesTheDefault)
 {
     runTask(dbObject::setIntValue("calcpagedatas", "id", 1, -1));
