@@ -97,12 +97,13 @@ public:
 
     // One request: f(connection) runs on the worker with nothing else between its
     // statements. f must not touch UI-thread state. Name the lambda before awaiting:
-    // gcc 12 destroys a capturing lambda temporary inside a co_await expression twice.
+    // gcc 12 destroys a capturing lambda temporary inside a co_await expression twice
+    // (README, Coroutine rules).
     template <typename F>
     auto run(F f) -> QCoro::Task<std::invoke_result_t<F&, SqliteConnection&>>
     {
         using R = std::invoke_result_t<F&, SqliteConnection&>;
-        auto keepAlive = shared_from_this();
+        auto keepAlive = shared_from_this(); // outlives the suspension (README, Coroutine rules)
         detail::QueuedFutureAwaiter<R> answer(post<R>(std::move(f)));
         if constexpr (std::is_void_v<R>)
             co_await answer;
