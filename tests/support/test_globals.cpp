@@ -6,10 +6,8 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
-#include <QStringList>
 #include <QStyleHints>
-#include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,85 +39,90 @@
 namespace testsupport {
 namespace {
 
-// Environment variables the code under test reads.
-constexpr const char* kVariables[] = {"BRIMVALE_DEVICE", "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
-
-// What the run started with, where a setting has no fixed default.
-struct Start {
-    std::map<std::string, std::optional<QByteArray>> environment;
-    int doubleClickMs = 0;
-    int pressAndHoldMs = 0;
-#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CORE
-    QString currencySymbol;
-    int decimalDigits = 0;
-    int transitionMs = 0;
-    QStringList debugStrings;
-    bool addToDebugStrings = false;
-    bool asDataConnection = false;
-    varnhold::ProgressStruc dataInitProgress;
-    int64_t userfileId = 0;
-    bool initApp = false;
-    bool initAppPerform = false;
-    int countTimer1 = 0;
-    int countTimer5 = 0;
-    QString trademark, name, splashname, mainmenuname, aboutname, packageVersion, url;
-    double version = 0;
-#endif
-#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
-    double textScale = 1;
-    varnhold::Theme theme;
-#endif
-#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
-    std::vector<std::string> arguments;
-    brimvale::win32::ConsoleKind console = brimvale::win32::ConsoleKind::None;
-#endif
-};
-
-Start& start()
+std::vector<std::function<void()>>& restorers()
 {
-    static Start s;
-    return s;
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+
+// Settings without a fixed default: put back to the value they have at capture.
+template <typename T>
+void keep(T& variable)
+{
+    restorers().push_back([&variable, start = variable] { variable = start; });
+}
+
+template <typename Get, typename Set>
+void keep(Get get, Set set)
+{
+    restorers().push_back([set, start = get()] { set(start); });
+}
+
+void keepEnvironmentVariable(const char* name)
+{
+    const std::optional<QByteArray> start = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    restorers().push_back([name, start] {
+        if (start)
+            qputenv(name, *start);
+        else
+            qunsetenv(name);
+    });
 }
 
 } // namespace
 
 void captureGlobals(int argc, const char* const* argv)
 {
-    Start& s = start();
-    for (const char* name : kVariables)
-        s.environment[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-    s.doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    s.pressAndHoldMs = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    restorers().clear();
+    // The environment the code under test reads.
+    for (const char* name : {"BRIMVALE_DEVICE", "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        keepEnvironmentVariable(name);
+    keep([] { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); },
+         [](int ms) { QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms); });
+    keep([] { return QGuiApplication::styleHints()->mousePressAndHoldInterval(); },
+         [](int ms) { QGuiApplication::styleHints()->setMousePressAndHoldInterval(ms); });
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CORE
     using namespace varnhold;
-    s.currencySymbol = Culture::currencySymbol;
-    s.decimalDigits = Culture::decimalDigits;
-    s.transitionMs = Navigator::transitionDuration();
-    s.debugStrings = DevUtils::debugStrings();
-    s.addToDebugStrings = DevUtils::addToDebugStrings;
-    s.asDataConnection = Internet::asDataConnection;
-    s.dataInitProgress = globalVar::dataInitProgress();
-    s.userfileId = globalVar::userfileId;
-    s.initApp = globalVar::initApp;
-    s.initAppPerform = globalVar::initAppPerform;
-    s.countTimer1 = globalVar::countTimer1;
-    s.countTimer5 = globalVar::countTimer5;
-    s.trademark = product::trademark;
-    s.name = product::name;
-    s.splashname = product::splashname;
-    s.mainmenuname = product::mainmenuname;
-    s.aboutname = product::aboutname;
-    s.packageVersion = product::packageVersion;
-    s.url = product::url;
-    s.version = product::version;
+    keep(Culture::currencySymbol);
+    keep(Culture::decimalDigits);
+    keep(Navigator::transitionDuration, Navigator::setTransitionDuration);
+    keep(DevUtils::debugStrings());
+    keep(DevUtils::addToDebugStrings);
+    keep(Internet::asDataConnection);
+    keep(globalVar::dataInitProgress());
+    keep(globalVar::userfileId);
+    keep(globalVar::initApp);
+    keep(globalVar::initAppPerform);
+    keep(globalVar::countTimer1);
+    keep(globalVar::countTimer5);
+    keep(product::trademark);
+    keep(product::name);
+    keep(product::splashname);
+    keep(product::mainmenuname);
+    keep(product::aboutname);
+    keep(product::packageVersion);
+    keep(product::version);
+    keep(product::url);
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
-    s.textScale = varnhold::TextScale::platform();
-    s.theme = varnhold::theme();
+    keep(varnhold::theme, varnhold::setTheme);
+    keep(varnhold::TextScale::platform, [](double factor) {
+        if (varnhold::TextScale::platform() != factor)
+            varnhold::TextScale::setPlatform(factor); // lays every widget out again
+    });
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
-    s.arguments.assign(argv, argv + argc);
-    s.console = brimvale::win32::CurrentConsole().kind;
+    restorers().push_back([arguments = std::vector<std::string>(argv, argv + argc)] {
+        std::vector<const char*> pointers;
+        for (const std::string& a : arguments)
+            pointers.push_back(a.c_str());
+        brimvale::win32::SetProgramArguments(int(pointers.size()), pointers.data());
+    });
+    if (brimvale::win32::CurrentConsole().kind == brimvale::win32::ConsoleKind::None)
+        restorers().push_back([] {
+            if (brimvale::win32::CurrentConsole().kind != brimvale::win32::ConsoleKind::None)
+                FreeConsole();
+        });
 #endif
     (void)argc;
     (void)argv;
@@ -127,7 +130,6 @@ void captureGlobals(int argc, const char* const* argv)
 
 void resetGlobals()
 {
-    const Start& s = start();
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_STORAGE
     // First: closing drains the worker thread, which may still use the paths and the spy.
     varnhold::sqlite::shutdown();
@@ -143,35 +145,10 @@ void resetGlobals()
     Connectivity::setProbe({});
     setUncaughtErrorSink({});
     Culture::setLocaleNameProvider({});
-    Culture::currencySymbol = s.currencySymbol;
-    Culture::decimalDigits = s.decimalDigits;
-    Navigator::setTransitionDuration(s.transitionMs);
-    DevUtils::debugStrings() = s.debugStrings;
-    DevUtils::addToDebugStrings = s.addToDebugStrings;
-    Internet::asDataConnection = s.asDataConnection;
-    globalVar::dataInitProgress() = s.dataInitProgress;
-    globalVar::userfileId = s.userfileId;
-    globalVar::initApp = s.initApp;
-    globalVar::initAppPerform = s.initAppPerform;
-    globalVar::countTimer1 = s.countTimer1;
-    globalVar::countTimer5 = s.countTimer5;
-    product::trademark = s.trademark;
-    product::name = s.name;
-    product::splashname = s.splashname;
-    product::mainmenuname = s.mainmenuname;
-    product::aboutname = s.aboutname;
-    product::packageVersion = s.packageVersion;
-    product::url = s.url;
-    product::version = s.version;
     // The asset seams before the translations: their reset forgets loads still under way.
     AssetLoader::setReader({});
     AssetLoader::setRoot(QString());
     lingua().resetForTests();
-#endif
-#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
-    varnhold::setTheme(s.theme);
-    if (varnhold::TextScale::platform() != s.textScale)
-        varnhold::TextScale::setPlatform(s.textScale); // lays every widget out again
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
     brimvale::DesktopWindowShell::setHostLookupForTesting({});
@@ -179,23 +156,10 @@ void resetGlobals()
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
     brimvale::win32::SetMonitorLayout({});
     brimvale::win32::SetCursorPosition(std::nullopt);
-    if (s.console == brimvale::win32::ConsoleKind::None
-        && brimvale::win32::CurrentConsole().kind != brimvale::win32::ConsoleKind::None)
-        FreeConsole();
     brimvale::win32::SetConsoleEnvironment(std::nullopt);
-    std::vector<const char*> argv;
-    for (const std::string& a : s.arguments)
-        argv.push_back(a.c_str());
-    brimvale::win32::SetProgramArguments(int(argv.size()), argv.data());
 #endif
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(s.doubleClickMs);
-    QGuiApplication::styleHints()->setMousePressAndHoldInterval(s.pressAndHoldMs);
-    for (const auto& [name, value] : s.environment) {
-        if (value)
-            qputenv(name.c_str(), *value);
-        else
-            qunsetenv(name.c_str());
-    }
+    for (const auto& restore : restorers())
+        restore();
 }
 
 } // namespace testsupport
