@@ -221,7 +221,7 @@ TEST(Copyright, NoticeWithTheYear)
 
 TEST(AssetsUtils, LoadHtmlFile)
 {
-    AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_FIXTURES_DIR "/bundle"));
+    AssetLoader::setRoot(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures/bundle");
     EXPECT_EQ(runTask(assetsUtils::loadHtmlFile("")), "");
     EXPECT_EQ(runTask(assetsUtils::loadHtmlFile("privacy.html")), QString::fromUtf8("<p>Données personnelles</p>\n"));
     EXPECT_THROW(runTask(assetsUtils::loadHtmlFile("missing.html")), AssetError);

@@ -19,7 +19,7 @@ namespace {
 
 QString fixtures(const QString& name)
 {
-    return QStringLiteral(BRIMVALE_TEST_FIXTURES_DIR "/") + name;
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
 }
 
 // Reads the file after a delay chosen by path, counting the reads.
