@@ -126,7 +126,7 @@ QCoro::Task<int64_t> classId(QString name)
     if (found > 0)
         co_return found;
     const int64_t id = co_await sqlite::insertRowAsync(QStringLiteral("OBJECT_CLASS"));
-    const QList<Value> args{Value(name)}; // named: gcc 12 mishandles braced lists in co_await
+    const QList<Value> args{Value(name)}; // named before co_await, for gcc 12 (README, Coroutine rules)
     co_await sqlite::database()->execute(
         QStringLiteral("UPDATE [OBJECT_CLASS] SET [Name]=? WHERE [Id]=") + QString::number(id), args);
     co_return id;
