@@ -92,4 +92,13 @@ QFont fontFor(const TextLook& look, double scale = 1.0);
 // Qt's horizontal alignment for a text alignment (left-to-right text).
 Qt::Alignment horizontalAlignment(TextAlign align);
 
+// Left and right as they are, every other value the centre (the rule of the main rows).
+TextAlign leftRightOrCenter(TextAlign align);
+// The horizontal part of a Qt alignment as a text alignment: left, right or the centre.
+TextAlign textAlignOf(Qt::Alignment align);
+// The vertical part of a Qt alignment; the centre when it has none.
+Qt::Alignment verticalPartOf(Qt::Alignment align);
+// Where a cross-axis alignment puts an item in a row: top, bottom or the centre.
+Qt::Alignment rowItemAlignment(CrossAxisAlignment align);
+
 } // namespace varnhold

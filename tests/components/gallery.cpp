@@ -135,8 +135,8 @@ void texts()
                                                                 new VqText("Creux", {.style = VqTextStyles::neumorphicnegative, .textColor = 0xFFE0E0E0, .textFontSize = 24, .textFontWeight = 700})}),
           0xFFE0E0E0);
     s.add("VqText with icon, prefix, side texts, suffix",
-          new VqText("3000.00", {.icon = icon(0xF51E, 0xFFFFC107, 16), .prefix = new VqText("€", {.textColor = 0xFF646464}),
-                                 .suffix = icon(0xF05A, 0xFF448AFF, 14), .textAbove = "Versement initial",
+          new VqText("3000.00", {.icon = OwnedWidget(icon(0xF51E, 0xFFFFC107, 16)), .prefix = OwnedWidget(new VqText("€", {.textColor = 0xFF646464})),
+                                 .suffix = OwnedWidget(icon(0xF05A, 0xFF448AFF, 14)), .textAbove = "Versement initial",
                                  .textAfter = "par an", .textBefore = "env.", .textBelow = "montant en euros",
                                  .textFontSize = 14}));
     s.add("VqText multiLines, centred",
@@ -171,7 +171,7 @@ void texts()
         v.add(QStringLiteral("velqText ") + name + " (on blue)", new velqText("Mes calculs", {.style = style}), 0xFF2196F3);
     v.add("velqText backColor amber, centre, not expanded", new velqText("Centré", {.backColor = 0xFFFFC107, .horizontalAlignment = MainAxisAlignment::center, .padding = {8, 4, 8, 4}, .widthExpanded = false}), 0, Qt::AlignHCenter);
     v.add("velqText icon + text after, right aligned main text",
-          new velqText("1500.00", {.icon = icon(0xF073, 0xFF969696, 16, true), .textAfter = "/an", .textAlign = TextAlign::right, .textFontSize = 14}));
+          new velqText("1500.00", {.icon = OwnedWidget(icon(0xF073, 0xFF969696, 16, true)), .textAfter = "/an", .textAlign = TextAlign::right, .textFontSize = 14}));
     v.save("velqtext");
 }
 
@@ -235,9 +235,11 @@ void painted()
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, 40), det->mapToGlobal(QPointF(60, 40)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(det, &press);
-        det->rippleController()->setCurrentTime(rippleMs);
-        det->fadeController()->setCurrentTime(fadeMs);
-        for (AnimationController* a : {det->rippleController(), det->fadeController()})
+        auto* ripple = det->findChild<AnimationController*>(QStringLiteral("rippleController"));
+        auto* fade = det->findChild<AnimationController*>(QStringLiteral("fadeController"));
+        ripple->setCurrentTime(rippleMs);
+        fade->setCurrentTime(fadeMs);
+        for (AnimationController* a : {ripple, fade})
             if (a->state() == QAbstractAnimation::Running)
                 a->pause();
         return det;
@@ -259,7 +261,7 @@ void buttons()
                new VqIconButton(0xFF448AFF, [] {}, {8, 8, 8, 8}, {.roundCorners = cornersPositions::topleft, .text = "Coin"}),
                new VqIconButton(0xFF1976D2, [] {}, {8, 8, 8, 8}, {.borderRadius = 3, .height = 30, .text = "OK"}),
                new VqIconButton(0xFF9E9E9E, [] {}, {8, 8, 8, 8}, {})}, 0));
-    s.add("VqIconButton with a child", new VqIconButton(0xFFFF5722, [] {}, {8, 8, 8, 8}, {.child = icon(0xF1EC, 0xFFFFFFFF, 20)}), 0, Qt::AlignLeft);
+    s.add("VqIconButton with a child", new VqIconButton(0xFFFF5722, [] {}, {8, 8, 8, 8}, {.child = OwnedWidget(icon(0xF1EC, 0xFFFFFFFF, 20))}), 0, Qt::AlignLeft);
     s.add("ImageButton 24 px (tooltip \"Calculer\"), ImageButton regular 18 px",
           row({new ImageButton(IconFonts::solid(0xF1EC), 0xFF448AFF, 24, [] {}, {.tooltip = "Calculer"}),
                new ImageButton(IconFonts::regular(0xF073), 0xFF646464, 18, [] {})}));

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the components tests.
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QImage>
@@ -34,6 +36,19 @@ private:
     int m_double;
     int m_hold;
 };
+
+// A named part of a component (the components name their parts for tests).
+template <typename T = QWidget>
+T* part(const QObject* component, const char* name)
+{
+    return component->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Deletes what deleteLater left for the event loop (a part a rebuild took away).
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Whether the global environment found both icon font files.
 bool& iconFontsLoaded();
