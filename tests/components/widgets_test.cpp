@@ -37,42 +37,20 @@ constexpr int holdMs = kittest::ShortGestureIntervals::holdMs;
 // A white window holding the widgets in a column without margins.
 class WidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        host = std::make_unique<QWidget>();
-        host->setAutoFillBackground(true);
-        QPalette pal = host->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        host->setPalette(pal);
-        column = new QVBoxLayout(host.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-    }
     void TearDown() override
     {
-        host.reset();
+        sheet.host.reset();
         TextScale::setPlatform(1.0);
     }
     template <typename W>
     W* add(W* widget, Qt::Alignment align = {})
     {
-        column->addWidget(widget, 0, align);
-        return widget;
+        return sheet.add(widget, align);
     }
-    void show(int width = 300)
-    {
-        column->addStretch();
-        host->setGeometry(100, 200, width, std::max(100, host->sizeHint().height()));
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        QCoreApplication::processEvents();
-        // The window gives its first Tab stop the focus; rest-state pixels are wanted here.
-        if (QWidget* focused = QApplication::focusWidget())
-            focused->clearFocus();
-    }
+    void show(int width = 300) { ASSERT_TRUE(sheet.show(width)); }
 
-    std::unique_ptr<QWidget> host;
-    QVBoxLayout* column = nullptr;
+    kittest::Sheet sheet;
+    std::unique_ptr<QWidget>& host = sheet.host;
     std::vector<std::string> log;
     kittest::ShortGestureIntervals intervals;
 };
