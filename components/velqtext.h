@@ -4,6 +4,7 @@
 #include "components/boxedcontent.h"
 #include "components/ownedwidget.h"
 #include "components/textstyle.h"
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QMarginsF>
@@ -37,7 +38,7 @@ struct EnumInfo<velqTextStyles> {
         "none",          "textonly", "settingtitle", "settingline", "settingdisableline", "settinglinenoborder",
         "drawerlinenoborder", "drawerlinesingleborder", "drawerlinewideborder"};
 };
-static_assert(EnumInfo<velqTextStyles>::values.size() == std::size_t(velqTextStyles::drawerlinewideborder) + 1);
+static_assert(namesEveryValue<velqTextStyles, velqTextStyles::drawerlinewideborder>());
 QString toString(velqTextStyles value);
 
 // The named parameters of velqText, in alphabetical order. Move-only: it hands over the

@@ -5,6 +5,7 @@
 #include "components/boxedcontent.h"
 #include "components/ownedwidget.h"
 #include "components/textstyle.h"
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QMarginsF>
@@ -42,7 +43,7 @@ struct EnumInfo<VqTextStyles> {
         "drawerlinenoborder", "drawerlinesingleborder", "drawerlinewideborder", "neumorphicpositive",
         "neumorphicnegative"};
 };
-static_assert(EnumInfo<VqTextStyles>::values.size() == std::size_t(VqTextStyles::neumorphicnegative) + 1);
+static_assert(namesEveryValue<VqTextStyles, VqTextStyles::neumorphicnegative>());
 QString toString(VqTextStyles value);
 
 // How a main text is styled once the parameters and the preset are weighed.
