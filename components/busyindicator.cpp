@@ -1,5 +1,6 @@
 #include "components/busyindicator.h"
 
+#include "components/accessibility.h"
 #include "components/animationcontroller.h"
 #include "components/kit.h"
 #include "components/theme.h"
@@ -86,6 +87,13 @@ void CircularProgressIndicator::paintEvent(QPaintEvent*)
     painter.drawArc(box, qRound((90 - arc.start) * 16), qRound(-arc.sweep * 16));
 }
 
+BusyIndicator::Look BusyIndicator::resolve(bool desktop)
+{
+    if (desktop)
+        return {.barrier = false, .strokeWidth = desktopStroke, .color = desktopColor};
+    return {.barrier = true, .strokeWidth = phoneStroke, .color = theme().progressColor};
+}
+
 BusyIndicator::BusyIndicator(bool visible, QWidget* parent)
     : QWidget(parent)
 {
@@ -94,17 +102,16 @@ BusyIndicator::BusyIndicator(bool visible, QWidget* parent)
     m_progress = new CircularProgressIndicator(desktopStroke, desktopColor, this);
     m_progress->setObjectName(QStringLiteral("progress"));
     layout->addWidget(m_progress, 0, Qt::AlignCenter);
+    setAccessible(m_progress, {.role = QAccessible::ProgressBar});
     setProps(visible);
 }
 
 void BusyIndicator::setProps(bool visible)
 {
-    m_blocks = !Device::isDesktop();
-    setAttribute(Qt::WA_TransparentForMouseEvents, !m_blocks);
-    if (m_blocks)
-        m_progress->setProps(phoneStroke, theme().progressColor);
-    else
-        m_progress->setProps(desktopStroke, desktopColor);
+    m_look = resolve(Device::isDesktop());
+    // On the desktop the screen under it stays usable.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_look.barrier);
+    m_progress->setProps(m_look.strokeWidth, m_look.color);
     applyVisible(this, visible);
     update();
 }
@@ -131,7 +138,7 @@ void BusyIndicator::wheelEvent(QWheelEvent* event)
 
 void BusyIndicator::paintEvent(QPaintEvent*)
 {
-    if (!m_blocks)
+    if (!m_look.barrier)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(phoneBarrierColor));

@@ -54,14 +54,22 @@ public:
     // Grey at opacity 0.1.
     static constexpr QRgb phoneBarrierColor = 0x1A9E9E9E;
 
+    // The desktop form or the phone form.
+    struct Look {
+        bool barrier = false; // takes every press and dims the screen a little
+        double strokeWidth = 0;
+        QRgb color = 0;
+
+        bool operator==(const Look&) const = default;
+    };
+    static Look resolve(bool desktop);
+
     // Stack it over the content it covers (the same grid cell, say); hidden, it takes no space.
     explicit BusyIndicator(bool visible, QWidget* parent = nullptr);
 
-    // A rebuild: shown or hidden, and the desktop or phone form for the device now in force.
+    // A rebuild: shown or hidden, in the form of the device now in force.
     void setProps(bool visible);
-    // True on phones: the barrier takes every press.
-    bool blocksInput() const { return m_blocks; }
-    CircularProgressIndicator* progress() const { return m_progress; }
+    const Look& look() const { return m_look; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -71,7 +79,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_blocks = false;
+    Look m_look;
+    // Parts, named for tests: progress.
     CircularProgressIndicator* m_progress = nullptr;
 };
 

@@ -25,6 +25,7 @@ DesktopStateBar::DesktopStateBar(const QString& text, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_label = new VqText(text, labelProps(), this);
+    m_label->setObjectName(QStringLiteral("label"));
     layout->addWidget(m_label, 0, Qt::AlignCenter);
 }
 

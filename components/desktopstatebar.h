@@ -19,12 +19,12 @@ public:
 
     void setProps(const QString& text);
     QString text() const;
-    VqText* label() const { return m_label; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Parts, named for tests: label.
     VqText* m_label = nullptr;
 };
 

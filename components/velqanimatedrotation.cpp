@@ -14,7 +14,7 @@ QEasingCurve velqAnimatedRotation::easeCurve()
     return curve;
 }
 
-velqAnimatedRotation::velqAnimatedRotation(QWidget* icon, bool flag, QWidget* parent)
+velqAnimatedRotation::velqAnimatedRotation(OwnedWidget icon, bool flag, QWidget* parent)
     : QWidget(parent)
     , m_curve(easeCurve())
 {
@@ -22,13 +22,13 @@ velqAnimatedRotation::velqAnimatedRotation(QWidget* icon, bool flag, QWidget* pa
     m_controller = new AnimationController(durationMs, this);
     m_controller->setObjectName(QStringLiteral("controller"));
     m_controller->ticked = [this](double) { update(); };
-    setProps(icon, flag);
+    setProps(std::move(icon), flag);
 }
 
-void velqAnimatedRotation::setProps(QWidget* icon, bool flag)
+void velqAnimatedRotation::setProps(OwnedWidget icon, bool flag)
 {
     if (icon)
-        setIcon(icon);
+        setIcon(std::move(icon));
     if (flag != m_lastFlag) {
         m_lastFlag = flag;
         if (flag)
@@ -39,13 +39,12 @@ void velqAnimatedRotation::setProps(QWidget* icon, bool flag)
     update();
 }
 
-void velqAnimatedRotation::setIcon(QWidget* icon)
+void velqAnimatedRotation::setIcon(OwnedWidget icon)
 {
-    if (icon == m_icon)
-        return;
     if (m_icon)
         m_icon->deleteLater();
-    m_icon = icon;
+    m_icon = icon.release();
+    m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setParent(this);
     m_icon->hide();
     m_icon->resize(m_icon->sizeHint());

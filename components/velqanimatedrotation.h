@@ -1,6 +1,8 @@
 #pragma once
 // An icon that turns half a turn when its flag becomes true and back when it becomes
 // false, over one second along the ease curve.
+#include "components/ownedwidget.h"
+
 #include <QEasingCurve>
 #include <QPointer>
 #include <QWidget>
@@ -20,15 +22,15 @@ public:
 
     // The icon becomes the rotation's; it is drawn turned, never shown as a widget of its own.
     // A flag that is true at creation turns the icon during the first second.
-    velqAnimatedRotation(QWidget* icon, bool flag, QWidget* parent = nullptr);
+    velqAnimatedRotation(OwnedWidget icon, bool flag, QWidget* parent = nullptr);
 
     // A rebuild: runs forward (true) or back (false) only when the flag differs from the
-    // last one seen, from wherever the turn stands. A null icon keeps the current one.
-    void setProps(QWidget* icon, bool flag);
+    // last one seen, from wherever the turn stands. An empty holder keeps the icon it has
+    // (the turn goes on with it); another icon takes its place.
+    void setProps(OwnedWidget icon, bool flag);
 
     // The current turn, in degrees.
     double angle() const;
-    QWidget* icon() const { return m_icon; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -37,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void setIcon(QWidget* icon);
+    void setIcon(OwnedWidget icon);
 
     QPointer<QWidget> m_icon;
     // Named "controller".

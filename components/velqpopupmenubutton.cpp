@@ -1,6 +1,5 @@
 #include "components/velqpopupmenubutton.h"
 
-#include "components/kit.h"
 #include "components/vqicons.h"
 
 #include <QMenu>
@@ -47,13 +46,9 @@ vqIconData velqPopupMenuButton::checkIcon()
 }
 
 velqPopupMenuButton::velqPopupMenuButton(Props props, QWidget* parent)
-    : QToolButton(parent)
+    : KitToolButton(parent)
     , m_props(std::move(props))
 {
-    setAutoRaise(true);
-    setFixedSize(buttonSide, buttonSide);
-    setIconSize(QSize(iconSide, iconSide));
-    setCursor(Qt::PointingHandCursor);
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("menu"));
     auto* style = new MenuStyle;
@@ -70,9 +65,8 @@ velqPopupMenuButton::velqPopupMenuButton(Props props, QWidget* parent)
 void velqPopupMenuButton::setProps(Props props)
 {
     m_props = std::move(props);
-    setIcon(glyphIcon(m_props.icon, m_props.color, iconSide));
-    setToolTip(plainToolTip(m_props.tooltip));
-    setAccessibleName(m_props.tooltip);
+    // No padding: the icon in the middle of the platform's least tap size.
+    setLook(m_props.icon, m_props.color, iconSide, (buttonSide - iconSide) / 2, m_props.tooltip);
 }
 
 void velqPopupMenuButton::buildEntries()
@@ -100,6 +94,7 @@ void velqPopupMenuButton::buildEntries()
 void velqPopupMenuButton::openMenu()
 {
     buildEntries();
+    // Over the button, moved in where the screen ends.
     m_menu->popup(mapToGlobal(QPoint(0, 0)));
 }
 

@@ -2,11 +2,11 @@
 // An icon button that drops a list of commands, with dividers and check marks, and
 // reports the key of the one chosen.
 #include "components/iconfont.h"
+#include "components/kittoolbutton.h"
 
 #include <QIcon>
 #include <QRgb>
 #include <QString>
-#include <QToolButton>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -35,7 +35,7 @@ struct velqPopupMenuButtonProps {
     QString tooltip{};
 };
 
-class velqPopupMenuButton : public QToolButton {
+class velqPopupMenuButton : public KitToolButton {
     Q_OBJECT
 public:
     using Props = velqPopupMenuButtonProps;
@@ -52,15 +52,13 @@ public:
     void setProps(Props props);
     const Props& props() const { return m_props; }
 
-    // The drop-down list; its entries are made anew from the items each time it opens.
-    QMenu* menu() const { return m_menu; }
-    // Opens it under the button (the button's press does the same); returns at once.
-    void openMenu();
-
 private:
+    void openMenu();
     void buildEntries();
 
     Props m_props;
+    // Parts, named for tests: menu (the drop-down list, its entries made anew from the
+    // items each time it opens).
     QMenu* m_menu = nullptr;
 };
 

@@ -1,11 +1,12 @@
 #include "components/vqbuttonbar.h"
 
 #include "components/kit.h"
+#include "components/kittoolbutton.h"
+#include "components/overflow.h"
 #include "components/vqicons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QToolButton>
 
 namespace varnhold {
 
@@ -82,15 +83,10 @@ void VqButtonBar::buildEntries()
     for (const VqButtonBarItem& item : m_items) {
         switch (item.type) {
         case VqButtonBarItemTypes::iconbutton: {
-            auto* button = new QToolButton(this);
+            auto* button = new KitToolButton(this);
             button->setObjectName(QStringLiteral("button:") + item.key);
-            button->setAutoRaise(true);
-            button->setIcon(glyphIcon(item.icon, glyphColor, glyphSize));
-            button->setIconSize(QSize(glyphSize, glyphSize));
-            button->setFixedSize(glyphSize + 2 * buttonPadding, glyphSize + 2 * buttonPadding);
-            button->setToolTip(plainToolTip(item.text));
-            button->setAccessibleName(item.text);
-            button->setCursor(Qt::PointingHandCursor);
+            button->setLook(item.icon, glyphColor, glyphSize, buttonPadding, item.text);
+            keepTabPlace(button, this);
             const QString key = item.key;
             connect(button, &QToolButton::clicked, this, [this, key] { onPressedItem(key); });
             m_row->addWidget(button, 0, Qt::AlignVCenter);
@@ -105,13 +101,27 @@ void VqButtonBar::buildEntries()
         }
     }
     m_row->addStretch();
+    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintStrip(painter); },
+                                   .reach = boxShadowReach({shadow()})});
     updateGeometry();
+}
+
+void VqButtonBar::paintStrip(QPainter& painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBoxShadows(painter, QRectF(rect()), 0, {shadow()});
+    painter.fillRect(rect(), QColor::fromRgba(stripColor));
+    painter.restore();
 }
 
 void VqButtonBar::paintEvent(QPaintEvent*)
 {
+    // With an effect on, the effect draws the strip under its shadow.
+    if (OverflowEffect::drawsBelow(this))
+        return;
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(stripColor));
+    paintStrip(painter);
 }
 
 } // namespace varnhold

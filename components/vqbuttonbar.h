@@ -3,6 +3,7 @@
 // vertical dividers; a press reports the entry's key.
 #include "components/iconfont.h"
 #include "components/painting.h"
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QRgb>
@@ -20,6 +21,7 @@ template <>
 struct EnumInfo<VqButtonBarItemTypes> {
     static constexpr const char* name = "VqButtonBarItemTypes";
     static constexpr std::array<const char*, 4> values{"icon", "iconbutton", "divider", "space"};
+static_assert(namesEveryValue<VqButtonBarItemTypes, VqButtonBarItemTypes::space>());
 };
 QString toString(VqButtonBarItemTypes value);
 
@@ -58,9 +60,11 @@ protected:
 
 private:
     void buildEntries();
+    void paintStrip(QPainter& painter) const;
 
     std::vector<VqButtonBarItem> m_items;
     std::function<void(const QString&)> m_onPressed;
+    // Parts, named for tests: "button:<key>" for each icon button, "divider".
     QHBoxLayout* m_row = nullptr;
 };
 

@@ -1,7 +1,9 @@
 #include "components/vqsnackbar.h"
 
+#include "components/accessibility.h"
 #include "components/animationcontroller.h"
 #include "components/painting.h"
+#include "components/vqiconbutton.h"
 #include "components/vqicons.h"
 #include "core/navigator.h"
 
@@ -21,7 +23,6 @@ constexpr QRgb amber = 0xFFFFC107;
 constexpr QRgb white = 0xFFFFFFFF;
 constexpr QRgb black = 0xFF000000;
 constexpr int maxLines = 99;
-constexpr double shadowReach = 16;
 
 double durationScale = 1.0;
 
@@ -30,15 +31,15 @@ TextLook textLook(QRgb color, double size, int weight)
     return TextLook{.color = color, .fontSize = size, .fontWeight = weight};
 }
 
-// The elevation-8 shadows, of which the host shows the part above the bar.
-const std::vector<BoxShadow>& elevationShadows()
+// The bar's elevation; the host shows the part of its shadows above the bar.
+const std::vector<BoxShadow>& barShadows()
 {
-    static const std::vector<BoxShadow> shadows{
-        {0x33000000, {0, 5}, 5, -3},
-        {0x24000000, {0, 8}, 10, 1},
-        {0x1F000000, {0, 3}, 14, 2},
-    };
-    return shadows;
+    return VqIconButton::elevationShadows(int(VqSnackBar::elevation));
+}
+
+int shadowReach()
+{
+    return qCeil(boxShadowReach(barShadows()));
 }
 
 // The shadow the bar casts over the page above it; presses go through it.
@@ -57,7 +58,7 @@ protected:
     {
         QPainter painter(this);
         painter.setOpacity(opacity);
-        paintBoxShadows(painter, QRectF(0, height(), width(), shadowReach * 4), 0, elevationShadows());
+        paintBoxShadows(painter, QRectF(0, height(), width(), 4.0 * shadowReach()), 0, barShadows());
     }
 };
 
@@ -134,7 +135,7 @@ VqSnackBar::VqSnackBar(VqSnackBarStyles style, Props props, QWidget* parent)
     , m_look(resolve(style, props))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName((m_look.title + u' ' + m_look.message).trimmed());
+    setAccessible(this, {.role = QAccessible::AlertMessage, .name = (m_look.title + u' ' + m_look.message).trimmed()});
 }
 
 void VqSnackBar::setOpacity(double opacity)
@@ -260,6 +261,9 @@ void SnackBarHost::showSnackBar(std::unique_ptr<VqSnackBar> bar)
     }
     raise();
     m_entry->forward();
+    // A screen reader reads it out as it comes.
+    QAccessibleEvent alert(m_bar.data(), QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     m_timer.start(std::max(0, int(std::lround(m_bar->look().durationMs * durationScale))));
 }
 
@@ -289,7 +293,7 @@ void SnackBarHost::place()
     m_bar->setGeometry(0, qRound((1 - shown) * height / 2), width, height);
     m_bar->setOpacity(shown);
     if (m_shadow) {
-        const int reach = qCeil(shadowReach);
+        const int reach = shadowReach();
         m_shadow->setGeometry(0, y() - reach, width, reach);
         static_cast<BarShadow*>(m_shadow.data())->opacity = shown;
         m_shadow->update();

@@ -3,6 +3,7 @@
 // bar at a time at the bottom of its page.
 #include "components/iconfont.h"
 #include "components/textstyle.h"
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QPointer>
@@ -23,6 +24,7 @@ struct EnumInfo<VqSnackBarStyles> {
     static constexpr const char* name = "VqSnackBarStyles";
     static constexpr std::array<const char*, 6> values{"none",     "warning",     "error1",
                                                        "deletion", "information", "formvalidationerror"};
+static_assert(namesEveryValue<VqSnackBarStyles, VqSnackBarStyles::formvalidationerror>());
 };
 QString toString(VqSnackBarStyles value);
 

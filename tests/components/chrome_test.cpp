@@ -1,5 +1,8 @@
 // The window chrome: status bar, application builder, button bar and the pop-up menu button.
 #include "components/appbuilder.h"
+#include "components/textitem.h"
+#include "components/theme.h"
+#include "components/vqappbar.h"
 #include "components/desktopstatebar.h"
 #include "components/vqbuttonbar.h"
 #include "components/vqtext.h"
@@ -18,30 +21,14 @@ using namespace varnhold;
 
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// A white window holding one component across its width.
-template <typename W>
-std::unique_ptr<QWidget> windowWith(W* component, int width = 300)
-{
-    auto window = std::make_unique<QWidget>();
-    auto* column = new QVBoxLayout(window.get());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(component);
-    column->addStretch();
-    window->setGeometry(100, 200, width, 120);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QCoreApplication::processEvents();
-    return window;
-}
-
 bool transparentImage(const QImage& image)
 {
     return kittest::paintedPixels(image, image.rect()) == 0;
+}
+
+QMenu* menuOf(velqPopupMenuButton* button)
+{
+    return kittest::part<QMenu>(button, "menu");
 }
 
 QImage iconImage(const QIcon& icon)
@@ -56,7 +43,9 @@ QImage iconImage(const QIcon& icon)
 TEST(DesktopStateBar, EmptyTextIsAGreyStripTwentyHigh)
 {
     auto* bar = new DesktopStateBar(QString());
-    auto window = windowWith(bar);
+    kittest::Sheet sheet;
+    sheet.add(bar);
+    ASSERT_TRUE(sheet.show());
     EXPECT_EQ(bar->height(), 20);
     EXPECT_EQ(bar->width(), 300);
     const QImage image = kittest::grabImage(bar);
@@ -67,11 +56,13 @@ TEST(DesktopStateBar, EmptyTextIsAGreyStripTwentyHigh)
 TEST(DesktopStateBar, TextIsCentredInGrey)
 {
     auto* bar = new DesktopStateBar(QStringLiteral("Notice "));
-    auto window = windowWith(bar);
+    kittest::Sheet sheet;
+    sheet.add(bar);
+    ASSERT_TRUE(sheet.show());
     bar->setProps(QStringLiteral("© Maker 2026"));
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->text(), QStringLiteral("© Maker 2026"));
-    const QRect box = bar->label()->geometry();
+    const QRect box = kittest::part(bar, "label")->geometry();
     EXPECT_NEAR(box.center().x(), bar->width() / 2, 1);
     EXPECT_NEAR(box.center().y(), bar->height() / 2, 1);
     // Black at 54 % over the grey: the darkest text pixels are mid-grey, not black.
@@ -106,13 +97,13 @@ TEST(AppBuilder, CallsTheBuilderOnEveryRebuildAndSwapsOnlyOnChange)
     builder.rebuild();
     builder.rebuild();
     EXPECT_EQ(calls, 3);
-    flushDeletes();
+    kittest::flushDeletes();
     EXPECT_FALSE(loading.isNull()); // the same widget is kept
 
     next = home;
     builder.rebuild();
     EXPECT_EQ(builder.child(), home);
-    flushDeletes();
+    kittest::flushDeletes();
     EXPECT_TRUE(loading.isNull()); // the old one goes
     EXPECT_EQ(builder.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
@@ -128,7 +119,7 @@ TEST(AppBuilder, NoWidgetShowsNothing)
     next = nullptr;
     builder.rebuild();
     EXPECT_EQ(builder.child(), nullptr);
-    flushDeletes();
+    kittest::flushDeletes();
     EXPECT_TRUE(page.isNull());
     AppBuilder empty({});
     EXPECT_EQ(empty.child(), nullptr);
@@ -175,7 +166,9 @@ TEST(VqButtonBar, PressReportsTheKeyAndTheTooltipIsPlain)
 {
     std::vector<QString> pressed;
     auto* bar = new VqButtonBar(listBarItems(true), [&](const QString& key) { pressed.push_back(key); });
-    auto window = windowWith(bar);
+    kittest::Sheet sheet;
+    sheet.add(bar);
+    ASSERT_TRUE(sheet.show());
     QToolButton* edit = barButton(bar, "edit");
     QToolButton* del = barButton(bar, "delete");
     ASSERT_TRUE(edit && del);
@@ -194,9 +187,9 @@ TEST(VqButtonBar, KeyboardPressesAButton)
 {
     std::vector<QString> pressed;
     auto* bar = new VqButtonBar(listBarItems(false), [&](const QString& key) { pressed.push_back(key); });
-    auto window = windowWith(bar);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    kittest::Sheet sheet;
+    sheet.add(bar);
+    ASSERT_TRUE(sheet.show());
     QToolButton* edit = barButton(bar, "edit");
     edit->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(edit->hasFocus());
@@ -218,7 +211,7 @@ TEST(VqButtonBar, RebuildWithTheSameItemsKeepsTheButtons)
     EXPECT_EQ(pressed, (std::vector<QString>{"new edit"}));
 
     bar.setProps({}, {});
-    flushDeletes();
+    kittest::flushDeletes();
     EXPECT_TRUE(bar.findChildren<QToolButton*>().isEmpty());
     EXPECT_EQ(bar.layout()->minimumSize(), QSize(0, 0));
 }
@@ -240,8 +233,8 @@ TEST(velqPopupMenuButton, EntriesWithADividerAndTheChosenKey)
     velqPopupMenuButton button({.items = sortItems(std::nullopt, std::nullopt),
                                 .onSelected = [&](const QString& key) { selected.push_back(key); },
                                 .tooltip = "Trier"});
-    button.openMenu();
-    const QList<QAction*> actions = button.menu()->actions();
+    button.click();
+    const QList<QAction*> actions = menuOf(&button)->actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_FALSE(actions[0]->isSeparator());
     EXPECT_TRUE(actions[1]->isSeparator());
@@ -250,7 +243,7 @@ TEST(velqPopupMenuButton, EntriesWithADividerAndTheChosenKey)
     actions[2]->trigger();
     EXPECT_EQ(selected, (std::vector<QString>{"date"}));
     // Dismissing reports nothing.
-    button.menu()->hide();
+    menuOf(&button)->hide();
     EXPECT_EQ(selected.size(), 1u);
     EXPECT_EQ(button.toolTip(), QStringLiteral("Trier"));
 }
@@ -258,13 +251,13 @@ TEST(velqPopupMenuButton, EntriesWithADividerAndTheChosenKey)
 TEST(velqPopupMenuButton, EntriesAreBuiltAnewOnEachOpening)
 {
     velqPopupMenuButton button({.items = sortItems(true, false)});
-    button.openMenu();
-    button.menu()->hide();
+    button.click();
+    menuOf(&button)->hide();
     button.setProps({.items = {{.key = "calc", .text = "Calculer"}}});
-    button.openMenu();
-    ASSERT_EQ(button.menu()->actions().size(), 1);
-    EXPECT_EQ(button.menu()->actions()[0]->data().toString(), QStringLiteral("calc"));
-    button.menu()->hide();
+    button.click();
+    ASSERT_EQ(menuOf(&button)->actions().size(), 1);
+    EXPECT_EQ(menuOf(&button)->actions()[0]->data().toString(), QStringLiteral("calc"));
+    menuOf(&button)->hide();
 }
 
 TEST(velqPopupMenuButton, CheckMarksAndIcons)
@@ -273,8 +266,8 @@ TEST(velqPopupMenuButton, CheckMarksAndIcons)
     velqPopupMenuButton button({.items = {{.key = "title", .text = "Titre", .checked = true},
                                           {.key = "date", .text = "Date", .checked = false},
                                           {.key = "calc", .text = "Calculer", .icon = own}}});
-    button.openMenu();
-    const QList<QAction*> a = button.menu()->actions();
+    button.click();
+    const QList<QAction*> a = menuOf(&button)->actions();
     ASSERT_EQ(a.size(), 3);
     if (kittest::iconFontsLoaded()) {
         EXPECT_FALSE(transparentImage(iconImage(a[0]->icon())));
@@ -283,28 +276,97 @@ TEST(velqPopupMenuButton, CheckMarksAndIcons)
     EXPECT_FALSE(a[1]->icon().isNull());
     EXPECT_TRUE(transparentImage(iconImage(a[1]->icon())));
     EXPECT_EQ(a[2]->icon().cacheKey(), own.cacheKey());
-    EXPECT_EQ(button.menu()->actionGeometry(a[0]).left(), button.menu()->actionGeometry(a[1]).left());
-    button.menu()->hide();
+    EXPECT_EQ(menuOf(&button)->actionGeometry(a[0]).left(), menuOf(&button)->actionGeometry(a[1]).left());
+    menuOf(&button)->hide();
 }
 
 TEST(velqPopupMenuButton, EntryAndDividerHeights)
 {
     velqPopupMenuButton button({.items = sortItems(std::nullopt, std::nullopt)});
-    button.openMenu();
-    const QList<QAction*> a = button.menu()->actions();
-    EXPECT_EQ(button.menu()->actionGeometry(a[0]).height(), velqPopupMenuButton::entryHeight);
-    EXPECT_EQ(button.menu()->actionGeometry(a[1]).height(), velqPopupMenuButton::dividerHeight);
-    EXPECT_EQ(button.menu()->actionGeometry(a[2]).height(), velqPopupMenuButton::entryHeight);
-    button.menu()->hide();
+    button.click();
+    const QList<QAction*> a = menuOf(&button)->actions();
+    EXPECT_EQ(menuOf(&button)->actionGeometry(a[0]).height(), velqPopupMenuButton::entryHeight);
+    EXPECT_EQ(menuOf(&button)->actionGeometry(a[1]).height(), velqPopupMenuButton::dividerHeight);
+    EXPECT_EQ(menuOf(&button)->actionGeometry(a[2]).height(), velqPopupMenuButton::entryHeight);
+    menuOf(&button)->hide();
 }
 
 TEST(velqPopupMenuButton, PressOpensTheMenuWithoutWaitingForIt)
 {
     auto* button = new velqPopupMenuButton({.items = sortItems(std::nullopt, true)});
-    auto window = windowWith(button);
+    kittest::Sheet sheet;
+    sheet.add(button, Qt::AlignLeft);
+    ASSERT_TRUE(sheet.show());
     QTest::mouseClick(button, Qt::LeftButton);
     // The press returned: the menu is open and its entries are there.
-    EXPECT_TRUE(button->menu()->isVisible());
-    EXPECT_EQ(button->menu()->actions().size(), 3);
-    button->menu()->hide();
+    EXPECT_TRUE(menuOf(button)->isVisible());
+    EXPECT_EQ(menuOf(button)->actions().size(), 3);
+    menuOf(button)->hide();
+}
+
+// ---- App bar ----
+
+namespace {
+std::vector<OwnedWidget> twoActions(QWidget*& first, QWidget*& second)
+{
+    first = new QToolButton;
+    first->setFixedSize(48, 48);
+    second = new QToolButton;
+    second->setFixedSize(48, 80); // taller than the bar: the bar stays 60 high
+    std::vector<OwnedWidget> v;
+    v.emplace_back(first);
+    v.emplace_back(second);
+    return v;
+}
+} // namespace
+
+TEST(VqAppBar, SixtyHighWhateverItHoldsTitleAtTheStartActionsAtTheEnd)
+{
+    VqAppBar bare(QStringLiteral("Calculs"));
+    EXPECT_EQ(bare.sizeHint().height(), 60);
+    QWidget* first = nullptr;
+    QWidget* second = nullptr;
+    kittest::Sheet sheet;
+    auto* bar = sheet.add(new VqAppBar(QStringLiteral("Mes calculs"), {.actions = twoActions(first, second)}));
+    ASSERT_TRUE(sheet.show(360, 100));
+    EXPECT_EQ(bar->sizeHint().height(), 60);
+    EXPECT_EQ(bar->height(), 60);
+    EXPECT_EQ(bar->width(), 360);
+    auto* title = kittest::part(bar, "title");
+    EXPECT_EQ(title->x(), 0);
+    EXPECT_NEAR(title->geometry().center().y(), 30, 1);
+    EXPECT_EQ(second->mapTo(bar, QPoint(0, 0)).x(), 360 - 48);
+    EXPECT_EQ(first->mapTo(bar, QPoint(0, 0)).x(), 360 - 96);
+
+    // A rebuild without actions keeps them.
+    bar->setProps(QStringLiteral("Liste"), {});
+    kittest::flushDeletes();
+    EXPECT_EQ(first->parentWidget(), kittest::part(bar, "actions"));
+    EXPECT_EQ(bar->text(), QStringLiteral("Liste"));
+}
+
+TEST(VqAppBar, TitleTakesTheBarsTitleStyle)
+{
+    VqAppBar bar(QStringLiteral("Calculs"));
+    auto* text = kittest::part<TextItem>(&bar, "mainText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->look(), theme().appBarTitleStyle);
+    EXPECT_EQ(bar.look().background, theme().appBarColor);
+}
+
+TEST(VqAppBar, ElevationCastsAShadowUnderTheBar)
+{
+    EXPECT_EQ(VqAppBar::resolve({}).elevation, theme().appBarElevation);
+    EXPECT_FALSE(VqAppBar::resolve({}).shadows.empty());
+    EXPECT_TRUE(VqAppBar::resolve({.elevation = 0}).shadows.empty());
+
+    auto shadeUnder = [](std::optional<double> elevation) {
+        kittest::Sheet sheet;
+        auto* bar = sheet.add(new VqAppBar(QStringLiteral("Calculs"), {.elevation = elevation}));
+        EXPECT_TRUE(sheet.show(300, 120));
+        const QImage window = kittest::windowImage(sheet.host.get());
+        return qRed(window.pixel(150, bar->geometry().bottom() + 2));
+    };
+    EXPECT_LT(shadeUnder(std::nullopt), 255);
+    EXPECT_EQ(shadeUnder(0.0), 255);
 }

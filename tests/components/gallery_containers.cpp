@@ -6,7 +6,13 @@
 #include "components/desktopstatebar.h"
 #include "components/velqanimatedrotation.h"
 #include "components/velqpopupmenubutton.h"
+#include "components/theme.h"
+#include "components/vqappbar.h"
 #include "components/vqbuttonbar.h"
+#include "components/vqcardcontainer.h"
+#include "components/vqexpandedsection.h"
+#include "components/vqflex.h"
+#include "components/vqgesturedetector.h"
 #include "components/vqicons.h"
 #include "components/vqsnackbar.h"
 #include "components/vqtext.h"
@@ -20,6 +26,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
@@ -235,9 +243,11 @@ void rotationAndMenu(Sheets& sheets)
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(24);
             for (int ms : {0, 250, 500, 1000}) {
-                auto* r = new velqAnimatedRotation(glyph(0xF078, 0xFF000000, 24), true);
-                r->findChild<AnimationController*>(QStringLiteral("controller"))->setCurrentTime(ms);
-                r->findChild<AnimationController*>(QStringLiteral("controller"))->pause();
+                auto* r = new velqAnimatedRotation(OwnedWidget(glyph(0xF078, 0xFF000000, 24)), true);
+                auto* turn = r->findChild<AnimationController*>(QStringLiteral("controller"));
+                turn->setCurrentTime(ms);
+                if (turn->state() == QAbstractAnimation::Running)
+                    turn->pause();
                 row->addWidget(r);
             }
             row->addStretch();
@@ -281,17 +291,293 @@ void openMenus(Sheets& sheets)
             {.key = "delete", .text = "Supprimer & effacer", .icon = glyphIcon(IconFonts::solid(0xF2ED), 0x8A000000, 24)}};
         for (const auto* items : {&sortItems, &rowItems}) {
             auto* button = new velqPopupMenuButton({.items = *items});
-            button->openMenu();
+            button->click();
             QApplication::processEvents();
+            auto* menu = button->findChild<QMenu*>(QStringLiteral("menu"));
             QLabel* picture = new QLabel;
-            picture->setPixmap(button->menu()->grab());
-            button->menu()->hide();
+            picture->setPixmap(menu->grab());
+            menu->hide();
             delete button;
             s.add(items == &sortItems ? QStringLiteral("sort menu: checked true, divider, checked false")
                                       : QStringLiteral("row menu: own icons, divider (key \"\"), label with \"&\""),
                   picture, Qt::AlignLeft);
         }
     });
+}
+
+
+// A press at `at`, with the feedback's animations stopped at the given times.
+void pressAndHold(VqGestureDetector* area, QPoint at, int rippleMs, int fadeMs)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &press);
+    area->findChild<AnimationController*>(QStringLiteral("rippleController"))->setCurrentTime(rippleMs);
+    area->findChild<AnimationController*>(QStringLiteral("fadeController"))->setCurrentTime(fadeMs);
+    for (auto* c : area->findChildren<AnimationController*>())
+        if (c->state() == QAbstractAnimation::Running)
+            c->pause();
+}
+
+// A card's content for the sheets: a few lines of text.
+QWidget* cardLines(const char* first, const char* second)
+{
+    auto* w = new QWidget;
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(10, 0, 10, 10);
+    column->addWidget(new VqText(QString::fromUtf8(first), {.textFontSize = 14}));
+    column->addWidget(new VqText(QString::fromUtf8(second), {.textColor = 0xFF787878}));
+    return w;
+}
+
+void cards(Sheets& sheets)
+{
+    sheets.save(QStringLiteral("card"), [](Screen& s) {
+        auto* grid = new QWidget;
+        auto* g = new QGridLayout(grid);
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setSpacing(0);
+        const std::pair<vqContainerStyle, const char*> styles[] = {
+            {vqContainerStyle::normal, "normal"},
+            {vqContainerStyle::none, "none (= normal)"},
+            {vqContainerStyle::without, "without"},
+            {vqContainerStyle::radius6offset2, "radius6offset2"},
+            {vqContainerStyle::neumorphicpositive, "neumorphicpositive"},
+            {vqContainerStyle::neumorphicnegative, "neumorphicnegative"},
+        };
+        const int columns = s.form == Form::phone ? 2 : 3;
+        int i = 0;
+        for (const auto& [style, name] : styles) {
+            const QRgb color = toString(style).contains(QStringLiteral("neumorphic")) ? 0xFFE0E0E0 : 0xFFFFFFFF;
+            g->addWidget(new VqCardContainer(color, {10, 10, 10, 10},
+                                             {.child = OwnedWidget(cardLines(name, "shadow by style")),
+                                              .style = style,
+                                              .title = QString::fromUtf8(name)}),
+                         i / columns, i % columns);
+            ++i;
+        }
+        auto* back = plain(0xFFE0E0E0);
+        auto* backLayout = new QVBoxLayout(back);
+        backLayout->setContentsMargins(6, 6, 6, 6);
+        backLayout->addWidget(grid);
+        s.add(QStringLiteral("VqCardContainer styles, margin 10, title, child (neumorphic ones in 0xFFE0E0E0)"), back);
+
+        // The clip: a red child painted to its corners.
+        auto red = [] {
+            auto* w = plain(0xFFF44336);
+            w->setFixedHeight(50);
+            return OwnedWidget(w);
+        };
+        auto* clips = new QWidget;
+        auto* row = new QHBoxLayout(clips);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.child = red()}));
+        row->addWidget(new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.child = red(), .style = vqContainerStyle::without}));
+        row->addWidget(new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.borderRadius = 0, .child = red()}));
+        s.add(QStringLiteral("red child: radius 6 (clipped), without + radius 6 (square card, clipped child), radius 0 (not clipped)"), clips);
+
+        std::vector<OwnedWidget> stack;
+        auto* badge = new QWidget;
+        auto* badgeRow = new QHBoxLayout(badge);
+        badgeRow->setContentsMargins(0, 4, 4, 0);
+        badgeRow->addStretch();
+        badgeRow->addWidget(new vqIcons({vqIconObject{IconFonts::solid(0xF142), 0x8A000000}}, 18), 0, Qt::AlignTop);
+        stack.emplace_back(badge);
+        auto* rowCard = new VqCardContainer(0xFFFAFAFA, {10, 5, 10, 5},
+                                            {.child = OwnedWidget(cardLines("Plan épargne", "12/03/2026 10:15")),
+                                             .onDoubleTap = [] {},
+                                             .onLongPress = [] {},
+                                             .onTap = [] {},
+                                             .stack = std::move(stack),
+                                             .style = vqContainerStyle::radius6offset2});
+        s.add(QStringLiteral("list row: radius6offset2, a stacked icon at the top right, tapped (ink under the finger)"), rowCard);
+        auto* menu = new VqCardContainer(0xFFFFFFFF, {}, {.child = OwnedWidget(cardLines("Modifier", "margin 0: the shadow goes past the card")),
+                                                          .shadowBlurRadius = 6,
+                                                          .shadowColor = 0x32000000});
+        auto* menuFrame = new QWidget;
+        auto* menuRow = new QHBoxLayout(menuFrame);
+        menuRow->setContentsMargins(20, 12, 20, 12);
+        menuRow->addWidget(menu);
+        s.add(QStringLiteral("menu card: no margin, blur 6, 0x32000000"), menuFrame);
+    }, 360, 640, [](QWidget* root) {
+        for (auto* area : root->findChildren<VqGestureDetector*>(QStringLiteral("tapArea")))
+            pressAndHold(area, QPoint(60, 25), 500, 300);
+    });
+}
+
+void flexAndSection(Sheets& sheets)
+{
+    sheets.save(QStringLiteral("flex_section"), [](Screen& s) {
+        auto card = [](const char* title) {
+            return OwnedWidget(new VqCardContainer(0xFFFFFFFF, {5, 5, 5, 5},
+                                                   {.constraints = BoxConstraints{.minHeight = 70},
+                                                    .title = QString::fromUtf8(title),
+                                                    .titleAlign = TextAlign::center}));
+        };
+        std::vector<OwnedWidget> two;
+        two.push_back(card("Répartition"));
+        two.push_back(card("Évolution des intérêts cumulés"));
+        const bool desktop = s.form == Form::desktop;
+        auto* back = plain(0xFFEEEEEE);
+        auto* backLayout = new QVBoxLayout(back);
+        backLayout->setContentsMargins(0, 0, 0, 0);
+        backLayout->addWidget(new VqFlex(desktop, std::move(two), desktop ? Qt::Horizontal : Qt::Vertical));
+        s.add(desktop ? QStringLiteral("VqFlex expanded, horizontal: two equal halves")
+                      : QStringLiteral("VqFlex not expanded, vertical: one under the other"),
+              back);
+
+        auto header = [] {
+            auto* w = new QWidget;
+            auto* row = new QHBoxLayout(w);
+            row->setContentsMargins(0, 0, 30, 0);
+            for (const auto& [label, value] : {std::pair{"Versement initial", "3K"}, std::pair{"Rendement", "2.50"}, std::pair{"Durée", "12"}})
+                row->addWidget(new VqText(QString::fromUtf8(value), {.textAbove = QString::fromUtf8(label), .textAboveColor = 0xFFFFFFFF,
+                                                                    .textAboveFontSize = 10, .textColor = 0xFFFFFFFF, .textFontSize = 22,
+                                                                    .textFontWeight = 600}));
+            return OwnedWidget(w);
+        };
+        auto body = [] {
+            auto* w = new QWidget;
+            auto* column = new QVBoxLayout(w);
+            for (const char* line : {"Versement initial 3000.00", "Versement annuel 1500.00", "Durée 12 ans"})
+                column->addWidget(new VqText(QString::fromUtf8(line), {.textColor = 0xFFFFFFFF, .textFontSize = 14}));
+            return OwnedWidget(w);
+        };
+        for (const auto& [at, caption] : {std::pair{1000, "VqExpandedSection open"}, std::pair{300, "opening, 300 ms (bounce out)"},
+                                          std::pair{-1, "closed: the arrow points down"}}) {
+            auto* section = new VqExpandedSection({.backColor = 0xFF2196F3,
+                                                   .expandableChild = body(),
+                                                   .expandableColor = 0xFF2196F3,
+                                                   .expandablePadding = {10, 5, 10, 5},
+                                                   .expanded = at > 0,
+                                                   .fixedChild = header(),
+                                                   .fixedPadding = {10, 5, 10, 5},
+                                                   .iconColor = 0xFFFFFFFF});
+            if (at > 0) {
+                section->findChild<AnimationController*>(QStringLiteral("expandController"))->setCurrentTime(at);
+                section->findChild<velqAnimatedRotation*>(QStringLiteral("arrow"))
+                    ->findChild<AnimationController*>(QStringLiteral("controller"))
+                    ->setCurrentTime(at);
+                for (auto* c : section->findChildren<AnimationController*>())
+                    if (c->state() == QAbstractAnimation::Running)
+                        c->pause();
+            }
+            auto* frame = plain(0xFFFFFFFF);
+            auto* frameLayout = new QVBoxLayout(frame);
+            frameLayout->setContentsMargins(0, 0, 0, 12);
+            frameLayout->addWidget(section);
+            s.add(QString::fromUtf8(caption), frame);
+        }
+    });
+}
+
+void appBar(Sheets& sheets)
+{
+    sheets.save(QStringLiteral("appbar"), [](Screen& s) {
+        auto action = [](char32_t glyph, const char* tip) {
+            auto* b = new QToolButton;
+            b->setAutoRaise(true);
+            b->setFixedSize(48, 48);
+            b->setIcon(glyphIcon(IconFonts::solid(glyph), theme().appBarForeground, 24));
+            b->setIconSize(QSize(24, 24));
+            b->setToolTip(QString::fromUtf8(tip));
+            return OwnedWidget(b);
+        };
+        std::vector<OwnedWidget> actions;
+        actions.push_back(action(0xF2F9, "Réinitialiser"));
+        actions.push_back(action(0xF142, "Liste"));
+        auto* frame = plain(0xFFFFFFFF);
+        auto* column = new QVBoxLayout(frame);
+        column->setContentsMargins(0, 0, 0, 16);
+        column->addWidget(new VqAppBar(QStringLiteral("Calcul d'intérêts composés"), {.actions = std::move(actions)}));
+        s.add(QStringLiteral("VqAppBar: the theme's colour, title style and elevation 4; two actions"), frame);
+
+        std::vector<OwnedWidget> sort;
+        sort.push_back(OwnedWidget(new velqPopupMenuButton({.color = 0xFFFFFFFF,
+                                                            .icon = IconFonts::solid(0xF15D),
+                                                            .items = {{.key = "title", .text = "Titre", .checked = true},
+                                                                      {.key = "date", .text = "Date", .checked = false}},
+                                                            .tooltip = "Trier"})));
+        auto* flat = plain(0xFFFFFFFF);
+        auto* flatColumn = new QVBoxLayout(flat);
+        flatColumn->setContentsMargins(0, 0, 0, 16);
+        flatColumn->addWidget(new VqAppBar(QStringLiteral("Mes calculs"), {.actions = std::move(sort), .elevation = 0}));
+        s.add(QStringLiteral("VqAppBar elevation 0 with the sort menu button"), flat);
+        s.add(QStringLiteral("VqAppBar with an empty title"), new VqAppBar(QString()));
+    });
+}
+
+// Each tappable part with the keyboard focus, in a window of its own, one under the other.
+void focusShots(const QString& outDir, int& failures)
+{
+    struct Shot {
+        QString caption;
+        QWidget* component;
+        std::function<QWidget*(QWidget*)> focus;
+    };
+    auto part = [](const char* name) {
+        return [name](QWidget* c) { return c->findChild<QWidget*>(QString::fromLatin1(name)); };
+    };
+    std::vector<Shot> shots;
+    shots.push_back({QStringLiteral("VqCardContainer with onTap: the focus circle, inside the card"),
+                     new VqCardContainer(0xFFFAFAFA, {10, 5, 10, 5},
+                                         {.child = OwnedWidget(cardLines("Plan épargne", "12/03/2026 10:15")),
+                                          .onTap = [] {},
+                                          .style = vqContainerStyle::radius6offset2}),
+                     part("tapArea")});
+    shots.push_back({QStringLiteral("VqExpandedSection: its header takes the focus"),
+                     new VqExpandedSection({.backColor = 0xFF2196F3,
+                                            .expandableChild = OwnedWidget(new QWidget),
+                                            .expandableColor = 0xFF2196F3,
+                                            .fixedChild = OwnedWidget(new VqText("Versement initial 3K", {.textColor = 0xFFFFFFFF, .textFontSize = 22})),
+                                            .fixedPadding = {10, 5, 10, 5},
+                                            .iconColor = 0xFFFFFFFF}),
+                     part("tapLayer")});
+    shots.push_back({QStringLiteral("VqButtonBar: the second button has the focus"),
+                     new VqButtonBar({{.key = "edit", .text = "Modifier", .icon = IconFonts::solid(0xF044)},
+                                      {.key = "delete", .text = "Supprimer", .icon = IconFonts::solid(0xF2ED)}},
+                                     [](const QString&) {}),
+                     part("button:delete")});
+    shots.push_back({QStringLiteral("velqPopupMenuButton with the focus"),
+                     new velqPopupMenuButton({.icon = IconFonts::solid(0xF142), .items = {{.key = "calc", .text = "Calculer"}}}),
+                     [](QWidget* c) { return c; }});
+
+    std::vector<QImage> images;
+    int width = 0;
+    int height = 0;
+    for (Shot& shot : shots) {
+        QWidget* window = plain(0xFFFFFFFF);
+        auto* column = new QVBoxLayout(window);
+        column->setContentsMargins(12, 8, 12, 12);
+        column->addWidget(caption(shot.caption));
+        column->addWidget(shot.component, 0, qobject_cast<QToolButton*>(shot.component) ? Qt::AlignLeft : Qt::Alignment());
+        window->resize(420, window->sizeHint().height());
+        window->show();
+        window->activateWindow();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (QWidget* focus = shot.focus(shot.component))
+            focus->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        images.push_back(window->grab().toImage());
+        width = std::max(width, images.back().width());
+        height += images.back().height() + 8;
+        delete window;
+    }
+    QImage sheet(width + 16, height + 8, QImage::Format_ARGB32);
+    sheet.fill(0xFFDDDDDD);
+    QPainter painter(&sheet);
+    int y = 8;
+    for (const QImage& image : images) {
+        painter.drawImage(8, y, image);
+        y += image.height() + 8;
+    }
+    painter.end();
+    const QString path = QDir(outDir).filePath(QStringLiteral("containers_focus.png"));
+    if (!sheet.save(path)) {
+        std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(path));
+        ++failures;
+    }
 }
 
 } // namespace
@@ -303,4 +589,8 @@ void containersGallery(const QString& outDir, int& failures)
     statusBarAndButtonBar(sheets);
     rotationAndMenu(sheets);
     openMenus(sheets);
+    cards(sheets);
+    flexAndSection(sheets);
+    appBar(sheets);
+    focusShots(outDir, failures);
 }

@@ -32,11 +32,6 @@ struct PhoneDevice {
     PhoneDevice& operator=(const PhoneDevice&) = delete;
 };
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A button with a busy indicator over it, in one grid cell of a white window.
 struct CoveredButton {
     explicit CoveredButton(bool visible)
@@ -77,7 +72,7 @@ TEST(BusyIndicator, HiddenTakesNoSpaceAndStopsTurning)
     EXPECT_EQ(column->sizeHint().height(), column->contentsMargins().top() + column->contentsMargins().bottom());
 
     busy->setProps(true);
-    auto* spin = busy->findChild<AnimationController*>(QStringLiteral("spinController"));
+    auto* spin = kittest::part<AnimationController>(busy, "spinController");
     ASSERT_NE(spin, nullptr);
     EXPECT_TRUE(busy->isVisible());
     EXPECT_TRUE(spin->isAnimating());
@@ -89,9 +84,10 @@ TEST(BusyIndicator, HiddenTakesNoSpaceAndStopsTurning)
 TEST(BusyIndicator, DesktopLetsClicksThroughWithAFaintSpinner)
 {
     CoveredButton screen(true);
-    EXPECT_FALSE(screen.busy->blocksInput());
-    EXPECT_EQ(screen.busy->progress()->strokeWidth(), BusyIndicator::desktopStroke);
-    EXPECT_EQ(screen.busy->progress()->color(), 0x1E000000u);
+    EXPECT_EQ(screen.busy->look(), (BusyIndicator::Look{.barrier = false, .strokeWidth = 3, .color = 0x1E000000}));
+    auto* progress = kittest::part<CircularProgressIndicator>(screen.busy, "progress");
+    EXPECT_EQ(progress->strokeWidth(), 3);
+    EXPECT_EQ(progress->color(), 0x1E000000u);
     screen.clickCentre();
     EXPECT_EQ(screen.clicks, 1);
 }
@@ -100,9 +96,8 @@ TEST(BusyIndicator, PhoneBarrierSwallowsClicks)
 {
     PhoneDevice phone;
     CoveredButton screen(true);
-    EXPECT_TRUE(screen.busy->blocksInput());
-    EXPECT_EQ(screen.busy->progress()->strokeWidth(), BusyIndicator::phoneStroke);
-    EXPECT_EQ(screen.busy->progress()->color(), theme().progressColor);
+    EXPECT_EQ(screen.busy->look(), (BusyIndicator::Look{.barrier = true, .strokeWidth = 4, .color = theme().progressColor}));
+    EXPECT_EQ(kittest::part<CircularProgressIndicator>(screen.busy, "progress")->strokeWidth(), 4);
     screen.clickCentre();
     EXPECT_EQ(screen.clicks, 0);
     // The grey barrier at opacity 0.1 lies over the button.
@@ -236,7 +231,7 @@ protected:
     void TearDown() override
     {
         root.reset();
-        flushDeletes();
+        kittest::flushDeletes();
         Navigator::setTransitionDuration(300);
         SnackBarHost::setDurationScale(1.0);
     }
@@ -278,7 +273,7 @@ TEST_F(SnackBarHostTest, BarSlidesInAcrossTheBottomAndGoesAfterItsDuration)
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(host->geometry(), QRect(0, page->height() - host->height(), page->width(), shown->heightForWidth(page->width())));
     // The entry starts half the bar lower, transparent, and ends in place, opaque.
-    auto* entry = host->findChild<AnimationController*>(QStringLiteral("entryController"));
+    auto* entry = kittest::part<AnimationController>(host, "entryController");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(shown->opacity(), 0);
     EXPECT_EQ(shown->y(), host->height() / 2);
@@ -289,7 +284,7 @@ TEST_F(SnackBarHostTest, BarSlidesInAcrossTheBottomAndGoesAfterItsDuration)
     QPointer<VqSnackBar> watch(shown);
     QTRY_VERIFY_WITH_TIMEOUT(host->current() == nullptr, 2000);
     EXPECT_FALSE(host->isVisible());
-    flushDeletes();
+    kittest::flushDeletes();
     EXPECT_TRUE(watch.isNull());
 }
 
@@ -305,7 +300,7 @@ TEST_F(SnackBarHostTest, NewBarReplacesTheOneShowingAndKeepsItsOwnTime)
     ASSERT_NE(host->current(), nullptr);
     EXPECT_EQ(host->current()->look().message, QStringLiteral("second"));
     EXPECT_FALSE(first->isVisible());
-    flushDeletes();
+    kittest::flushDeletes();
     EXPECT_TRUE(first.isNull());
     // Past the first bar's time, the second one still shows.
     QTest::qWait(150);
