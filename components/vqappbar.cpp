@@ -1,5 +1,6 @@
 #include "components/vqappbar.h"
 
+#include "components/kit.h"
 #include "components/overflow.h"
 #include "components/textitem.h"
 #include "components/theme.h"
@@ -70,6 +71,7 @@ void VqAppBar::apply(const QString& text, Props props)
             if (QWidget* w = owned.release()) {
                 row->addWidget(w, 0, Qt::AlignVCenter);
                 w->show();
+                keepTabPlace(w, this);
                 m_actionWidgets.emplace_back(w);
             }
     }

@@ -215,15 +215,19 @@ void VqExpandedSection::setProps(Props props)
 {
     const bool changed = props.expanded != m_expanded;
     apply(std::move(props));
-    if (changed) {
-        m_expanded = !m_expanded;
-        m_arrow->setProps({}, m_expanded);
-        if (m_expanded)
-            m_fade->forward();
-        else
-            m_fade->reverse();
-        runExpandCheck();
-    }
+    if (changed)
+        flip();
+}
+
+void VqExpandedSection::flip()
+{
+    m_expanded = !m_expanded;
+    m_arrow->setProps({}, m_expanded);
+    if (m_expanded)
+        m_fade->forward();
+    else
+        m_fade->reverse();
+    runExpandCheck();
 }
 
 double VqExpandedSection::openFraction() const
@@ -267,13 +271,7 @@ void VqExpandedSection::runExpandCheck()
 
 void VqExpandedSection::expandReverse()
 {
-    m_expanded = !m_expanded;
-    m_arrow->setProps({}, m_expanded);
-    if (m_expanded)
-        m_fade->forward();
-    else
-        m_fade->reverse();
-    runExpandCheck();
+    flip();
     const bool expanded = m_expanded;
     post([this, expanded] {
         const auto onExpansionChanged = m_props.onExpansionChanged;

@@ -72,6 +72,7 @@ protected:
 
 private:
     void apply(Props props);
+    void flip(); // the section's own `expanded`, and what follows it
     void runExpandCheck();
     void expandReverse();
     void onTick();

@@ -10,6 +10,7 @@
 #include "components/vqicons.h"
 #include "tests/components/kit_test_support.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -190,14 +191,17 @@ TEST(VqButtonBar, KeyboardPressesAButton)
     kittest::Sheet sheet;
     sheet.add(bar);
     ASSERT_TRUE(sheet.show());
-    QToolButton* edit = barButton(bar, "edit");
-    edit->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(edit->hasFocus());
-    QTest::keyClick(edit, Qt::Key_Space);
+    QTest::keyClick(sheet.host.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), barButton(bar, "edit"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), barButton(bar, "delete"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(pressed, (std::vector<QString>{"edit", "delete"}));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(barButton(bar, "delete"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Supprimer <b>"));
 }
 
 TEST(VqButtonBar, RebuildWithTheSameItemsKeepsTheButtons)
@@ -289,6 +293,23 @@ TEST(velqPopupMenuButton, EntryAndDividerHeights)
     EXPECT_EQ(menuOf(&button)->actionGeometry(a[1]).height(), velqPopupMenuButton::dividerHeight);
     EXPECT_EQ(menuOf(&button)->actionGeometry(a[2]).height(), velqPopupMenuButton::entryHeight);
     menuOf(&button)->hide();
+}
+
+TEST(velqPopupMenuButton, KeyboardOpensTheMenu)
+{
+    auto* button = new velqPopupMenuButton({.items = sortItems(std::nullopt, true), .tooltip = "Trier"});
+    kittest::Sheet sheet;
+    sheet.add(button, Qt::AlignLeft);
+    ASSERT_TRUE(sheet.show());
+    QTest::keyClick(sheet.host.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_TRUE(menuOf(button)->isVisible());
+    menuOf(button)->hide();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Trier"));
 }
 
 TEST(velqPopupMenuButton, PressOpensTheMenuWithoutWaitingForIt)

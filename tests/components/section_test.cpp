@@ -3,8 +3,10 @@
 #include "components/velqanimatedrotation.h"
 #include "components/vqexpandedsection.h"
 #include "components/vqflex.h"
+#include "components/vqtext.h"
 #include "tests/components/kit_test_support.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -344,9 +346,25 @@ TEST_F(SectionTest, ArrowTurnsWithTheSectionAndKeyboardToggles)
     EXPECT_EQ(QApplication::focusWidget(), kittest::part(section, "tapLayer"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(section->expanded());
-    arrow->findChild<AnimationController*>(QStringLiteral("controller"))->setCurrentTime(1000);
+    kittest::part<AnimationController>(arrow, "controller")->setCurrentTime(1000);
     EXPECT_EQ(arrow->angle(), 180);
     EXPECT_EQ(log, (Log{"forward", "expanded(true)"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(section->expanded());
+}
+
+TEST(VqExpandedSectionHeader, ScreenReaderReadsTheHeaderAsAButton)
+{
+    kittest::Sheet sheet;
+    auto* section = sheet.add(new VqExpandedSection({.expandableChild = OwnedWidget(new QWidget),
+                                                     .fixedChild = OwnedWidget(new VqText("Versement initial"))}));
+    ASSERT_TRUE(sheet.show());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(kittest::part(section, "tapLayer"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Versement initial"));
+    // The arrow is not a second stop for the same toggle.
+    EXPECT_EQ(kittest::part(section, "arrowArea")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(SectionTest, BodyFadesOverItsColour)
