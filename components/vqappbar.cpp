@@ -56,7 +56,7 @@ void VqAppBar::apply(const QString& text, Props props)
     m_text = text;
     m_look = resolve(props);
     // The title has no style of its own: it takes the bar's title style.
-    DefaultTextStyle::setFor(this, m_look.titleStyle);
+    DefaultTextStyle::setFor(m_title, m_look.titleStyle);
     m_title->setProps(text, {.textWithoutStyle = true});
     if (!props.actions.empty()) {
         auto* row = static_cast<QHBoxLayout*>(m_actions->layout());

@@ -5,7 +5,9 @@
 #include "components/vqgesturedetector.h"
 #include "components/vqtext.h"
 #include "components/widgetslot.h"
+#include "components/theme.h"
 #include "core/gfx.h"
+#include "core/numbertext.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,7 +21,9 @@ namespace varnhold {
 
 namespace {
 
-// The card's ink: the tap feedback stays inside the card's rounded clip.
+// The card's ink, inside the card's rounded clip: a highlight over the whole card that
+// fades in as the detector's circle would, the ripple under the finger, and the focus as
+// a tint of the whole card.
 class CardInk : public VqGestureDetector {
 public:
     using VqGestureDetector::VqGestureDetector;
@@ -30,11 +34,17 @@ public:
     void paintOverflow(QPainter& painter) const override
     {
         painter.save();
+        const QRectF area(rect());
         if (clipRadius > 0)
-            painter.setClipPath(cornerPath(QRectF(rect()), clipRadius, RoundedCorners::all()));
+            painter.setClipPath(cornerPath(area, clipRadius, RoundedCorners::all()));
         else
-            painter.setClipRect(rect());
-        VqGestureDetector::paintOverflow(painter);
+            painter.setClipRect(area);
+        if (hasFocus())
+            painter.fillRect(area, QColor::fromRgba(theme().focusColor));
+        const QRgb highlight = gfxColor::changeAlpha(hoverColor(), truncToInt(circleAlpha()));
+        if (qAlpha(highlight))
+            painter.fillRect(area, QColor::fromRgba(highlight));
+        skiaDraw::circle(painter, feedbackCenter(), rippleRadius(), splashColor());
         painter.restore();
     }
 };

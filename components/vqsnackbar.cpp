@@ -304,6 +304,12 @@ bool SnackBarHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_page && event->type() == QEvent::Resize)
         place();
+    // What the page adds later goes under the bar.
+    if (watched == m_page && event->type() == QEvent::ChildAdded && m_bar) {
+        if (m_shadow)
+            m_shadow->raise();
+        raise();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

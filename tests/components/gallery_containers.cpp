@@ -390,7 +390,7 @@ void cards(Sheets& sheets)
                                              .onTap = [] {},
                                              .stack = std::move(stack),
                                              .style = vqContainerStyle::radius6offset2});
-        s.add(QStringLiteral("list row: radius6offset2, a stacked icon at the top right, tapped (ink under the finger)"), rowCard);
+        s.add(QStringLiteral("list row: radius6offset2, a stacked icon at the top right, tapped: highlight and ripple under the finger"), rowCard);
         auto* menu = new VqCardContainer(0xFFFFFFFF, {}, {.child = OwnedWidget(cardLines("Modifier", "margin 0: the shadow goes past the card")),
                                                           .shadowBlurRadius = 6,
                                                           .shadowColor = 0x32000000});
@@ -519,7 +519,7 @@ void focusShots(const QString& outDir, int& failures)
         return [name](QWidget* c) { return c->findChild<QWidget*>(QString::fromLatin1(name)); };
     };
     std::vector<Shot> shots;
-    shots.push_back({QStringLiteral("VqCardContainer with onTap: the focus circle, inside the card"),
+    shots.push_back({QStringLiteral("VqCardContainer with onTap: the focus tints the card, inside its corners"),
                      new VqCardContainer(0xFFFAFAFA, {10, 5, 10, 5},
                                          {.child = OwnedWidget(cardLines("Plan épargne", "12/03/2026 10:15")),
                                           .onTap = [] {},

@@ -310,7 +310,7 @@ TEST_F(SnackBarHostTest, NewBarReplacesTheOneShowingAndKeepsItsOwnTime)
     QTRY_VERIFY_WITH_TIMEOUT(host->current() == nullptr, 3000);
 }
 
-TEST_F(SnackBarHostTest, FollowsThePageWidth)
+TEST_F(SnackBarHostTest, FollowsThePageAndStaysOverWhatItAddsLater)
 {
     SnackBarHost* host = SnackBarHost::of(field);
     host->showSnackBar(bar(VqSnackBarStyles::information, "Réinitialisé"));
@@ -318,4 +318,9 @@ TEST_F(SnackBarHostTest, FollowsThePageWidth)
     QCoreApplication::processEvents();
     EXPECT_EQ(host->width(), page->width());
     EXPECT_EQ(host->geometry().bottom(), page->height() - 1);
+    auto* later = new QWidget(page);
+    later->setGeometry(page->rect());
+    later->show();
+    QWidget* top = page->childAt(host->geometry().center());
+    EXPECT_TRUE(top == host || host->isAncestorOf(top));
 }
