@@ -25,6 +25,9 @@
 
 using namespace varnhold;
 
+// The input fields (gallery_inputs.cpp).
+void inputsGallery(const QString& dir, int& failures);
+
 namespace {
 
 QString outDir;
@@ -289,6 +292,7 @@ int main(int argc, char** argv)
     texts();
     painted();
     buttons();
+    inputsGallery(outDir, failures);
     std::printf("gallery: PNG files in %s\n", qPrintable(outDir));
     return failures ? 1 : 0;
 }
