@@ -31,8 +31,10 @@ QValidator::State NumberEditFilter::validate(QString& input, int& pos) const
     if (m_passThrough)
         return Acceptable;
     const std::optional<QString> kept = filterNumberEdit(m_previous, input);
-    if (!kept)
-        return Invalid; // the editor keeps its previous text
+    // Refused, or nothing of the edit kept: the editor keeps its previous text (without
+    // telling a change that did not happen).
+    if (!kept || (*kept == m_previous && input != m_previous))
+        return Invalid;
     if (*kept != input) {
         input = *kept;
         pos = std::min<int>(pos, int(input.size()));
