@@ -32,17 +32,25 @@ QStyle* noCursorStyle()
 
 } // namespace
 
-CursorBlink::CursorBlink(QWidget* editor)
-    : QObject(editor)
-    , m_editor(editor)
+OwnCursor::OwnCursor(QWidget* canvas)
+    : QObject(canvas)
+    , m_canvas(canvas)
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_shown = !m_shown;
-        m_editor->update();
+        m_canvas->update();
     });
 }
 
-void CursorBlink::restart()
+void OwnCursor::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    m_canvas->update();
+}
+
+void OwnCursor::restart()
 {
     m_shown = true;
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
@@ -50,117 +58,102 @@ void CursorBlink::restart()
         m_timer.start(flash / 2);
     else
         m_timer.stop();
-    m_editor->update();
+    m_canvas->update();
 }
 
-void CursorBlink::stop()
+void OwnCursor::stop()
 {
     m_timer.stop();
     m_shown = false;
-    m_editor->update();
+    m_canvas->update();
+}
+
+QRect OwnCursor::bar(const QRect& at) const
+{
+    return QRect(at.left(), at.top(), width, at.height());
+}
+
+void OwnCursor::paint(const QRect& bar) const
+{
+    if (bar.isEmpty())
+        return;
+    QPainter painter(m_canvas);
+    painter.fillRect(bar, m_color);
 }
 
 InputLineEdit::InputLineEdit(QWidget* parent)
     : QLineEdit(parent)
-    , m_blink(new CursorBlink(this))
+    , m_cursor(new OwnCursor(this))
 {
     setStyle(noCursorStyle());
-    connect(this, &QLineEdit::cursorPositionChanged, m_blink, [this] {
+    auto moved = [this] {
         if (hasFocus())
-            m_blink->restart();
-    });
-    connect(this, &QLineEdit::textChanged, m_blink, [this] {
-        if (hasFocus())
-            m_blink->restart();
-    });
-}
-
-void InputLineEdit::setCursorColor(const QColor& color)
-{
-    if (color == m_cursorColor)
-        return;
-    m_cursorColor = color;
-    update();
+            m_cursor->restart();
+    };
+    connect(this, &QLineEdit::cursorPositionChanged, m_cursor, moved);
+    connect(this, &QLineEdit::textChanged, m_cursor, moved);
 }
 
 QRect InputLineEdit::cursorBar() const
 {
-    if (!hasFocus() || !m_blink->shown() || hasSelectedText() || isReadOnly())
+    if (!hasFocus() || !m_cursor->shown() || hasSelectedText() || isReadOnly())
         return QRect();
-    // Qt's cursor rectangle runs from 5 pixels before the cursor position.
-    const QRect around = cursorRect();
-    return QRect(around.left() + 5, around.top(), cursorWidth, around.height());
+    // Qt's cursor rectangle starts 5 pixels before the cursor position.
+    return m_cursor->bar(cursorRect().adjusted(5, 0, 0, 0));
 }
 
 void InputLineEdit::paintEvent(QPaintEvent* event)
 {
     QLineEdit::paintEvent(event);
-    const QRect bar = cursorBar();
-    if (bar.isEmpty())
-        return;
-    QPainter painter(this);
-    painter.fillRect(bar, m_cursorColor);
+    m_cursor->paint(cursorBar());
 }
 
 void InputLineEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    m_blink->restart();
+    m_cursor->restart();
 }
 
 void InputLineEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    m_blink->stop();
+    m_cursor->stop();
 }
 
 InputPlainTextEdit::InputPlainTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
-    , m_blink(new CursorBlink(viewport()))
+    , m_cursor(new OwnCursor(viewport()))
 {
     setCursorWidth(0);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, m_blink, [this] {
+    connect(this, &QPlainTextEdit::cursorPositionChanged, m_cursor, [this] {
         if (hasFocus())
-            m_blink->restart();
+            m_cursor->restart();
     });
-}
-
-void InputPlainTextEdit::setCursorColor(const QColor& color)
-{
-    if (color == m_cursorColor)
-        return;
-    m_cursorColor = color;
-    viewport()->update();
 }
 
 QRect InputPlainTextEdit::cursorBar() const
 {
-    if (!hasFocus() || !m_blink->shown() || textCursor().hasSelection() || isReadOnly())
+    if (!hasFocus() || !m_cursor->shown() || textCursor().hasSelection() || isReadOnly())
         return QRect();
-    const QRect at = cursorRect();
-    return QRect(at.left(), at.top(), cursorWidth, at.height());
+    return m_cursor->bar(cursorRect());
 }
 
 void InputPlainTextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
-    const QRect bar = cursorBar();
-    if (bar.isEmpty())
-        return;
-    QPainter painter(viewport());
-    painter.fillRect(bar, m_cursorColor);
+    m_cursor->paint(cursorBar());
 }
 
 void InputPlainTextEdit::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
-    m_blink->restart();
+    m_cursor->restart();
 }
 
 void InputPlainTextEdit::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    m_blink->stop();
+    m_cursor->stop();
 }
 
 } // namespace varnhold

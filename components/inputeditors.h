@@ -9,29 +9,36 @@
 
 namespace varnhold {
 
-// Blinks at the platform's cursor flash time; shown again whenever the cursor moves.
-class CursorBlink : public QObject {
+// The cursor bar: its colour, and its blinking at the platform's flash time (shown again
+// whenever the cursor moves).
+class OwnCursor : public QObject {
     Q_OBJECT
 public:
-    explicit CursorBlink(QWidget* editor);
+    static constexpr int width = 2;
+
+    // `canvas` is what the bar is painted on.
+    explicit OwnCursor(QWidget* canvas);
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
     bool shown() const { return m_shown; }
     void restart();
     void stop();
+    // The bar at the left edge of `at`, as high as it.
+    QRect bar(const QRect& at) const;
+    void paint(const QRect& bar) const;
 
 private:
-    QWidget* m_editor;
+    QWidget* m_canvas;
     QTimer m_timer;
+    QColor m_color;
     bool m_shown = false;
 };
 
 class InputLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr int cursorWidth = 2;
-
     explicit InputLineEdit(QWidget* parent = nullptr);
-    void setCursorColor(const QColor& color);
-    QColor cursorColor() const { return m_cursorColor; }
+    OwnCursor* ownCursor() const { return m_cursor; }
     // Where the cursor is drawn now (empty while it is hidden).
     QRect cursorBar() const;
 
@@ -41,18 +48,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    CursorBlink* m_blink;
-    QColor m_cursorColor;
+    OwnCursor* m_cursor;
 };
 
 class InputPlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    static constexpr int cursorWidth = 2;
-
     explicit InputPlainTextEdit(QWidget* parent = nullptr);
-    void setCursorColor(const QColor& color);
-    QColor cursorColor() const { return m_cursorColor; }
+    OwnCursor* ownCursor() const { return m_cursor; }
     QRect cursorBar() const; // viewport coordinates
 
 protected:
@@ -61,8 +64,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    CursorBlink* m_blink;
-    QColor m_cursorColor;
+    OwnCursor* m_cursor;
 };
 
 } // namespace varnhold

@@ -20,6 +20,7 @@ VqInputField::VqInputField(InputDecorationTypes decorationType, const QString& l
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_frame = new InputFrame(nullptr, {}, this);
+    m_frame->setObjectName(QStringLiteral("frame"));
     m_layout->addWidget(m_frame);
 }
 
@@ -70,6 +71,27 @@ void followFocusFlag(QWidget* editor, bool wanted, bool fieldFocused)
         editor->clearFocus();
 }
 
+bool TapFocus::setsFlag(bool focusIn, Qt::FocusReason reason, bool hasFocus)
+{
+    return focusIn && reason != Qt::MouseFocusReason && !hasFocus;
+}
+
+void TapFocus::take(bool& hasFocus, std::function<void(bool)> onFocusedChange)
+{
+    hasFocus = true;
+    m_taken = true;
+    onFocusedChange(true);
+}
+
+void TapFocus::follow(QWidget* part, bool hasFocus)
+{
+    if (hasFocus)
+        return;
+    if (m_taken && editorHoldsFocus(part))
+        part->clearFocus();
+    m_taken = false;
+}
+
 void styleTextEditor(QWidget* editor, const TextLook& look, TextAlign align, std::optional<QRgb> cursorColor)
 {
     const QColor cursor = QColor::fromRgba(cursorColor.value_or(theme().primaryColor));
@@ -85,10 +107,10 @@ void styleTextEditor(QWidget* editor, const TextLook& look, TextAlign align, std
     editor->setAutoFillBackground(false);
     const Qt::Alignment h = horizontalAlignment(align);
     if (auto* line = qobject_cast<InputLineEdit*>(editor)) {
-        line->setCursorColor(cursor);
+        line->ownCursor()->setColor(cursor);
         line->setAlignment(h | Qt::AlignVCenter);
     } else if (auto* plain = qobject_cast<InputPlainTextEdit*>(editor)) {
-        plain->setCursorColor(cursor);
+        plain->ownCursor()->setColor(cursor);
         plain->viewport()->setAutoFillBackground(false);
         QTextOption option = plain->document()->defaultTextOption();
         if (option.alignment() != h) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 class QVBoxLayout;
 
@@ -48,6 +49,15 @@ F requiredCallback(F callback, const char* what)
     return callback;
 }
 
+// Props whose onChanged and onFocusedChange are both required.
+template <typename P>
+P withRequiredCallbacks(const P& props, const char* component)
+{
+    if (!props.onChanged || !props.onFocusedChange)
+        throw std::invalid_argument(std::string(component) + ": onChanged and onFocusedChange are required");
+    return props;
+}
+
 // True when the editor is the focus widget of its window (whether or not the window is
 // active): what the fields call "the editor has the focus".
 bool editorHoldsFocus(const QWidget* editor);
@@ -61,6 +71,23 @@ bool countsAsFocusChange(bool focusIn, Qt::FocusReason reason, bool fieldFocused
 // up when not wanted, held, and the field had taken it (a focus still arriving at the
 // editor is not taken back by a rebuild made before the field has heard of it).
 void followFocusFlag(QWidget* editor, bool wanted, bool fieldFocused);
+
+// The focus of the fields that are not typed into (date, year count): a tap, or the
+// keyboard reaching them, sets the form's flag; only the form clears it, and the field
+// then gives up the keyboard it took.
+class TapFocus {
+public:
+    // Whether a focus event sets the flag: the keyboard arriving (a click sets it through
+    // its tap) while the flag is not set.
+    static bool setsFlag(bool focusIn, Qt::FocusReason reason, bool hasFocus);
+    // Sets the flag and reports it.
+    void take(bool& hasFocus, std::function<void(bool)> onFocusedChange);
+    // In a build: with the flag cleared, `part` gives up the keyboard if the field took it.
+    void follow(QWidget* part, bool hasFocus);
+
+private:
+    bool m_taken = false;
+};
 
 // Font, text colour, alignment, transparent background and the cursor colour (none:
 // the theme's primary colour) of an InputLineEdit or InputPlainTextEdit.

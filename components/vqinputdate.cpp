@@ -107,18 +107,13 @@ QLocale VqInputDate::pickerLocale()
     return QLocale(country.isEmpty() ? language : language + u'_' + country);
 }
 
-VqInputDate::Props VqInputDate::checked(const Props& props)
-{
-    requiredCallback(props.onChanged, "VqInputDate: onChanged is required");
-    requiredCallback(props.onFocusedChange, "VqInputDate: onFocusedChange is required");
-    return props;
-}
 
 VqInputDate::VqInputDate(const Props& props, QWidget* parent)
     : VqInputField(props.decorationType, props.labelText, parent)
-    , m_props(checked(props))
+    , m_props(withRequiredCallbacks(props, "VqInputDate"))
 {
     m_face = new DateFace;
+    m_face->setObjectName(QStringLiteral("face"));
     connect(m_face, &QAbstractButton::clicked, this, [this] { onTap(); });
     new EditorWatch(m_face, [this](bool focusIn, Qt::FocusReason reason) { onFaceFocus(focusIn, reason); });
     frame()->setContent(m_face);
@@ -128,7 +123,7 @@ VqInputDate::VqInputDate(const Props& props, QWidget* parent)
 
 void VqInputDate::setProps(const Props& props)
 {
-    m_props = checked(props);
+    m_props = withRequiredCallbacks(props, "VqInputDate");
     apply();
 }
 
@@ -140,12 +135,7 @@ QString VqInputDate::text() const
 void VqInputDate::apply()
 {
     m_firstBuild = false;
-    // The form takes the focus away; only it does (the field never clears its flag).
-    if (!m_props.hasFocus) {
-        if (m_focusTaken && editorHoldsFocus(m_face))
-            m_face->clearFocus();
-        m_focusTaken = false;
-    }
+    m_focus.follow(m_face, m_props.hasFocus);
     takeLabelAndPreset(m_props.labelText, m_props.decorationType);
     setErrorText(std::nullopt); // the date field never shows an error text
     m_face->setText(Date::getLocalString(m_props.date));
@@ -158,20 +148,14 @@ void VqInputDate::apply()
 
 void VqInputDate::setFocusFlag()
 {
-    m_props.hasFocus = true;
-    m_focusTaken = true;
-    const auto onFocusedChange = m_props.onFocusedChange;
-    onFocusedChange(m_props.hasFocus);
+    m_focus.take(m_props.hasFocus, m_props.onFocusedChange);
     apply();
 }
 
 void VqInputDate::onFaceFocus(bool focusIn, Qt::FocusReason reason)
 {
-    // Reaching the field with the keyboard focuses it as a tap does (a click reports
-    // through its tap); leaving it does not clear the flag.
-    if (m_firstBuild || !focusIn || reason == Qt::MouseFocusReason || m_props.hasFocus)
-        return;
-    setFocusFlag();
+    if (!m_firstBuild && TapFocus::setsFlag(focusIn, reason, m_props.hasFocus))
+        setFocusFlag();
 }
 
 void VqInputDate::onTap()

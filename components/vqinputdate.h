@@ -65,7 +65,6 @@ public:
     const std::optional<LocalDateTime>& pendingDate() const { return m_pending; }
 
 private:
-    static Props checked(const Props& props);
     static QCoro::Task<> runPicker(QPointer<VqInputDate> self);
     void apply();
     void setFocusFlag();
@@ -76,8 +75,8 @@ private:
     Props m_props;
     DateFace* m_face = nullptr;
     std::optional<LocalDateTime> m_pending;
+    TapFocus m_focus;
     bool m_firstBuild = true;
-    bool m_focusTaken = false;
 };
 
 } // namespace varnhold

@@ -42,19 +42,14 @@ QValidator::State NumberEditFilter::validate(QString& input, int& pos) const
     return Acceptable;
 }
 
-VqInputCurrencyProps VqInputNumber::checked(const VqInputCurrencyProps& props)
-{
-    requiredCallback(props.onChanged, "number input: onChanged is required");
-    requiredCallback(props.onFocusedChange, "number input: onFocusedChange is required");
-    return props;
-}
 
 VqInputNumber::VqInputNumber(const VqInputCurrencyProps& props, TextFor textFor, QWidget* parent)
     : VqInputField(props.decorationType, props.labelText, parent)
-    , m_props(checked(props))
+    , m_props(withRequiredCallbacks(props, "number input"))
     , m_textFor(textFor)
 {
     m_editor = new InputLineEdit;
+    m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setFrame(false);
     m_editor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_filter = new NumberEditFilter(m_editor);
@@ -72,7 +67,7 @@ VqInputNumber::VqInputNumber(const VqInputCurrencyProps& props, TextFor textFor,
 
 void VqInputNumber::setNumberProps(const VqInputCurrencyProps& props)
 {
-    m_props = checked(props);
+    m_props = withRequiredCallbacks(props, "number input");
     apply();
 }
 

@@ -88,7 +88,6 @@ protected:
     const VqInputCurrencyProps& numberProps() const { return m_props; }
 
 private:
-    static VqInputCurrencyProps checked(const VqInputCurrencyProps& props);
     void apply();
     void putText(const QString& text);
     void setFocusFlag(bool value);

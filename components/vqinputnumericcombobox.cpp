@@ -120,20 +120,15 @@ int VqInputNumericComboBox::checkValue(int n)
     return std::clamp(n, minimum, maximum);
 }
 
-VqInputNumericComboBox::Props VqInputNumericComboBox::checked(const Props& props)
-{
-    requiredCallback(props.onChanged, "VqInputNumericComboBox: onChanged is required");
-    requiredCallback(props.onFocusedChange, "VqInputNumericComboBox: onFocusedChange is required");
-    return props;
-}
 
 VqInputNumericComboBox::VqInputNumericComboBox(const Props& props, QWidget* parent)
     : VqInputField(props.decorationType, props.labelText, parent)
-    , m_props(checked(props))
+    , m_props(withRequiredCallbacks(props, "VqInputNumericComboBox"))
     , m_oneYear(lingua().commontext(QStringLiteral("datetime.oneyear"), QStringLiteral("1 an")))
     , m_suffix(u' ' + lingua().commontext(QStringLiteral("datetime.years"), QStringLiteral("ans")))
 {
     m_dropdown = new NumericDropdown;
+    m_dropdown->setObjectName(QStringLiteral("dropdown"));
     m_dropdown->setOnOpen([this] { setFocusFlag(); });
     connect(m_dropdown, &QComboBox::activated, this,
             [this](int index) { onValueChange(m_dropdown->itemData(index).toString()); });
@@ -147,7 +142,7 @@ VqInputNumericComboBox::VqInputNumericComboBox(const Props& props, QWidget* pare
 void VqInputNumericComboBox::setProps(const Props& props)
 {
     const bool recolour = props.textColor != m_props.textColor;
-    m_props = checked(props);
+    m_props = withRequiredCallbacks(props, "VqInputNumericComboBox");
     if (recolour)
         fillEntries();
     apply();
@@ -209,12 +204,7 @@ QString VqInputNumericComboBox::shownText() const
 void VqInputNumericComboBox::apply()
 {
     m_firstBuild = false;
-    // The form takes the focus away; only it does (the field never clears its flag).
-    if (!m_props.hasFocus) {
-        if (m_focusTaken && editorHoldsFocus(m_dropdown))
-            m_dropdown->clearFocus();
-        m_focusTaken = false;
-    }
+    m_focus.follow(m_dropdown, m_props.hasFocus);
     const QString labelText = label();
     takeLabelAndPreset(labelText, m_props.decorationType);
     // The error state shows the error colours and an empty message.
@@ -231,20 +221,14 @@ void VqInputNumericComboBox::apply()
 
 void VqInputNumericComboBox::setFocusFlag()
 {
-    m_props.hasFocus = true;
-    m_focusTaken = true;
-    const auto onFocusedChange = m_props.onFocusedChange;
-    onFocusedChange(m_props.hasFocus);
+    m_focus.take(m_props.hasFocus, m_props.onFocusedChange);
     apply();
 }
 
 void VqInputNumericComboBox::onDropdownFocus(bool focusIn, Qt::FocusReason reason)
 {
-    // Reaching the field with the keyboard focuses it as a tap does (a click reports
-    // through the list it opens); leaving it does not clear the flag.
-    if (m_firstBuild || !focusIn || reason == Qt::MouseFocusReason || m_props.hasFocus)
-        return;
-    setFocusFlag();
+    if (!m_firstBuild && TapFocus::setsFlag(focusIn, reason, m_props.hasFocus))
+        setFocusFlag();
 }
 
 void VqInputNumericComboBox::onValueChange(const QString& text)

@@ -86,7 +86,6 @@ public:
     QString shownText() const; // the entry shown
 
 private:
-    static Props checked(const Props& props);
     void apply();
     void fillEntries();
     void setFocusFlag();
@@ -99,8 +98,8 @@ private:
     QString m_oneYear;
     QString m_suffix;
     NumericDropdown* m_dropdown = nullptr;
+    TapFocus m_focus;
     bool m_firstBuild = true;
-    bool m_focusTaken = false;
 };
 
 } // namespace varnhold

@@ -106,6 +106,7 @@ void VqInputText::makeEditor()
             // Several lines without `multiline`: Return does not break the line.
             return m_plain && !m_props.multiline && (key == Qt::Key_Return || key == Qt::Key_Enter);
         });
+    made->setObjectName(QStringLiteral("editor"));
     frame()->setContent(made);
     frame()->setOnTap([this] { onFrameTap(); });
 }

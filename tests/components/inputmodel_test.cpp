@@ -324,16 +324,19 @@ TEST(FocusDataList, OneFieldFocusedAtATime)
     EXPECT_FALSE(list.get("title"));
     EXPECT_TRUE(list.get("Comment"));
     // False clears only that entry.
+    list.set("comment", false);
+    EXPECT_FALSE(list.get("comment"));
+    list.add("rate", true);
     list.set("title", true);
-    list.items[1].value = true;
+    list.add("amount", true); // add clears nothing
     list.set("title", false);
     EXPECT_FALSE(list.get("title"));
-    EXPECT_TRUE(list.get("comment"));
+    EXPECT_TRUE(list.get("amount"));
     EXPECT_FALSE(list.get("never added"));
     // True for an unknown name leaves every flag cleared.
     list.set("unknown", true);
-    EXPECT_FALSE(list.get("title"));
-    EXPECT_FALSE(list.get("comment"));
+    for (const FocusData& item : list.items())
+        EXPECT_FALSE(item.value) << item.name.toStdString();
 }
 
 TEST(FocusDataList, FirstOfTwoEqualNamesIsFound)
@@ -343,10 +346,10 @@ TEST(FocusDataList, FirstOfTwoEqualNamesIsFound)
     list.add("RATE", true);
     EXPECT_FALSE(list.get("rate"));
     list.set("Rate", true);
-    EXPECT_TRUE(list.items[0].value);
-    EXPECT_FALSE(list.items[1].value);
+    EXPECT_TRUE(list.items()[0].value);
+    EXPECT_FALSE(list.items()[1].value);
     list.allUnFocus();
-    EXPECT_FALSE(list.items[0].value);
+    EXPECT_FALSE(list.items()[0].value);
 }
 
 TEST(FocusDataList, PrintsOneLinePerEntry)
