@@ -24,6 +24,20 @@ VqInputField::VqInputField(InputDecorationTypes decorationType, const QString& l
     m_layout->addWidget(m_frame);
 }
 
+VqInputField::~VqInputField()
+{
+    for (const QPointer<EditorWatch>& watch : std::as_const(m_watches))
+        if (watch)
+            watch->detach();
+}
+
+void VqInputField::watchPart(QWidget* part, std::function<void(bool, Qt::FocusReason)> onFocus,
+                             std::function<bool(int)> onKey)
+{
+    m_watches.removeAll(nullptr);
+    m_watches.append(new EditorWatch(part, std::move(onFocus), std::move(onKey)));
+}
+
 void VqInputField::takeLabelAndPreset(const QString& labelText, InputDecorationTypes decorationType)
 {
     if (m_decoration.labelText != labelText)
@@ -120,6 +134,14 @@ void styleTextEditor(QWidget* editor, const TextLook& look, TextAlign align, std
     }
 }
 
+void setAccessibleTexts(QWidget* part, const QString& name, const QString& description)
+{
+    if (part->accessibleName() != name)
+        part->setAccessibleName(name);
+    if (part->accessibleDescription() != description)
+        part->setAccessibleDescription(description);
+}
+
 void revealInScrollArea(QWidget* widget, int margin)
 {
     for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
@@ -138,6 +160,12 @@ EditorWatch::EditorWatch(QWidget* editor, std::function<void(bool, Qt::FocusReas
     , m_onKey(std::move(onKey))
 {
     editor->installEventFilter(this);
+}
+
+void EditorWatch::detach()
+{
+    m_onFocus = nullptr;
+    m_onKey = nullptr;
 }
 
 bool EditorWatch::eventFilter(QObject* watched, QEvent* event)

@@ -5,7 +5,9 @@
 #include "components/inputframe.h"
 
 #include <QMarginsF>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRgb>
 #include <QWidget>
 #include <functional>
@@ -17,9 +19,13 @@ class QVBoxLayout;
 
 namespace varnhold {
 
+class EditorWatch;
+
 class VqInputField : public QWidget {
     Q_OBJECT
 public:
+    ~VqInputField() override;
+
     InputFrame* frame() const { return m_frame; }
     const velqInputDecoration& decoration() const { return m_decoration; }
 
@@ -30,6 +36,10 @@ protected:
     void takeLabelAndPreset(const QString& labelText, InputDecorationTypes decorationType);
     // Sets or clears the decoration's error text.
     void setErrorText(const std::optional<QString>& errorText);
+    // Tells the field about its part's focus events and key presses (see EditorWatch),
+    // until the field is being destroyed.
+    void watchPart(QWidget* part, std::function<void(bool, Qt::FocusReason)> onFocus,
+                   std::function<bool(int key)> onKey = {});
     // Draws the frame in that state inside `padding`.
     void drawFrame(bool focused, bool empty, const QMarginsF& padding, const TextLook& textLook,
                    const std::optional<QMarginsF>& contentPadding = std::nullopt);
@@ -38,6 +48,7 @@ private:
     velqInputDecoration m_decoration;
     InputFrame* m_frame = nullptr;
     QVBoxLayout* m_layout = nullptr;
+    QList<QPointer<EditorWatch>> m_watches;
 };
 
 // The required callbacks of the fields: an empty one is a caller's error.
@@ -93,6 +104,10 @@ private:
 // the theme's primary colour) of an InputLineEdit or InputPlainTextEdit.
 void styleTextEditor(QWidget* editor, const TextLook& look, TextAlign align, std::optional<QRgb> cursorColor);
 
+// What a screen reader hears of a field's part: the label as its name, the error (or
+// the date shown) as its description. Only changes are passed on.
+void setAccessibleTexts(QWidget* part, const QString& name, const QString& description);
+
 // Scrolls the nearest scroll area so that the widget shows with `margin` around it.
 void revealInScrollArea(QWidget* widget, int margin);
 
@@ -103,6 +118,8 @@ public:
     // onFocus(focusIn, reason); onKey returns true to swallow the key.
     EditorWatch(QWidget* editor, std::function<void(bool, Qt::FocusReason)> onFocus,
                 std::function<bool(int key)> onKey = {});
+    // Tells nothing more (the owner is going away: its part still loses the focus then).
+    void detach();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -115,7 +115,7 @@ VqInputDate::VqInputDate(const Props& props, QWidget* parent)
     m_face = new DateFace;
     m_face->setObjectName(QStringLiteral("face"));
     connect(m_face, &QAbstractButton::clicked, this, [this] { onTap(); });
-    new EditorWatch(m_face, [this](bool focusIn, Qt::FocusReason reason) { onFaceFocus(focusIn, reason); });
+    watchPart(m_face, [this](bool focusIn, Qt::FocusReason reason) { onFaceFocus(focusIn, reason); });
     frame()->setContent(m_face);
     frame()->setOnTap([this] { onTap(); });
     apply();
@@ -139,8 +139,7 @@ void VqInputDate::apply()
     takeLabelAndPreset(m_props.labelText, m_props.decorationType);
     setErrorText(std::nullopt); // the date field never shows an error text
     m_face->setText(Date::getLocalString(m_props.date));
-    m_face->setAccessibleName(m_props.labelText);
-    m_face->setAccessibleDescription(m_face->text());
+    setAccessibleTexts(m_face, m_props.labelText, m_face->text());
     m_face->updateGeometry();
     m_face->update();
     drawFrame(m_props.hasFocus, false, m_props.padding, velqInputUtils::getThemeTextStyle());

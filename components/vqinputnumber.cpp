@@ -59,7 +59,7 @@ VqInputNumber::VqInputNumber(const VqInputCurrencyProps& props, TextFor textFor,
         putText(m_textFor(m_props.value, m_props.hasFocus));
     }
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString& text) { onTextChange(text); });
-    new EditorWatch(m_editor, [this](bool focusIn, Qt::FocusReason reason) { onEditorFocus(focusIn, reason); });
+    watchPart(m_editor, [this](bool focusIn, Qt::FocusReason reason) { onEditorFocus(focusIn, reason); });
     frame()->setContent(m_editor);
     frame()->setOnTap([this] { onFrameTap(); });
     apply();
@@ -108,8 +108,7 @@ void VqInputNumber::apply()
 
     const TextLook look = textLook();
     styleTextEditor(m_editor, look, TextAlign::start, m_props.cursorColor);
-    m_editor->setAccessibleName(m_props.labelText);
-    m_editor->setAccessibleDescription(m_props.error ? m_props.errorText : QString());
+    setAccessibleTexts(m_editor, m_props.labelText, m_props.error ? m_props.errorText : QString());
     drawFrame(m_props.hasFocus, m_editor->text().isEmpty(), m_props.padding, look);
 }
 

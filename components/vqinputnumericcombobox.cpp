@@ -132,7 +132,7 @@ VqInputNumericComboBox::VqInputNumericComboBox(const Props& props, QWidget* pare
     m_dropdown->setOnOpen([this] { setFocusFlag(); });
     connect(m_dropdown, &QComboBox::activated, this,
             [this](int index) { onValueChange(m_dropdown->itemData(index).toString()); });
-    new EditorWatch(m_dropdown, [this](bool focusIn, Qt::FocusReason reason) { onDropdownFocus(focusIn, reason); });
+    watchPart(m_dropdown, [this](bool focusIn, Qt::FocusReason reason) { onDropdownFocus(focusIn, reason); });
     frame()->setContent(m_dropdown);
     frame()->setOnTap([this] { m_dropdown->showPopup(); });
     fillEntries();
@@ -215,7 +215,7 @@ void VqInputNumericComboBox::apply()
     }
     m_dropdown->setColors(entryLook().color, m_props.iconColor.value_or(themeIconColor),
                           m_props.backColor.value_or(themeBackColor));
-    m_dropdown->setAccessibleName(labelText);
+    setAccessibleTexts(m_dropdown, labelText, QString());
     drawFrame(m_props.hasFocus, false, m_props.padding, velqInputUtils::getThemeTextStyle(), QMarginsF(10, 0, 10, 0));
 }
 

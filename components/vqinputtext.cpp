@@ -100,7 +100,7 @@ void VqInputText::makeEditor()
         const QSignalBlocker blocker(made);
         setEditorText(shown);
     }
-    new EditorWatch(
+    watchPart(
         made, [this](bool focusIn, Qt::FocusReason reason) { onEditorFocus(focusIn, reason); },
         [this](int key) {
             // Several lines without `multiline`: Return does not break the line.
@@ -137,8 +137,7 @@ void VqInputText::apply()
 
     const TextLook look = textLook();
     styleTextEditor(edit, look, m_props.textAlign, m_props.cursorColor);
-    edit->setAccessibleName(m_props.labelText);
-    edit->setAccessibleDescription(m_props.error ? m_props.errorText : QString());
+    setAccessibleTexts(edit, m_props.labelText, m_props.error ? m_props.errorText : QString());
     if (m_plain) {
         const int lines = std::max(1, m_props.maxLines);
         const QFontMetricsF metrics(m_plain->font());

@@ -190,7 +190,7 @@ void textFields(const QString& dir, int& failures)
                                            .textStyle = textStyleFor(type)});
             cells.push_back(grabSample(field, backgroundFor(type), s.focused));
         }
-        grid.addRow(QStringLiteral("VqInputText\n") + toString(type), std::move(cells));
+        grid.addRow(QStringLiteral("VqInputText\n") + enumValueName(type), std::move(cells));
     }
     // Several lines: the edit form's comment.
     std::vector<QImage> comment;
@@ -255,8 +255,8 @@ void numberFields(const QString& dir, int& failures)
                                                           .inputTextStyle = textStyleFor(type)}),
                                          backgroundFor(type), s.focused));
         }
-        grid.addRow(QStringLiteral("VqInputDouble\n") + toString(type), std::move(rates));
-        grid.addRow(QStringLiteral("VqInputCurrency\n") + toString(type), std::move(amounts));
+        grid.addRow(QStringLiteral("VqInputDouble\n") + enumValueName(type), std::move(rates));
+        grid.addRow(QStringLiteral("VqInputCurrency\n") + enumValueName(type), std::move(amounts));
     }
     if (!grid.save(QDir(dir).filePath(QStringLiteral("inputnumber.png"))))
         ++failures;
@@ -298,8 +298,8 @@ void dateAndYears(const QString& dir, int& failures)
                                                                    .textColor = darkPreset(type) ? std::optional<QRgb>(0xFFFFFFFF) : std::nullopt}),
                                        backgroundFor(type), s.focused));
         }
-        grid.addRow(QStringLiteral("VqInputDate\n") + toString(type), std::move(dates));
-        grid.addRow(QStringLiteral("VqInputNumericComboBox\n") + toString(type) + QStringLiteral("\n(45, no label: 3rd)"),
+        grid.addRow(QStringLiteral("VqInputDate\n") + enumValueName(type), std::move(dates));
+        grid.addRow(QStringLiteral("VqInputNumericComboBox\n") + enumValueName(type) + QStringLiteral("\n(45, no label: 3rd)"),
                     std::move(years));
     }
     if (!grid.save(QDir(dir).filePath(QStringLiteral("inputdate.png"))))

@@ -455,6 +455,31 @@ TEST_F(InputTest, ScreenReadersHearTheLabels)
     EXPECT_EQ(order, (std::vector<QWidget*>{text->editor(), rate->editor(), date->face(), years->dropdown()}));
 }
 
+TEST_F(InputTest, DeletingAFocusedFieldTellsNobody)
+{
+    auto focusLog = [this](const char* name) {
+        return [this, name](bool v) { log.push_back(std::string(name) + (v ? " focus" : " blur")); };
+    };
+    std::vector<std::pair<VqInputField*, QWidget*>> fields;
+    auto* text = add(new VqInputText(T::main, [](const QString&) {}, {.onFocusedChange = focusLog("text")}));
+    fields.push_back({text, text->editor()});
+    auto* rate = add(new VqInputDouble({.onChanged = [](double) {}, .onFocusedChange = focusLog("rate")}));
+    fields.push_back({rate, rate->editor()});
+    auto* date = add(new VqInputDate({.onChanged = [](const LocalDateTime&) {}, .onFocusedChange = focusLog("date")}));
+    fields.push_back({date, date->face()});
+    auto* years = add(new VqInputNumericComboBox({.onChanged = [](int) {}, .onFocusedChange = focusLog("years")}));
+    fields.push_back({years, years->dropdown()});
+    show();
+    for (const auto& [field, part] : fields) {
+        part->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focused(), part);
+        log.clear();
+        // The part gives up the keyboard while the field is being destroyed.
+        delete field;
+        EXPECT_TRUE(log.empty()) << log.front();
+    }
+}
+
 TEST_F(InputTest, RequiredCallbacks)
 {
     EXPECT_THROW(VqInputText(T::main, {}), std::invalid_argument);
