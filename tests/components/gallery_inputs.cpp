@@ -52,6 +52,7 @@ QImage grabSample(QWidget* field, QRgb background, bool focused)
     pal.setColor(QPalette::Window, QColor::fromRgba(background));
     window.setPalette(pal);
     auto* column = new QVBoxLayout(&window);
+    column->setSizeConstraint(QLayout::SetNoConstraint); // the window's size is set below
     column->setContentsMargins(6, 6, 6, 6);
     column->addWidget(field);
     column->addStretch();

@@ -379,6 +379,22 @@ TEST_F(InputTest, SeveralLinesAndRealEditing)
     EXPECT_EQ(focused(), next);
 }
 
+TEST_F(InputTest, SeveralLinesFollowTheFormWhileNotFocused)
+{
+    auto props = [](const QString& value, TextAlign align) {
+        return VqInputText::Props{.inputValue = value, .maxLines = 3, .textAlign = align,
+                                  .textStyle = TextStyle{.fontSize = align == TextAlign::center ? 18.0 : 16.0}};
+    };
+    auto* note = add(new VqInputText(T::main, [](const QString&) {}, props("a", TextAlign::start)));
+    show();
+    const std::pair<const char*, TextAlign> rebuilds[] = {
+        {"b", TextAlign::center}, {"c", TextAlign::center}, {"d", TextAlign::start}, {"e", TextAlign::start}};
+    for (const auto& [value, align] : rebuilds) {
+        note->setProps(T::main, [](const QString&) {}, props(value, align));
+        EXPECT_EQ(str(note->text()), value);
+    }
+}
+
 TEST_F(InputTest, OwnCursorInTheFieldsColour)
 {
     auto* field = add(new VqInputText(T::main, [](const QString&) {}, {.cursorColor = 0xFF00FF00, .inputValue = "abc"}));
