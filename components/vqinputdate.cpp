@@ -86,7 +86,8 @@ void DateFace::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        click();
+        if (!event->isAutoRepeat()) // one picker per press, however long the key is held
+            click();
         return;
     }
     QAbstractButton::keyPressEvent(event);

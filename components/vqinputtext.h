@@ -19,8 +19,6 @@ class QPlainTextEdit;
 
 namespace varnhold {
 
-class EditorWatch;
-
 enum class TextCapitalization { none, words, sentences, characters };
 template <>
 struct EnumInfo<TextCapitalization> {

@@ -834,6 +834,9 @@ TEST_F(DateTest, KeyboardReachesAndOpensTheField)
     EXPECT_EQ(log, (std::vector<std::string>{"focus"}));
     QTest::keyClick(field->face(), Qt::Key_Return);
     EXPECT_EQ(fake->requests.size(), 1u);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(field->face(), &held);
+    EXPECT_EQ(fake->requests.size(), 1u);
     fake->answerWith(std::nullopt);
     QTest::keyClick(field->face(), Qt::Key_Space);
     EXPECT_EQ(fake->requests.size(), 2u);
