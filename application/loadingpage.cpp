@@ -1,5 +1,6 @@
 #include "application/loadingpage.h"
 
+#include "application/root.h"
 #include "core/assetloader.h"
 #include "core/environment.h"
 #include "core/formatting.h"
@@ -85,6 +86,7 @@ void loadingPage::paintEvent(QPaintEvent*)
     p.fillRect(track, QColor::fromRgba(barTrack));
     const double fraction = std::clamp(barFraction(progress.value, progress.max), 0.0, 1.0);
     p.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * fraction, barHeight)), QColor::fromRgba(barColor));
+    traceStartup("first frame");
 }
 
 } // namespace brimvale

@@ -1,5 +1,7 @@
 #include "application/mainwindows.h"
 
+#include "application/root.h"
+
 #include <QPainter>
 
 namespace brimvale {
@@ -13,6 +15,7 @@ void mainwindows::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgba(0xFFEEEEEE));
+    traceStartup("main window");
 }
 
 } // namespace brimvale

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -65,6 +66,17 @@ protected:
 private:
     QString m_text;
 };
+
+void traceStartup(const char* what)
+{
+    static const bool on = qEnvironmentVariableIsSet("BRIMVALE_STARTUP_TRACE");
+    static QSet<QByteArray> seen;
+    if (!on || seen.contains(what))
+        return;
+    seen.insert(what);
+    std::printf("startup: %s\n", what);
+    std::fflush(stdout);
+}
 
 StartupSteps StartupSteps::standard()
 {

@@ -21,6 +21,10 @@ namespace brimvale {
 class loadingPage;
 class StatusLine;
 
+// With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
+// ("startup: <what>"), the first time only: the start-up benchmark waits for them.
+void traceStartup(const char* what);
+
 // The awaited steps of the start-up chain, in order. Tests replace some of them.
 struct StartupSteps {
     using Step = std::function<QCoro::Task<>()>;
