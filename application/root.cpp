@@ -249,6 +249,7 @@ QCoro::Task<> myApp::initApp()
             failStartup(QString::fromLatin1(stage.name), error);
             co_return;
         }
+        traceStartup(stage.name);
         if (stage.step == &steps.translations)
             varnhold::DevUtils::myDebugWriteLine(
                 QStringLiteral("***********************  INITAPP  ***********************"));

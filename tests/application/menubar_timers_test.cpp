@@ -89,32 +89,65 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
     EXPECT_FALSE(MainTimers::timer1(&root));
 }
 
-// The real program on the real application library: it opens the database, and SIGTERM
-// ends it with 0 once the storage worker has finished.
-TEST(DesktopProgram, StartsTheApplicationAndEndsWithZeroOnSigterm)
+// The real program on the real application library, started twice on the same folder: each
+// start opens the database and SIGTERM ends it with 0; the second start adds nothing.
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+ProgramRun runProgramUntilStarted(const QString& home)
 {
-    const QString home = testsupport::makeTempDir();
+    ProgramRun run;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_DATA_HOME", home + "/share");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("BRIMVALE_STARTUP_TRACE", "1");
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(BRIMVALE_HOST_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted());
+    if (!program.waitForStarted())
+        return run;
+    const bool started = QTest::qWaitFor([&] {
+        run.out += program.readAllStandardOutput();
+        return run.out.contains("startup: main window");
+    }, 15000);
+    if (started)
+        ::kill(pid_t(program.processId()), SIGTERM);
+    else
+        program.kill();
+    program.waitForFinished(10000);
+    run.out += program.readAllStandardOutput();
+    run.err = program.readAllStandardError();
+    if (started && program.exitStatus() == QProcess::NormalExit)
+        run.exitCode = program.exitCode();
+    return run;
+}
+
+// A second, read-only connection: the sqlite3 shell.
+QString query(const QString& db, const QString& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {"-readonly", db, sql});
+    shell.waitForFinished(10000);
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+TEST(DesktopProgram, StartsOnTheRealLibraryAndEndsWithZeroOnSigtermTwice)
+{
+    const QString home = testsupport::makeTempDir();
     const QString db = home + "/share/Velqor/brimvale/appdatas/data/sqlite/brimvale.db";
-    QByteArray out;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        out += program.readAllStandardOutput();
-        return out.contains("brimvale.db");
-    }, 15000)) << out.constData() << program.readAllStandardError().constData();
-    EXPECT_TRUE(out.contains(db.toUtf8())) << out.constData();
-    QTest::qWait(300);
-    ::kill(program.processId(), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
-    EXPECT_TRUE(QFile::exists(db));
+    for (int start = 1; start <= 2; ++start) {
+        const ProgramRun run = runProgramUntilStarted(home);
+        EXPECT_EQ(run.exitCode, 0) << "start " << start << ": " << run.err.constData();
+        EXPECT_TRUE(run.out.contains(db.toUtf8())) << run.out.constData();
+        EXPECT_FALSE(run.err.contains("failed")) << run.err.constData();
+    }
+    EXPECT_EQ(query(db, "SELECT COUNT(*) FROM DATABASEINFO"), "1");
+    const QString tables = query(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    EXPECT_TRUE(tables.contains("OBJECT_CLASS")) << tables.toStdString();
+    EXPECT_TRUE(tables.contains("OBJECT_VAL_FLOAT")) << tables.toStdString();
 }
 
 } // namespace
