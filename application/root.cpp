@@ -199,12 +199,12 @@ void myApp::incProgress()
         page->build();
 }
 
-void myApp::failStartup(const QString& step, const QString& error)
+void myApp::failStartup(const QString& step, const QString& label, const QString& error)
 {
     std::fprintf(stderr, "start-up: %s failed: %s\n", qPrintable(step), qPrintable(error));
     std::fflush(stderr);
     if (loadingPage* page = loading())
-        page->setFailure(QStringLiteral("Le démarrage a échoué : ") + step);
+        page->setFailure(QStringLiteral("Le démarrage a échoué : ") + label);
 }
 
 QCoro::Task<> myApp::initApp()
@@ -224,16 +224,17 @@ QCoro::Task<> myApp::initApp()
     QPointer<myApp> self(this);
     const StartupSteps steps = m_options.steps;
     struct Stage {
-        const char* name;
+        const char* name;  // for the log
+        const char* label; // for the loading page
         const StartupSteps::Step* step;
         int advances;
     };
-    const Stage stages[] = {{"translations", &steps.translations, 0},
-                            {"privacy consent", &steps.consent, 0},
-                            {"product", &steps.appInit, 1},
-                            {"database", &steps.dbInitialise, 1},
-                            {"schema", &steps.checkTable, 1},
-                            {"schema upgrade", &steps.updateTable, 6}};
+    const Stage stages[] = {{"translations", "traductions", &steps.translations, 0},
+                            {"privacy consent", "consentement", &steps.consent, 0},
+                            {"product", "produit", &steps.appInit, 1},
+                            {"database", "base de données", &steps.dbInitialise, 1},
+                            {"schema", "tables", &steps.checkTable, 1},
+                            {"schema upgrade", "mise à jour des tables", &steps.updateTable, 6}};
     for (const Stage& stage : stages) {
         QString error;
         try {
@@ -246,7 +247,7 @@ QCoro::Task<> myApp::initApp()
         if (!self)
             co_return;
         if (!error.isNull()) {
-            failStartup(QString::fromLatin1(stage.name), error);
+            failStartup(QString::fromLatin1(stage.name), QString::fromUtf8(stage.label), error);
             co_return;
         }
         traceStartup(stage.name);

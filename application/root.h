@@ -70,7 +70,7 @@ public:
 
 private:
     QWidget* getHomePage();
-    void failStartup(const QString& step, const QString& error);
+    void failStartup(const QString& step, const QString& label, const QString& error);
 
     Options m_options;
     std::unique_ptr<DesktopMenubar> m_menubar;

@@ -48,6 +48,7 @@ struct FailureCase {
     const char* name;
     StartupSteps::Step StartupSteps::*step;
     const char* stepName;
+    const char* label;
     double progress;
 };
 
@@ -69,7 +70,7 @@ TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
     EXPECT_FALSE(globalVar::initAppPerform);
     ASSERT_NE(root.loading(), nullptr);
     EXPECT_EQ(root.homePage(), root.loading());
-    EXPECT_EQ(root.loading()->failure(), QStringLiteral("Le démarrage a échoué : ") + GetParam().stepName);
+    EXPECT_EQ(root.loading()->failure(), QStringLiteral("Le démarrage a échoué : ") + QString::fromUtf8(GetParam().label));
     EXPECT_NE(err.find(std::string("start-up: ") + GetParam().stepName + " failed: broken on purpose"), std::string::npos)
         << err;
     EXPECT_TRUE(fakes.menu->sent.isEmpty());
@@ -83,11 +84,11 @@ TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, StartupFailure,
-    ::testing::Values(FailureCase{"translations", &StartupSteps::translations, "translations", 0},
-                      FailureCase{"consent", &StartupSteps::consent, "privacy consent", 0},
-                      FailureCase{"product", &StartupSteps::appInit, "product", 0},
-                      FailureCase{"database", &StartupSteps::dbInitialise, "database", 1},
-                      FailureCase{"schema", &StartupSteps::checkTable, "schema", 2}),
+    ::testing::Values(FailureCase{"translations", &StartupSteps::translations, "translations", "traductions", 0},
+                      FailureCase{"consent", &StartupSteps::consent, "privacy consent", "consentement", 0},
+                      FailureCase{"product", &StartupSteps::appInit, "product", "produit", 0},
+                      FailureCase{"database", &StartupSteps::dbInitialise, "database", "base de données", 1},
+                      FailureCase{"schema", &StartupSteps::checkTable, "schema", "tables", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, ADatabaseFolderThatCannotBeMadeStopsAtOneOfNine)
@@ -105,7 +106,7 @@ TEST_F(StartupTest, ADatabaseFolderThatCannotBeMadeStopsAtOneOfNine)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.loading() && !app.loading()->failure().isEmpty(); }));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(globalVar::dataInitProgress().value, 1);
-    EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué : database"));
+    EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué : base de données"));
     EXPECT_NE(err.find("start-up: database failed"), std::string::npos) << err;
 }
 
