@@ -104,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkIsoReading(text);
     checkUniversalReading(text);
 
-    // The readable form of whatever was read, in any locale: no text for an impossible date.
+    // The readable form of whatever was read, in any locale (one input in four: ICU's
+    // formatters are slow to make).
+    if (options & 6)
+        return 0;
     Culture::setLocaleNameProvider([locale] { return QString::fromLatin1(locale); });
     const bool withTime = options & 1;
     if (const auto read = LocalDateTime::parseIso(text))

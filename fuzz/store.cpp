@@ -165,6 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pathUtils::setRootOverride(fuzzsupport::tempRoot() + QStringLiteral("/store"));
         std::fflush(stdout);
         runTask(sqlite::dbInitialise());
+        // Durability is no part of what is checked here, and each write would wait for the disk.
+        runTask(sqlite::database()->execute(QStringLiteral("PRAGMA synchronous=OFF")));
         return true;
     }();
     (void)opened;

@@ -62,5 +62,12 @@ for h in "${harnesses[@]}"; do
   found=$(find "$findings" -type f | wc -l)
   [ "$found" -eq 0 ] || status=1
   echo "   $found finding(s) in $findings; log: $build/fuzz-findings/$h.log"
+  # What each finding is (the first 40), read from its replay: the property or the sanitizer's summary.
+  find "$findings" -type f | sort | head -40 | while read -r f; do
+    out=$("$build/fuzz/fuzz_$h" "$f" 2>&1 || true)
+    line=$(grep -m1 -A1 "fuzz property failed" <<<"$out" | tr -s ' \n' ' ' || true)
+    [ -n "$line" ] || line=$(grep -m1 "^SUMMARY: " <<<"$out" || echo "no fault on replay")
+    echo "${line:0:180}"
+  done | sort | uniq -c | sort -rn | sed 's/^/   /'
 done
 exit $status
