@@ -59,7 +59,12 @@ QVariantMap decodeMap(FuzzInput& in, int count, int budget, bool deep)
     QVariantMap out;
     for (int i = 0; i < count && budget > 0; ++i) {
         const QString key = decodeText(in, 16);
-        out.insert(key, decode(in, budget - 1, deep));
+        QVariant item = decode(in, budget - 1, deep);
+        // A second value under a key would replace the first, destroying it at once.
+        if (out.contains(key))
+            dismantle(item);
+        else
+            out.insert(key, std::move(item));
     }
     return out;
 }
