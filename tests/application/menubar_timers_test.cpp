@@ -2,7 +2,10 @@
 // timer's rebuild when the ad state changed.
 #include "app_test_support.h"
 #include "application/maintimers.h"
+#include "core/async.h"
 #include "core/environment.h"
+#include "core/storage/pathutils.h"
+#include "core/storage/sqlite.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -25,6 +28,15 @@ QVariantList expectedMenus()
         return QVariantMap{{"label", QString(label)}, {"children", children}};
     };
     return {menu("Fichier", {item("&Quitter", 1)}), menu("?", {item("&A propos", 2)})};
+}
+
+// A second, read-only connection: the sqlite3 shell.
+QString query(const QString& db, const QString& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {"-readonly", db, sql});
+    shell.waitForFinished(10000);
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
 class MenuTest : public ::testing::Test {
@@ -52,17 +64,33 @@ TEST_F(MenuTest, PayloadAndIdsStayOneAndTwoAfterEachRefresh)
     EXPECT_EQ(fakes.exits, QList<int>{0});
 }
 
-TEST_F(MenuTest, QuitWithoutAHostEndsTheLoopWithZero)
+// "&Quitter" without a host ends Qt's loop with 0; the writes still queued at that moment
+// are in the file afterwards.
+TEST_F(MenuTest, QuitEndsTheLoopWithZeroAfterTheQueuedWrites)
 {
+    varnhold::pathUtils::setRootOverride(testsupport::makeTempDir());
     apptest::Fakes f;
-    myApp::Options options = f.options(apptest::quietSteps());
+    StartupSteps steps = apptest::quietSteps();
+    steps.dbInitialise = {}; // the real one
+    steps.checkTable = []() -> QCoro::Task<> {
+        QStringList statements{QStringLiteral("CREATE TABLE QUEUED (Id INTEGER PRIMARY KEY, AddDate, ModDate, IdKey, Deleted)")};
+        co_await varnhold::sqlite::createTableIfMissing(QStringLiteral("QUEUED"), statements);
+    };
+    myApp::Options options = f.options(steps);
     options.exitProcess = {}; // the real one
     myApp root(options);
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
-    QTimer::singleShot(0, [&] { f.menu->handler(1); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); }); // a guard, not the answer
+    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 10000));
+    const QString db = varnhold::sqlite::dbPath;
+    constexpr int queued = 200;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < queued; ++i)
+            varnhold::startDetached(varnhold::sqlite::insertRowAsync("QUEUED"));
+        f.menu->handler(1);
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); }); // a guard, not the answer
     EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(query(db, "SELECT COUNT(*) FROM QUEUED"), QString::number(queued));
 }
 
 TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
@@ -123,15 +151,6 @@ ProgramRun runProgramUntilStarted(const QString& home)
     if (started && program.exitStatus() == QProcess::NormalExit)
         run.exitCode = program.exitCode();
     return run;
-}
-
-// A second, read-only connection: the sqlite3 shell.
-QString query(const QString& db, const QString& sql)
-{
-    QProcess shell;
-    shell.start("sqlite3", {"-readonly", db, sql});
-    shell.waitForFinished(10000);
-    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
 TEST(DesktopProgram, StartsOnTheRealLibraryAndEndsWithZeroOnSigtermTwice)
