@@ -1,6 +1,6 @@
 #include "components/datepicker.h"
 
-#include "core/environment.h"
+#include "core/debuglog.h"
 #include "core/navigator.h"
 #include "core/translations.h"
 

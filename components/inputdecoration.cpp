@@ -1,7 +1,7 @@
 #include "components/inputdecoration.h"
 
 #include "components/theme.h"
-#include "core/environment.h"
+#include "core/device.h"
 #include "core/gfx.h"
 
 namespace varnhold {

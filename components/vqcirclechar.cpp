@@ -4,7 +4,7 @@
 #include "components/painting.h"
 #include "components/velqtext.h"
 #include "components/vqgesturedetector.h"
-#include "core/formatting.h"
+#include "core/stringutils.h"
 #include "core/gfx.h"
 #include "core/numbertext.h"
 

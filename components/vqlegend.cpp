@@ -1,7 +1,7 @@
 #include "components/vqlegend.h"
 
 #include "components/kit.h"
-#include "core/formatting.h"
+#include "core/numberformat.h"
 #include "core/gfx.h"
 #include "core/numbertext.h"
 

@@ -1,6 +1,6 @@
 #include "core/standard.h"
 
-#include "core/environment.h"
+#include "core/device.h"
 #include "core/gfx.h"
 
 namespace varnhold {

@@ -3,7 +3,7 @@
 #include "calculator/charts/chartanimation.h"
 #include "calculator/charts/chartpainting.h"
 #include "components/vqlegend.h"
-#include "core/formatting.h"
+#include "core/numberformat.h"
 #include "core/gfx.h"
 #include "core/numbertext.h"
 

@@ -8,7 +8,7 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputnumericcombobox.h"
 #include "components/vqinputtext.h"
-#include "core/environment.h"
+#include "core/device.h"
 #include "core/navigator.h"
 
 #include <QAbstractButton>

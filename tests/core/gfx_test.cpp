@@ -1,5 +1,5 @@
 #include "core/enums.h"
-#include "core/environment.h"
+#include "core/device.h"
 #include "core/gfx.h"
 #include "core/standard.h"
 

@@ -1,4 +1,4 @@
-#include "core/environment.h"
+#include "core/device.h"
 #include "core/navigator.h"
 #include "tests/support/test_support.h"
 

@@ -15,8 +15,15 @@
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CORE
 #include "core/assetloader.h"
 #include "core/async.h"
-#include "core/environment.h"
-#include "core/formatting.h"
+#include "core/device.h"
+#include "core/systembars.h"
+#include "core/ui/screen.h"
+#include "core/connectivity.h"
+#include "core/debuglog.h"
+#include "core/globalstate.h"
+#include "core/product.h"
+#include "core/culture.h"
+#include "core/typedlists.h"
 #include "core/navigator.h"
 #include "core/translations.h"
 #endif
@@ -158,6 +165,7 @@ void resetGlobals()
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
     brimvale::DesktopWindowShell::setHostLookupForTesting({});
+    brimvale::DesktopWindowShell::setLogSink({});
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
     brimvale::win32::SetMonitorLayout({});
