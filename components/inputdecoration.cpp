@@ -2,7 +2,7 @@
 
 #include "components/theme.h"
 #include "core/device.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 
 namespace varnhold {
 

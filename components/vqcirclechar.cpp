@@ -5,7 +5,7 @@
 #include "components/velqtext.h"
 #include "components/vqgesturedetector.h"
 #include "core/stringutils.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "components/kit.h"
 #include "core/numberformat.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "calculator/charts/chartpainting.h"
 #include "components/vqlegend.h"
 #include "core/numberformat.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QFontMetricsF>

@@ -9,7 +9,7 @@
 #include "components/vqinputnumericcombobox.h"
 #include "components/vqinputtext.h"
 #include "core/device.h"
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 
 #include <QAbstractButton>
 #include <QApplication>

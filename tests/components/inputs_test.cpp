@@ -12,7 +12,7 @@
 #include "core/device.h"
 #include "core/debuglog.h"
 #include "core/dateformat.h"
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 #include "core/translations.h"
 #include "tests/components/kit_test_support.h"
 #include "tests/support/test_support.h"

@@ -1,4 +1,4 @@
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 
 #include "core/device.h"
 
