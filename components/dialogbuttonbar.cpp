@@ -70,15 +70,10 @@ bool DialogCellButton::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
-// Return and Enter press it as Space does.
 void DialogCellButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        event->accept();
-        animateClick();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!clickOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void DialogCellButton::paintEvent(QPaintEvent*)

@@ -30,6 +30,7 @@ public:
     static constexpr QRgb textColor = 0xFF3C3C3C; // dark grey
     static constexpr double padding = 16;         // around the message parts
     static constexpr double iconSize = 40;
+    static constexpr int sideInset = 30; // the route keeps this much free on each side
 
     DialogButtonBar* buttonBar() const { return m_bar; }
 

@@ -59,8 +59,8 @@ DialogInformationLook dialogInformationFor(dialogInformations kind, const QStrin
 
 PopupRouteOptions Dialogs::routeOptions()
 {
-    return {.barrierDismissible = true, .insets = QMargins(int(CustomDialogButtons::sideInset), 0,
-                                                           int(CustomDialogButtons::sideInset), 0)};
+    return {.barrierDismissible = true, .insets = QMargins(DialogPanel::sideInset, 0,
+                                                           DialogPanel::sideInset, 0)};
 }
 
 namespace {
