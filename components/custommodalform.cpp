@@ -88,18 +88,6 @@ CustomModalForm::CustomModalForm(QWidget* body, ModalFormActionButtons buttons, 
     m_title = new VqText({}, {}, m_titleBar);
     m_title->setObjectName(QStringLiteral("title"));
     bar->addWidget(m_title, 1);
-    m_closeGlyph = new vqIcons({}, closeIconSize);
-    m_closeIcon = new VqGestureDetector(m_closeGlyph, {.circleRippleVisible = false,
-                                                       .circleVisible = false,
-                                                       .onEnter = [this](const PointerEvent&) { setCloseColor(closeIconHoverColor); },
-                                                       .onExit = [this](const PointerEvent&) { setCloseColor(closeIconColor); },
-                                                       .onPressed = [this] { closeByIcon(); }},
-                                        m_titleBar);
-    m_closeIcon->setObjectName(QStringLiteral("closeIcon"));
-    setCloseColor(closeIconColor);
-    setAccessible(m_closeIcon, {.role = QAccessible::Button,
-                                .name = dialogButtonCells(dialogButtons::close).front().label()});
-    bar->addWidget(m_closeIcon, 0, Qt::AlignTop);
     m_column->addWidget(m_titleBar);
 
     auto* scroll = new BodyScroll;
@@ -112,10 +100,10 @@ CustomModalForm::CustomModalForm(QWidget* body, ModalFormActionButtons buttons, 
     m_scroll->viewport()->setAutoFillBackground(false);
     m_bodyFrame = new QWidget;
     m_bodyFrame->setObjectName(QStringLiteral("bodyFrame"));
-    m_bodyFrame->setAutoFillBackground(false);
     auto* frameLayout = new QVBoxLayout(m_bodyFrame);
     frameLayout->setSpacing(0);
     m_scroll->setWidget(m_bodyFrame);
+    m_bodyFrame->setAutoFillBackground(false); // setWidget turned it on: the panel shows through
     m_bodyFrame->installEventFilter(this);
     m_column->addWidget(m_scroll);
 
@@ -123,6 +111,21 @@ CustomModalForm::CustomModalForm(QWidget* body, ModalFormActionButtons buttons, 
     if (body)
         frameLayout->addWidget(body, 0, Qt::AlignLeft | Qt::AlignTop);
     apply();
+
+    // Made last, so it comes last in the Tab order: the form opens on the body's first field.
+    auto* titleRow = static_cast<QHBoxLayout*>(m_titleBar->layout());
+    m_closeGlyph = new vqIcons({}, closeIconSize);
+    m_closeIcon = new VqGestureDetector(m_closeGlyph, {.circleRippleVisible = false,
+                                                       .circleVisible = false,
+                                                       .onEnter = [this](const PointerEvent&) { setCloseColor(closeIconHoverColor); },
+                                                       .onExit = [this](const PointerEvent&) { setCloseColor(closeIconColor); },
+                                                       .onPressed = [this] { closeByIcon(); }},
+                                        m_titleBar);
+    m_closeIcon->setObjectName(QStringLiteral("closeIcon"));
+    setCloseColor(closeIconColor);
+    setAccessible(m_closeIcon, {.role = QAccessible::Button,
+                                .name = dialogButtonCells(dialogButtons::close).front().label()});
+    titleRow->addWidget(m_closeIcon, 0, Qt::AlignTop);
 }
 
 void CustomModalForm::setProps(QWidget* body, ModalFormActionButtons buttons, Props props)
@@ -166,6 +169,7 @@ void CustomModalForm::apply()
     applySizes();
     update();
 }
+
 
 void CustomModalForm::applySizes()
 {

@@ -27,11 +27,11 @@ DialogPanel::DialogPanel(QWidget* parent) : QWidget(parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("body"));
-    m_body->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_scroll->setWidget(m_body);
+    m_body->setAutoFillBackground(false); // setWidget turned it on: the card shows through
     outer->addWidget(m_scroll);
 
     m_messageTitle = new VqText({}, {}, m_body);

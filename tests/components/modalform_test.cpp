@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -108,6 +109,26 @@ TEST_F(ModalFormTest, BusyFormIgnoresActionsAndTheCloseIcon)
     form->setBusy(false); // the save is done
     clickOn(ok);
     EXPECT_EQ(saves, 2);
+}
+
+// The form opens on its body's first field; Tab goes round the fields, the actions and
+// then the close icon, and never leaves the form.
+TEST_F(ModalFormTest, OpensOnTheFirstFieldAndTabStaysInside)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* first = new QLineEdit("Épargne");
+    auto* second = new QLineEdit("10000.00");
+    column->addWidget(first);
+    column->addWidget(second);
+    CustomModalForm* form = open(content, ModalFormActionButtons::okcancel, {.title = "Modifier"});
+    EXPECT_EQ(focused(), first);
+    const std::vector<QWidget*> expected{second, cell(form, dialogResults::cancel), cell(form, dialogResults::ok),
+                                         part(form, "closeIcon"), first};
+    for (QWidget* next : expected) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), next) << (focused() ? focused()->objectName().toStdString() : "none");
+    }
 }
 
 TEST_F(ModalFormTest, CloseIconClosesWithoutAResultAndTurnsRedUnderThePointer)
