@@ -49,16 +49,12 @@ CustomDialogButtons::CustomDialogButtons(dialogButtons buttons, OnResult onResul
 void CustomDialogButtons::setProps(dialogButtons buttons, OnResult onResult, Props props)
 {
     m_buttons = buttons;
-    m_onResult = std::move(onResult);
+    beginBuild(std::move(onResult), props.checkOptions);
     apply(std::move(props));
 }
 
 void CustomDialogButtons::apply(Props p)
 {
-    if (m_firstBuild) {
-        m_firstBuild = false;
-        m_checkOptions = p.checkOptions.value_or(std::vector<dialogCheckOption>{});
-    }
     m_canClose = p.canClose;
     m_radius = p.borderRadius;
 

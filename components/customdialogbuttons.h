@@ -34,7 +34,6 @@ public:
     // A rebuild; the check-option list stays the one of the first build.
     void setProps(dialogButtons buttons, OnResult onResult, Props props);
 
-    dialogButtons buttons() const { return m_buttons; }
     bool canClose() const { return m_canClose; }
 
 protected:

@@ -12,7 +12,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,17 +92,11 @@ CustomModalForm::CustomModalForm(QWidget* body, ModalFormActionButtons buttons, 
     auto* scroll = new BodyScroll;
     m_scroll = scroll;
     m_scroll->setObjectName(QStringLiteral("bodyScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_bodyFrame = new QWidget;
     m_bodyFrame->setObjectName(QStringLiteral("bodyFrame"));
     auto* frameLayout = new QVBoxLayout(m_bodyFrame);
     frameLayout->setSpacing(0);
-    m_scroll->setWidget(m_bodyFrame);
-    m_bodyFrame->setAutoFillBackground(false); // setWidget turned it on: the panel shows through
+    showThrough(m_scroll, m_bodyFrame);
     m_bodyFrame->installEventFilter(this);
     m_column->addWidget(m_scroll);
 
@@ -257,12 +250,7 @@ void CustomModalForm::resizeEvent(QResizeEvent* event)
 void CustomModalForm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.fillPath(shape, QColor::fromRgba(m_props.backgroundColor));
-    p.setPen(QPen(QColor::fromRgba(m_props.borderColor), 1));
-    p.drawPath(shape);
+    paintBorderedPanel(p, QRectF(rect()), radius, m_props.backgroundColor, m_props.borderColor);
 }
 
 } // namespace varnhold

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
 #include <cmath>
 
 namespace varnhold {
@@ -23,6 +25,29 @@ QRegion roundedMask(const QSize& size, double radius)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
     return QRegion(shape.toFillPolygon().toPolygon());
+}
+
+void paintBorderedPanel(QPainter& painter, const QRectF& rect, double radius, QRgb fill, QRgb border)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(shape, QColor::fromRgba(fill));
+    painter.setPen(QPen(QColor::fromRgba(border), 1));
+    painter.drawPath(shape);
+    painter.restore();
+}
+
+void showThrough(QScrollArea* scroll, QWidget* content)
+{
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false); // setWidget turned it on
 }
 
 DialogCellButton::DialogCellButton(const DialogButtonCell& cell, QWidget* parent)

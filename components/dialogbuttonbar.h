@@ -1,6 +1,7 @@
 #pragma once
-// The bar of action buttons shared by the dialog panels and the modal form: the cells of
-// one button set from the shared table, with 1-pixel grey lines between them.
+// The bar of action buttons shared by the dialog panels and the modal form (the cells of
+// one button set from the shared table, with 1-pixel grey lines between them), and the few
+// parts of their frames they share.
 #include "components/dialogresults.h"
 #include "components/painting.h"
 
@@ -12,12 +13,21 @@
 #include <vector>
 
 class QHBoxLayout;
+class QPainter;
+class QScrollArea;
 
 namespace varnhold {
 
 // The region of a rectangle of that size with all corners rounded: the clip of the panels
 // that are "clipped to their shape".
 QRegion roundedMask(const QSize& size, double radius);
+
+// A panel's fill and its 1-pixel border, rounded on every corner.
+void paintBorderedPanel(QPainter& painter, const QRectF& rect, double radius, QRgb fill, QRgb border);
+
+// Makes `scroll` a bare vertical scroll view of `content` through which the panel shows:
+// no frame, no background, no focus of its own, no horizontal bar.
+void showThrough(QScrollArea* scroll, QWidget* content);
 
 // One action: its label centred (14, medium, blue accent) over a transparent surface whose
 // hover, focus and press tints keep inside the rounded corners it is given.

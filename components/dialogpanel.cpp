@@ -18,20 +18,14 @@ DialogPanel::DialogPanel(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("scroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("body"));
     m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_scroll->setWidget(m_body);
-    m_body->setAutoFillBackground(false); // setWidget turned it on: the card shows through
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scroll"));
+    showThrough(m_scroll, m_body);
     outer->addWidget(m_scroll);
 
     m_messageTitle = new VqText({}, {}, m_body);
@@ -57,6 +51,15 @@ DialogPanel::DialogPanel(QWidget* parent) : QWidget(parent)
     // The scroll view starts at its end: the buttons are in view.
     QScrollBar* bar = m_scroll->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, [bar](int, int max) { bar->setValue(max); });
+}
+
+void DialogPanel::beginBuild(OnResult onResult, const std::optional<std::vector<dialogCheckOption>>& checkOptions)
+{
+    m_onResult = std::move(onResult);
+    if (m_firstBuild) {
+        m_firstBuild = false;
+        m_checkOptions = checkOptions.value_or(std::vector<dialogCheckOption>{});
+    }
 }
 
 void DialogPanel::showMessage(const QString& title, const std::optional<vqIconData>& icon, QRgb iconColor,

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -33,6 +34,7 @@ public:
     static constexpr int sideInset = 30; // the route keeps this much free on each side
 
     DialogButtonBar* buttonBar() const { return m_bar; }
+    dialogButtons buttons() const { return m_set; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -41,6 +43,10 @@ public:
 
 protected:
     explicit DialogPanel(QWidget* parent = nullptr);
+
+    // The start of every build: the callback, and the check-option list, which only the
+    // first build takes (an empty one when none is given).
+    void beginBuild(OnResult onResult, const std::optional<std::vector<dialogCheckOption>>& checkOptions);
 
     // The column inside the scroll view, top to bottom: what a panel puts first, the
     // message title, the message row (icon and text), the content, then the line and the
@@ -60,12 +66,6 @@ protected:
     // closesAfterResult(). Once it is closing, further taps do nothing.
     void report(dialogResults result);
 
-    OnResult m_onResult;
-    bool m_visibility = true;
-    std::vector<dialogCheckOption> m_checkOptions;
-    bool m_firstBuild = true;
-
-protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,6 +87,10 @@ private:
     int m_minWidth = 0;
     int m_maxWidth = QWIDGETSIZE_MAX;
     bool m_closing = false;
+    OnResult m_onResult;
+    bool m_visibility = true;
+    std::vector<dialogCheckOption> m_checkOptions;
+    bool m_firstBuild = true;
 };
 
 } // namespace varnhold

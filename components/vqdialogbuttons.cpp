@@ -7,7 +7,6 @@
 #include "core/environment.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace varnhold {
 
@@ -20,16 +19,12 @@ VqDialogButtons::VqDialogButtons(dialogButtons buttons, OnResult onResult, Props
 void VqDialogButtons::setProps(dialogButtons buttons, OnResult onResult, Props props)
 {
     m_buttons = buttons;
-    m_onResult = std::move(onResult);
+    beginBuild(std::move(onResult), props.checkOptions);
     apply(std::move(props));
 }
 
 void VqDialogButtons::apply(Props p)
 {
-    if (m_firstBuild) {
-        m_firstBuild = false;
-        m_checkOptions = p.checkOptions.value_or(std::vector<dialogCheckOption>{});
-    }
     showMessage(p.messageTitle, glyphs::warning(), theme().dialogIconColor, p.messageText, std::move(p.dialogContent));
     setButtons(m_buttons, radius);
     if (Device::isDesktop()) {
@@ -51,12 +46,7 @@ void VqDialogButtons::resizeEvent(QResizeEvent* event)
 void VqDialogButtons::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.fillPath(shape, QColor::fromRgba(panelColor));
-    p.setPen(QPen(QColor::fromRgba(borderColor), 1));
-    p.drawPath(shape);
+    paintBorderedPanel(p, QRectF(rect()), radius, panelColor, borderColor);
 }
 
 } // namespace varnhold

@@ -33,7 +33,6 @@ public:
     VqDialogButtons(dialogButtons buttons, OnResult onResult, Props props = {}, QWidget* parent = nullptr);
 
     void setProps(dialogButtons buttons, OnResult onResult, Props props);
-    dialogButtons buttons() const { return m_buttons; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
