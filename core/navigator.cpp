@@ -612,7 +612,8 @@ bool insideWidget(const QObject* object, const QWidget* root)
 } // namespace
 
 // Covering switches off every live shortcut of the route's widgets and every live action
-// that only they carry (an action also shown outside, in the menu bar say, stays on).
+// with a shortcut that only they carry (an action also shown outside, in the menu bar say,
+// stays on).
 // Called again while covered, it catches what was made since. Uncovering switches on
 // what it switched off.
 void Navigator::setCovered(RouteState& state, bool covered)
@@ -631,7 +632,8 @@ void Navigator::setCovered(RouteState& state, bool covered)
         for (QWidget* w : host->findChildren<QWidget*>())
             actions += w->actions();
         for (QAction* action : std::as_const(actions)) {
-            if (!action->isEnabled())
+            // One without a shortcut fires from nothing but its widget: it keeps its look.
+            if (!action->isEnabled() || action->shortcuts().isEmpty())
                 continue;
             const QObjectList carriers = action->associatedObjects();
             const bool onlyHere = !carriers.isEmpty() && std::all_of(carriers.cbegin(), carriers.cend(), [host](QObject* o) {

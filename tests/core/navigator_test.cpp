@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
@@ -468,6 +470,9 @@ TEST_F(NavigatorTest, PageUnderAPopupKeepsItsLook)
     auto* page = new ColourPage(0xFFFFFFFFu);
     auto* field = new QLineEdit("12 500", page);
     field->setGeometry(10, 10, 120, 24);
+    QPixmap dot(12, 12);
+    dot.fill(Qt::darkBlue);
+    QAction* iconAction = field->addAction(QIcon(dot), QLineEdit::TrailingPosition); // no shortcut: nothing to block
     auto* off = new QLineEdit("off", page);
     off->setGeometry(10, 40, 120, 24);
     off->setEnabled(false);
@@ -482,6 +487,7 @@ TEST_F(NavigatorTest, PageUnderAPopupKeepsItsLook)
     const auto hex = [](const QColor& c) { return c.name(QColor::HexArgb).toStdString(); };
     const QColor base = field->palette().color(QPalette::Active, QPalette::Base);
     EXPECT_TRUE(field->isEnabled());
+    EXPECT_TRUE(iconAction->isEnabled());
     EXPECT_EQ(hex(field->palette().color(QPalette::Base)), hex(base));
     EXPECT_TRUE(field->grab().toImage() == before) << "the field draws as it did before the popup";
     const QImage shot = root->grab().toImage();
