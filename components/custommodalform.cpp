@@ -7,7 +7,7 @@
 #include "components/vqgesturedetector.h"
 #include "components/vqicons.h"
 #include "components/vqtext.h"
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "components/vqicons.h"
 #include "components/vqtext.h"
 #include "components/widgetslot.h"
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

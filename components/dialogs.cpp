@@ -6,7 +6,9 @@
 #include "components/vqdialogbuttons.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqtext.h"
-#include "core/environment.h"
+#include "core/copyright.h"
+#include "core/device.h"
+#include "core/product.h"
 #include "core/translations.h"
 
 #include <QVBoxLayout>

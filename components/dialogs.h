@@ -5,7 +5,7 @@
 #include "components/customdialogbuttons.h"
 #include "components/dialogresults.h"
 #include "components/iconfont.h"
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 
 #include <QRgb>
 #include <QString>

@@ -5,8 +5,9 @@
 #include "components/theme.h"
 #include "components/vqiconbutton.h"
 #include "components/vqtext.h"
-#include "core/environment.h"
-#include "core/navigator.h"
+#include "core/copyright.h"
+#include "core/product.h"
+#include "core/ui/navigator.h"
 #include "core/storage/pathutils.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "components/kit.h"
 #include "components/kitglyphs.h"
 #include "components/theme.h"
-#include "core/environment.h"
+#include "core/device.h"
 
 #include <QPainter>
 

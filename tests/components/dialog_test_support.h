@@ -2,7 +2,7 @@
 // A window with a navigator over a white home page, for the dialogs, the modal form and
 // the anchored menu: each opens as a popup route of it.
 #include "core/assetloader.h"
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 #include "tests/components/kit_test_support.h"
 #include "tests/support/test_support.h"
 

@@ -7,7 +7,8 @@
 #include "components/vqdialogbuttons.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqtext.h"
-#include "core/environment.h"
+#include "core/device.h"
+#include "core/product.h"
 #include "tests/components/dialog_test_support.h"
 
 #include <QAccessible>

@@ -8,8 +8,9 @@
 #include "components/vqtext.h"
 #include "components/vqwidgetmenu.h"
 #include "core/assetloader.h"
-#include "core/environment.h"
-#include "core/navigator.h"
+#include "core/device.h"
+#include "core/product.h"
+#include "core/ui/navigator.h"
 #include "core/storage/pathutils.h"
 
 #include <QApplication>

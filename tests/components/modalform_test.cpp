@@ -6,7 +6,8 @@
 #include "components/vqgesturedetector.h"
 #include "components/vqiconbutton.h"
 #include "components/vqtext.h"
-#include "core/environment.h"
+#include "core/copyright.h"
+#include "core/product.h"
 #include "core/storage/pathutils.h"
 #include "tests/components/dialog_test_support.h"
 
