@@ -10,6 +10,7 @@ namespace varnhold {
 struct Theme {
     QRgb hoverColor = 0x0A000000;        // the gesture detector's fading circle
     QRgb splashColor = 0x66C8C8C8;       // the gesture detector's ripple
+    QRgb focusColor = 0x1F000000;        // what has keyboard focus, drawn like the hover circle
     QRgb primaryColor = 0xFF2196F3;      // blue
     double buttonHeight = 36;            // raised button, when no height is given
     double buttonMinWidth = 88;          // raised button, when no width is given
@@ -19,6 +20,8 @@ struct Theme {
     TextLook defaultTextStyle{.color = 0xDD000000, .fontSize = 14};
     // The first subtitle style; inputs fall back to black 12 px when it is absent.
     std::optional<TextLook> subtitle1 = TextLook{.color = 0xDD000000, .fontSize = 16};
+    QRgb hintColor = 0x99000000;  // input fields: hint colour, resting label without a colour of its own
+    QRgb errorColor = 0xFFD32F2F; // input fields: error line, error border without one of its own
 };
 
 // The current theme (light defaults until setTheme).

@@ -99,7 +99,8 @@ public:
 
     // One request: f(connection) runs on the worker with nothing else between its
     // statements. f must not touch UI-thread state. Name the lambda before awaiting:
-    // gcc 12 destroys a capturing lambda temporary inside a co_await expression twice.
+    // gcc 12 destroys a capturing lambda temporary inside a co_await expression twice
+    // (README, Coroutine rules).
     template <typename F>
     auto run(F f) -> QCoro::Task<std::invoke_result_t<F&, SqliteConnection&>>
     {

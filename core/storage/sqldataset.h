@@ -167,7 +167,7 @@ public:
         row.ModDate = LocalDateTime::now();
         const int64_t id = int64_t(row.Id);
         ColumnMap map = toMap(row);
-        const QList<Value> args{Value(id)}; // named: gcc 12 mishandles braced lists in co_await
+        const QList<Value> args{Value(id)}; // named before co_await, for gcc 12 (README, Coroutine rules)
         const int64_t changed = co_await sqlite::update(table, map, args);
         // An update that reached no row would otherwise report a save that never happened.
         if (changed == 0)

@@ -48,6 +48,7 @@ public:
     // What those two run, on the worker's connection (for requests that do more at once).
     static int64_t getId(SqliteConnection& connection, const QString& table, const QString& condition);
     static int64_t insertRow(SqliteConnection& connection, const QString& table);
+    // Not coroutines: they change the caller's map, then await copies (README, Coroutine rules).
     // Booleans in the caller's map become 1/0 (the caller sees the change); the new Id.
     static QCoro::Task<int64_t> insert(const QString& table, ColumnMap& map);
     // The same boolean rule; "Id = ?" with args; the number of rows changed.

@@ -9,16 +9,6 @@
 #include <iostream>
 #include <sstream>
 
-namespace varnhold {
-inline void PrintTo(const ColumnMap& m, std::ostream* os)
-{
-    *os << '{';
-    for (const auto& [k, v] : m)
-        *os << k.toStdString() << '=' << v.debugString().toStdString() << ' ';
-    *os << '}';
-}
-} // namespace varnhold
-
 namespace apptest {
 
 using namespace varnhold;

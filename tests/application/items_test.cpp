@@ -316,7 +316,7 @@ TEST_F(ItemsTest, SoftDeletedRowsNeverComeBack)
 TEST_F(ItemsTest, GetWithoutIdGivesTheEarliestRowOrTheEmptyModel)
 {
     EXPECT_FALSE(runTask(itemDB::getAsync(-1)).isNotEmpty());
-    EXPECT_EQ(runTask(itemDB::getAsync(-1)), itemModel());
+    EXPECT_TRUE(runTask(itemDB::getAsync(-1)) == itemModel());
     add("later", {2025, 6, 1});
     add("earliest", {2020, 2, 29, 23, 59, 59, 999, 999});
     add("middle", {2022, 1, 1});

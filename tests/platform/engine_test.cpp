@@ -245,7 +245,7 @@ TEST_F(ChannelTest, CallsAndAnswersTravelBothWaysAsJsonValues)
     const QVariantMap got = received->arguments.toMap();
     EXPECT_EQ(got.value(QStringLiteral("id")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(got.value(QStringLiteral("id")).toLongLong(), 3);
-    EXPECT_EQ(got.value(QStringLiteral("list")).toList().size(), 4);
+    ASSERT_EQ(got.value(QStringLiteral("list")).toList().size(), 4);
     EXPECT_FALSE(got.value(QStringLiteral("list")).toList().at(3).isValid());
     EXPECT_EQ(got.value(QStringLiteral("names")).typeId(), QMetaType::QVariantList);
     EXPECT_TRUE(response->isSuccess());
@@ -382,15 +382,15 @@ TEST_F(ChannelTest, DeeplyNestedValuesAreRefusedWithoutOverflowingTheStack)
 
 TEST(JsonValue, NormalisesWhatJsonCarriesAndRefusesTheRest)
 {
-    EXPECT_EQ(toJsonValue(QVariant(5))->typeId(), QMetaType::LongLong);
-    EXPECT_EQ(toJsonValue(QVariant(5u))->typeId(), QMetaType::LongLong);
-    EXPECT_EQ(toJsonValue(QVariant(2.5f))->toDouble(), 2.5);
+    EXPECT_EQ(toJsonValue(QVariant(5)).value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(toJsonValue(QVariant(5u)).value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(toJsonValue(QVariant(2.5f)).value().toDouble(), 2.5);
     EXPECT_FALSE(toJsonValue(QVariant()).value().isValid());
     EXPECT_FALSE(toJsonValue(QVariant(std::numeric_limits<qulonglong>::max())));
     EXPECT_FALSE(toJsonValue(QVariant(std::numeric_limits<double>::infinity())));
     EXPECT_FALSE(toJsonValue(QVariant(QByteArray("x"))));
     EXPECT_FALSE(toJsonValue(QVariantMap{{QStringLiteral("deep"), QVariantList{QDateTime::currentDateTime()}}}));
-    EXPECT_EQ(toJsonValue(QVariantHash{{QStringLiteral("k"), 1}})->typeId(), QMetaType::QVariantMap);
+    EXPECT_EQ(toJsonValue(QVariantHash{{QStringLiteral("k"), 1}}).value().typeId(), QMetaType::QVariantMap);
 }
 
 } // namespace

@@ -134,6 +134,7 @@ TEST_F(Win32WindowTest, CreationSendsWhatWindowsSendsInOrder)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(g_createParam, &marker);
     EXPECT_EQ(Messages(h), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    ASSERT_TRUE(Last(h, WM_SIZE));
     EXPECT_EQ(Last(h, WM_SIZE)->lParam, MAKELPARAM(300, 200));
     EXPECT_FALSE(IsWindowVisible(h));
     EXPECT_EQ(WindowRect(h), (RECT{10, 20, 310, 220}));
@@ -170,6 +171,7 @@ TEST_F(Win32WindowTest, RefusedCreationLeavesNoWindow)
         return std::nullopt;
     };
     EXPECT_EQ(Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE), nullptr);
+    ASSERT_FALSE(g_log.empty());
     const HWND gone = g_log.front().window;
     EXPECT_EQ(Messages(gone), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
     EXPECT_FALSE(IsWindow(gone));

@@ -34,7 +34,7 @@ TEST_F(DbObjectTest, FirstReadCreatesTheRowsWithTheDefault)
     ASSERT_EQ(cls.size(), 1u);
     EXPECT_EQ(cls[0].value("Name"), Value(u"calcpagedatas"));
     EXPECT_EQ(cls[0].value("Deleted"), Value(0));
-    EXPECT_TRUE(isVersion1Guid(*cls[0].value("IdKey").ifText()));
+    EXPECT_TRUE(isVersion1Guid(textOf(cls[0].value("IdKey"))));
     const auto att = db.rows("SELECT * FROM OBJECT_ATTRIBUTE");
     ASSERT_EQ(att.size(), 1u);
     EXPECT_EQ(att[0].value("Name"), Value(u"id"));
@@ -62,16 +62,16 @@ TEST_F(DbObjectTest, BooleansAndDoubles)
     // A value row created by a set keeps SQLite's form in both dates.
     EXPECT_TRUE(runTask(dbObject::setDoubleValue("calcpagedatas", "initialdeposit", 3000, -1)));
     auto row = inspect().rows("SELECT AddDate, ModDate, Value FROM OBJECT_VAL_FLOAT").at(0);
-    EXPECT_TRUE(kSqliteDate.match(*row.value("AddDate").ifText()).hasMatch());
-    EXPECT_TRUE(kSqliteDate.match(*row.value("ModDate").ifText()).hasMatch());
+    EXPECT_TRUE(kSqliteDate.match(textOf(row.value("AddDate"))).hasMatch());
+    EXPECT_TRUE(kSqliteDate.match(textOf(row.value("ModDate"))).hasMatch());
     EXPECT_EQ(runTask(dbObject::getDoubleValue("calcpagedatas", "initialdeposit", 1, -1)), 3000.0);
 
     // A change writes the value and a ModDate with milliseconds.
     EXPECT_TRUE(runTask(dbObject::setDoubleValue("calcpagedatas", "initialdeposit", 12.5, -1)));
     EXPECT_EQ(runTask(dbObject::getDoubleValue("calcpagedatas", "initialdeposit", 1, -1)), 12.5);
     row = inspect().rows("SELECT AddDate, ModDate, Value FROM OBJECT_VAL_FLOAT").at(0);
-    EXPECT_TRUE(kSqliteDate.match(*row.value("AddDate").ifText()).hasMatch());
-    EXPECT_TRUE(kMillisecondDate.match(*row.value("ModDate").ifText()).hasMatch()) << row.value("ModDate").debugString().toStdString();
+    EXPECT_TRUE(kSqliteDate.match(textOf(row.value("AddDate"))).hasMatch());
+    EXPECT_TRUE(kMillisecondDate.match(textOf(row.value("ModDate"))).hasMatch()) << row.value("ModDate").debugString().toStdString();
     EXPECT_EQ(row.value("Value"), Value(12.5));
     EXPECT_EQ(inspect().count("OBJECT_VAL_FLOAT"), 1);
 }

@@ -106,6 +106,7 @@ TEST_F(SqlDataSetTest, FillPassesTheConditionAndKeepsTheIndex)
         addStored(QStringLiteral("t%1").arg(i));
     EXPECT_EQ(runTask(set.fill()), 8);
     EXPECT_EQ(runTask(set.fill(7)), 1);
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Title, "t7");
     EXPECT_EQ(runTask(set.fill(99)), 0);
     EXPECT_EQ(set.commands, (std::vector<TestDataSet::Command>{{true, true, false, ""},
@@ -145,9 +146,11 @@ TEST_F(SqlDataSetTest, AddRowKeepsACopy)
     ASSERT_EQ(set.toMapCalls.size(), 1u);
     EXPECT_TRUE(set.toMapCalls[0].addId && set.toMapCalls[0].calcColumns);
     row.Title = "changed later";
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Title, "first");
     set.addRow(titled("second"));
     EXPECT_EQ(set.currentIndex, 1);
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Title, "second");
 
     set.setDatarow(titled("replaced"));
@@ -164,6 +167,7 @@ TEST_F(SqlDataSetTest, UpdateCurrentInsertsThenUpdates)
     set.addRow(TestRow{.Id = -1, .Title = "saved", .Flag = true, .ModDate = LocalDateTime::fromFields(2020, 1, 1)});
     set.toMapCalls.clear();
     EXPECT_EQ(runTask(set.sqlUpdateCurrent()), 1);
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Id, 1);
     EXPECT_FALSE(set.toMapCalls.at(0).addId || set.toMapCalls.at(0).calcColumns);
     EXPECT_EQ(inspect().rows("SELECT * FROM ITEMS"),
@@ -191,6 +195,7 @@ TEST_F(SqlDataSetTest, UpdateCurrentFailures)
     inspect().exec("DROP TABLE ITEMS");
     set.addRow(titled("x"));
     EXPECT_EQ(errorOf(set.sqlUpdateCurrent()).code(), "SQLITE_ERROR");
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Id, -1);
 
     // An update that reaches no row is not reported as saved.

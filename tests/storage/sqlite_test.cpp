@@ -37,7 +37,7 @@ TEST_F(SqliteTest, DbInitialiseOpensTheFileAndCreatesTheTables)
     Inspector db = inspect();
     QStringList tables;
     for (const auto& r : db.rows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))
-        tables << *r.value("name").ifText();
+        tables << textOf(r.value("name"));
     EXPECT_EQ(tables, (QStringList{"DATABASEINFO", "OBJECT_ATTRIBUTE", "OBJECT_CLASS", "OBJECT_VAL_BINARY",
                                    "OBJECT_VAL_BOOLEAN", "OBJECT_VAL_COLOR", "OBJECT_VAL_DATETIME", "OBJECT_VAL_FLOAT",
                                    "OBJECT_VAL_INTEGER", "OBJECT_VAL_MEMO", "OBJECT_VAL_STRING", "sqlite_sequence"}));
@@ -70,7 +70,7 @@ TEST_F(SqliteTest, DbInitialiseOpensTheFileAndCreatesTheTables)
         QStringList indexes;
         for (const auto& r : db.rows("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name='" + table +
                                      "' AND sql IS NOT NULL ORDER BY rowid"))
-            indexes << *r.value("sql").ifText();
+            indexes << textOf(r.value("sql"));
         return indexes;
     };
     auto indexStatements = [](const QString& table, const QStringList& columns) {
@@ -95,9 +95,9 @@ TEST_F(SqliteTest, DbInitialiseOpensTheFileAndCreatesTheTables)
     const auto info = db.rows("SELECT * FROM DATABASEINFO");
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].value("Version"), Value(1.0));
-    EXPECT_TRUE(isVersion1Guid(*info[0].value("GUID").ifText()));
+    EXPECT_TRUE(isVersion1Guid(textOf(info[0].value("GUID"))));
     EXPECT_EQ(info[0].value("AddDate"), info[0].value("ModDate"));
-    EXPECT_EQ(info[0].value("AddDate").ifText()->size(), 19); // SQLite's YYYY-MM-DD HH:MM:SS
+    EXPECT_EQ(textOf(info[0].value("AddDate")).size(), 19); // SQLite's YYYY-MM-DD HH:MM:SS
 }
 
 TEST_F(SqliteTest, SecondInitialiseWritesNoSecondInformationRow)
@@ -138,8 +138,8 @@ TEST_F(SqliteTest, GenericStatements)
     EXPECT_EQ(runTask(sqlite::getLastIdAsync("ITEMS")), 1);
     {
         const auto row = inspect().rows("SELECT * FROM ITEMS").at(0);
-        EXPECT_TRUE(isVersion1Guid(*row.value("IdKey").ifText()));
-        EXPECT_EQ(row.value("AddDate").ifText()->size(), 19);
+        EXPECT_TRUE(isVersion1Guid(textOf(row.value("IdKey"))));
+        EXPECT_EQ(textOf(row.value("AddDate")).size(), 19);
         EXPECT_EQ(row.value("Deleted"), Value(0));
         EXPECT_TRUE(row.value("DeletedDate").isNull());
         EXPECT_TRUE(row.value("Value").isNull());
@@ -207,9 +207,11 @@ TEST_F(SqliteTest, SoftDelete)
 
     EXPECT_TRUE(runTask(sqlite::deleteByTagAsync("ITEMS", 2)));
     const auto after = inspect().rows("SELECT * FROM ITEMS ORDER BY Id");
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1].value("Deleted"), Value(1));
-    EXPECT_EQ(after[1].value("DeletedDate").ifText()->size(), 19);
+    EXPECT_EQ(textOf(after[1].value("DeletedDate")).size(), 19);
     EXPECT_EQ(after[1].value("ModDate"), after[1].value("DeletedDate"));
 
     // A table without DeletedDate fails at the second statement: the first is undone.
@@ -253,7 +255,7 @@ TEST_F(SqliteTest, RequestsRunInTheOrderTheyWereMade)
     EXPECT_EQ(resumed, expected);
     std::vector<int> stored;
     for (const auto& r : inspect().rows("SELECT v FROM SEQ ORDER BY rowid"))
-        stored.push_back(int(*r.value("v").ifInt()));
+        stored.push_back(int(intOf(r.value("v"))));
     EXPECT_EQ(stored, expected);
 }
 
