@@ -8,6 +8,7 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <iostream>
@@ -71,6 +72,35 @@ struct FilledDatabase {
     ~FilledDatabase() { sqlite::shutdown(); }
 };
 
+// Waits in an event loop that sleeps until the task is done, as the program's own loop
+// does (the tests' helper polls, which on a busy machine takes the worker's time).
+template <typename T>
+T await(QCoro::Task<T>&& task)
+{
+    QEventLoop loop;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    [](QCoro::Task<T> t, QEventLoop* l, auto* r, std::exception_ptr* e) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(t);
+                r->emplace(true);
+            } else {
+                r->emplace(co_await std::move(t));
+            }
+        } catch (...) {
+            *e = std::current_exception();
+        }
+        l->quit();
+    }(std::move(task), &loop, &result, &error);
+    if (!result && !error)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
 void reportPeakMemory(benchmark::State& state)
 {
     rusage usage{};
@@ -84,7 +114,7 @@ void BM_ListRowsLoad10k(benchmark::State& state)
     FilledDatabase db(kRows);
     for (auto _ : state) {
         itemDataSet set;
-        benchmark::DoNotOptimize(testsupport::runTask(set.fill()));
+        benchmark::DoNotOptimize(await(set.fill()));
     }
     reportPeakMemory(state);
 }
@@ -95,11 +125,11 @@ void BM_ItemSaveRoundTrip(benchmark::State& state)
 {
     FilledDatabase db(kRows);
     itemDataSet set;
-    testsupport::runTask(set.fill(kRows / 2));
+    await(set.fill(kRows / 2));
     int n = 0;
     for (auto _ : state) {
         set.datarow()->Title = QStringLiteral("titre %1").arg(++n);
-        benchmark::DoNotOptimize(testsupport::runTask(set.sqlUpdateCurrent()));
+        benchmark::DoNotOptimize(await(set.sqlUpdateCurrent()));
     }
     reportPeakMemory(state);
 }
@@ -112,7 +142,7 @@ void BM_ItemInsertRoundTrip(benchmark::State& state)
     for (auto _ : state) {
         itemDataSet set;
         set.addRow(itemHelper::New());
-        benchmark::DoNotOptimize(testsupport::runTask(set.sqlUpdateCurrent()));
+        benchmark::DoNotOptimize(await(set.sqlUpdateCurrent()));
     }
 }
 BENCHMARK(BM_ItemInsertRoundTrip)->Unit(benchmark::kMillisecond);
@@ -124,11 +154,11 @@ void BM_PageStateSave(benchmark::State& state)
     calcpagePersistentData page;
     std::ostringstream sink;
     auto* old = std::cout.rdbuf(sink.rdbuf());
-    testsupport::runTask(page.load());
+    await(page.load());
     double v = 0;
     for (auto _ : state) {
         page.setInitialdeposit(++v);
-        testsupport::runTask(page.save());
+        await(page.save());
         sink.str(std::string());
     }
     std::cout.rdbuf(old);
