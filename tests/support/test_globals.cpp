@@ -15,10 +15,19 @@
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CORE
 #include "core/assetloader.h"
 #include "core/async.h"
-#include "core/environment.h"
-#include "core/formatting.h"
-#include "core/navigator.h"
+#include "core/device.h"
+#include "core/systembars.h"
+#include "core/connectivity.h"
+#include "core/debuglog.h"
+#include "core/globalstate.h"
+#include "core/product.h"
+#include "core/culture.h"
+#include "core/typedlists.h"
 #include "core/translations.h"
+#endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_UI
+#include "core/ui/navigator.h"
+#include "core/ui/screen.h"
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_STORAGE
 #include "core/storage/pathutils.h"
@@ -27,6 +36,7 @@
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
 #include "components/kit.h"
+#include "components/showaboutform.h"
 #include "components/theme.h"
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CHARTS
@@ -88,7 +98,6 @@ void captureGlobals(int argc, const char* const* argv)
     using namespace varnhold;
     keep(Culture::currencySymbol);
     keep(Culture::decimalDigits);
-    keep(Navigator::transitionDuration, Navigator::setTransitionDuration);
     keep(DevUtils::debugStrings());
     keep(DevUtils::addToDebugStrings);
     keep(Internet::asDataConnection);
@@ -107,8 +116,12 @@ void captureGlobals(int argc, const char* const* argv)
     keep(product::version);
     keep(product::url);
 #endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_UI
+    keep(varnhold::Navigator::transitionDuration, varnhold::Navigator::setTransitionDuration);
+#endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
     keep(varnhold::theme, varnhold::setTheme);
+    keep(varnhold::AboutFormVisible);
     keep(varnhold::TextScale::platform, [](double factor) {
         if (varnhold::TextScale::platform() != factor)
             varnhold::TextScale::setPlatform(factor); // lays every widget out again
@@ -144,7 +157,6 @@ void resetGlobals()
     using namespace varnhold;
     Device::setOverride(std::nullopt);
     SystemBars::clearForTests();
-    Screen::initFromMediaSize(std::nullopt);
     Connectivity::setProbe({});
     setUncaughtErrorSink({});
     Culture::setLocaleNameProvider({});
@@ -153,11 +165,15 @@ void resetGlobals()
     AssetLoader::setRoot(QString());
     lingua().resetForTests();
 #endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_UI
+    varnhold::Screen::initFromMediaSize(std::nullopt);
+#endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CHARTS
     varnhold::ChartAnimation::setDurationForTests(std::nullopt);
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
     brimvale::DesktopWindowShell::setHostLookupForTesting({});
+    brimvale::DesktopWindowShell::setLogSink({});
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
     brimvale::win32::SetMonitorLayout({});
