@@ -4,7 +4,7 @@
 #include "components/animationcontroller.h"
 #include "components/kit.h"
 #include "components/theme.h"
-#include "core/environment.h"
+#include "core/device.h"
 
 #include <QMouseEvent>
 #include <QPainter>

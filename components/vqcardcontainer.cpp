@@ -6,7 +6,7 @@
 #include "components/vqtext.h"
 #include "components/widgetslot.h"
 #include "components/theme.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QEvent>

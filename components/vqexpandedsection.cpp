@@ -8,7 +8,7 @@
 #include "components/vqgesturedetector.h"
 #include "components/vqicons.h"
 #include "components/widgetslot.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 
 #include <QEvent>
 #include <QGridLayout>

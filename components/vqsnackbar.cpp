@@ -5,7 +5,7 @@
 #include "components/painting.h"
 #include "components/vqiconbutton.h"
 #include "components/vqicons.h"
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 
 #include <QEvent>
 #include <QPainter>

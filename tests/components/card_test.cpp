@@ -3,7 +3,7 @@
 #include "components/animationcontroller.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqgesturedetector.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "tests/components/kit_test_support.h"
 
 #include <QAccessible>

@@ -16,7 +16,7 @@
 #include "components/vqicons.h"
 #include "components/vqsnackbar.h"
 #include "components/vqtext.h"
-#include "core/environment.h"
+#include "core/device.h"
 
 #include <QApplication>
 #include <QDir>

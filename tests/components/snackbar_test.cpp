@@ -4,8 +4,8 @@
 #include "components/busyindicator.h"
 #include "components/theme.h"
 #include "components/vqsnackbar.h"
-#include "core/environment.h"
-#include "core/navigator.h"
+#include "core/device.h"
+#include "core/ui/navigator.h"
 #include "tests/components/kit_test_support.h"
 
 #include <QElapsedTimer>
