@@ -1,6 +1,7 @@
 #pragma once
 // A value from 0 to 1 that runs forward or back from wherever it stands, telling a
 // tick callback each new value and a status callback each status change.
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QAbstractAnimation>
@@ -60,5 +61,6 @@ struct EnumInfo<AnimationController::Status> {
     static constexpr const char* name = "AnimationStatus";
     static constexpr std::array<const char*, 4> values{"dismissed", "forward", "reverse", "completed"};
 };
+static_assert(namesEveryValue<AnimationController::Status, AnimationController::Status::completed>());
 
 } // namespace varnhold

@@ -1,16 +1,39 @@
 #include "components/imagebutton.h"
 
+#include "components/accessibility.h"
 #include "components/kit.h"
-#include "components/vqgesturedetector.h"
 #include "components/vqicons.h"
 
 #include <QVBoxLayout>
 
 namespace varnhold {
 
+namespace {
+
+// The detector of an image button: feedback under the finger, long presses accepted and
+// ignored, positions not reported.
+VqGestureDetector::Props detectorProps(std::function<void()> onPressed)
+{
+    VqGestureDetector::Props props;
+    props.centerEffect = false;
+    props.onLongPress = [] {};
+    props.onLongPressPosition = [](QPointF) {};
+    props.onPressed = std::move(onPressed);
+    props.onPressedPosition = [](QPointF) {};
+    props.padding = QMarginsF(10, 10, 10, 10);
+    return props;
+}
+
+} // namespace
+
 ImageButton::ImageButton(const vqIconData& icon, QRgb iconColor, double iconSize, std::function<void()> onPressed,
                          const Props& props, QWidget* parent)
-    : QWidget(parent)
+    : VqGestureDetector(nullptr, detectorProps([this] {
+                            const auto onPressed = m_onPressed;
+                            if (onPressed)
+                                onPressed();
+                        }),
+                        parent)
     , m_icon(icon)
     , m_iconColor(iconColor)
     , m_iconSize(iconSize)
@@ -19,26 +42,13 @@ ImageButton::ImageButton(const vqIconData& icon, QRgb iconColor, double iconSize
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_tooltipArea = new QWidget;
+    m_tooltipArea->setObjectName(QStringLiteral("tooltipArea"));
     auto* column = new QVBoxLayout(m_tooltipArea);
     column->setContentsMargins(0, 0, 0, 0);
     m_glyph = new vqIcons({}, iconSize, m_tooltipArea);
+    m_glyph->setObjectName(QStringLiteral("glyph"));
     column->addWidget(m_glyph, 0, Qt::AlignCenter);
-
-    VqGestureDetector::Props dp;
-    dp.centerEffect = false;
-    dp.onLongPress = [] {};
-    dp.onLongPressPosition = [](QPointF) {};
-    dp.onPressed = [this] {
-        const auto onPressed = m_onPressed;
-        if (onPressed)
-            onPressed();
-    };
-    dp.onPressedPosition = [](QPointF) {};
-    dp.padding = QMarginsF(10, 10, 10, 10);
-    m_detector = new VqGestureDetector(m_tooltipArea, dp, this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_detector);
+    setChild(m_tooltipArea);
     apply();
 }
 
@@ -53,19 +63,14 @@ void ImageButton::setProps(const vqIconData& icon, QRgb iconColor, double iconSi
     apply();
 }
 
-QString ImageButton::tooltip() const
-{
-    return m_props.tooltip;
-}
-
 void ImageButton::apply()
 {
     m_tooltipArea->setToolTip(plainToolTip(m_props.tooltip));
     m_glyph->setProps({vqIconObject{m_icon, m_iconColor}}, m_iconSize);
-    m_detector->update();
+    OverflowEffect::repaint(this);
 }
 
-CheckImageLook velqCheckImage::lookFor(bool checked)
+velqCheckImage::Look velqCheckImage::resolve(bool checked)
 {
     // The tooltips are French whatever the language.
     if (checked)
@@ -74,16 +79,12 @@ CheckImageLook velqCheckImage::lookFor(bool checked)
 }
 
 velqCheckImage::velqCheckImage(bool checked, std::function<void(bool)> onChanged, QWidget* parent)
-    : QWidget(parent)
+    : ImageButton(resolve(checked).icon, resolve(checked).color, glyphSize, [this] { toggle(); },
+                  {resolve(checked).tooltip}, parent)
     , m_checked(checked)
     , m_onChanged(std::move(onChanged))
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const CheckImageLook look = lookFor(m_checked);
-    m_button = new ImageButton(look.icon, look.color, glyphSize, [this] { toggle(); }, {look.tooltip}, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
+    apply();
 }
 
 void velqCheckImage::setProps(bool, std::function<void(bool)> onChanged)
@@ -92,15 +93,11 @@ void velqCheckImage::setProps(bool, std::function<void(bool)> onChanged)
     apply();
 }
 
-QString velqCheckImage::tooltip() const
-{
-    return m_button->tooltip();
-}
-
 void velqCheckImage::apply()
 {
-    const CheckImageLook look = lookFor(m_checked);
-    m_button->setProps(look.icon, look.color, glyphSize, [this] { toggle(); }, {look.tooltip});
+    const Look look = resolve(m_checked);
+    ImageButton::setProps(look.icon, look.color, glyphSize, [this] { toggle(); }, {look.tooltip});
+    setAccessible(this, {.role = QAccessible::CheckBox, .checked = m_checked});
 }
 
 void velqCheckImage::toggle()

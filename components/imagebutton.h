@@ -1,24 +1,24 @@
 #pragma once
 // A bare icon-font glyph with the gesture detector's feedback and a tooltip, and the
-// two-state toggle drawn with it.
+// two-state toggle drawn with it. Each is a gesture detector itself, so it takes Tab
+// focus, answers Space and Return, and its feedback reaches beyond its box.
 #include "components/iconfont.h"
+#include "components/vqgesturedetector.h"
 
 #include <QRgb>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 namespace varnhold {
 
-class VqGestureDetector;
 class vqIcons;
 
-// The named parameters of ImageButton, in the order of its table.
+// The named parameters of ImageButton, in alphabetical order.
 struct ImageButtonProps {
     QString tooltip{};
 };
 
-class ImageButton : public QWidget {
+class ImageButton : public VqGestureDetector {
     Q_OBJECT
 public:
     using Props = ImageButtonProps;
@@ -31,12 +31,8 @@ public:
 
     const vqIconData& icon() const { return m_icon; }
     QRgb iconColor() const { return m_iconColor; }
-    // The tooltip of the glyph's area, as given.
-    QString tooltip() const;
-    QWidget* tooltipArea() const { return m_tooltipArea; }
-
-    VqGestureDetector* detector() const { return m_detector; }
-    vqIcons* glyph() const { return m_glyph; }
+    // The tooltip, as given.
+    const QString& tooltip() const { return m_props.tooltip; }
 
 private:
     void apply();
@@ -46,33 +42,32 @@ private:
     double m_iconSize;
     std::function<void()> m_onPressed;
     Props m_props;
-    VqGestureDetector* m_detector = nullptr;
+    // Parts, named for tests: tooltipArea (holds the tooltip), glyph.
     QWidget* m_tooltipArea = nullptr;
     vqIcons* m_glyph = nullptr;
 };
 
-// What the toggle shows for a flag.
-struct CheckImageLook {
-    vqIconData icon;
-    QRgb color;
-    QString tooltip;
-
-    bool operator==(const CheckImageLook&) const = default;
-};
-
-class velqCheckImage : public QWidget {
+// A screen reader sees a check box with its state, named by the tooltip.
+class velqCheckImage : public ImageButton {
     Q_OBJECT
 public:
     static constexpr double glyphSize = 18;
-    static CheckImageLook lookFor(bool checked);
+
+    // What the toggle shows for a flag.
+    struct Look {
+        vqIconData icon;
+        QRgb color;
+        QString tooltip;
+
+        bool operator==(const Look&) const = default;
+    };
+    static Look resolve(bool checked);
 
     // `checked` is read once: later rebuilds keep the toggle's own flag.
     velqCheckImage(bool checked, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
 
     void setProps(bool checked, std::function<void(bool)> onChanged);
     bool isChecked() const { return m_checked; }
-    QString tooltip() const;
-    ImageButton* button() const { return m_button; }
 
 private:
     void toggle();
@@ -80,7 +75,6 @@ private:
 
     bool m_checked;
     std::function<void(bool)> m_onChanged;
-    ImageButton* m_button = nullptr;
 };
 
 } // namespace varnhold

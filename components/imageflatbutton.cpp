@@ -1,5 +1,7 @@
 #include "components/imageflatbutton.h"
 
+#include "components/accessibility.h"
+#include "components/kit.h"
 #include "components/theme.h"
 #include "components/vqicons.h"
 #include "components/vqtext.h"
@@ -24,13 +26,17 @@ ImageFlatButton::ImageFlatButton(const vqIconData& icon, QRgb color, std::functi
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // Tab only: a click must not take the focus from a field being edited.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     const int p = truncToInt(padding);
     column->setContentsMargins(p, p, p, p);
     column->setSpacing(truncToInt(captionGap));
     m_glyph = new vqIcons({}, glyphSize, this);
+    m_glyph->setObjectName(QStringLiteral("glyph"));
     m_caption = new VqText(QString(), {}, this);
+    m_caption->setObjectName(QStringLiteral("caption"));
     // The parts only draw: presses belong to the button.
     m_glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -73,6 +79,7 @@ void ImageFlatButton::apply()
                                     .textFontStyle = FontStyle::normal,
                                     .textFontWeight = 400,
                                 });
+    setAccessible(this, {.name = m_text});
     updateGeometry();
     update();
 }
@@ -106,16 +113,25 @@ void ImageFlatButton::mouseReleaseEvent(QMouseEvent* event)
     QAbstractButton::mouseReleaseEvent(event);
 }
 
+void ImageFlatButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!clickOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
+}
+
 void ImageFlatButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 4, 4);
-    if (isDown())
-        painter.fillPath(path, QColor::fromRgba(theme().buttonSplashColor));
-    else if (underMouse())
-        painter.fillPath(path, QColor::fromRgba(theme().buttonHoverColor));
+    // Pressed, else keyboard focus, else hover.
+    const QRgb tint = isDown() ? theme().buttonSplashColor
+                      : hasFocus() ? theme().focusColor
+                      : underMouse() ? theme().buttonHoverColor
+                                     : 0;
+    if (qAlpha(tint))
+        painter.fillPath(path, QColor::fromRgba(tint));
 }
 
 } // namespace varnhold

@@ -1,5 +1,7 @@
 #pragma once
-// A flat button: a large glyph over a small white caption.
+// A flat button: a large glyph over a small white caption. It is a platform button (a
+// QAbstractButton): Space and Return press it, and it tints its face under the pointer,
+// with keyboard focus and while pressed.
 #include "components/iconfont.h"
 
 #include <QAbstractButton>
@@ -24,11 +26,9 @@ public:
 
     void setProps(const vqIconData& icon, QRgb color, std::function<void()> onPressed, const QString& text);
 
-    vqIcons* glyph() const { return m_glyph; }
-    VqText* caption() const { return m_caption; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -40,6 +40,7 @@ private:
     QRgb m_color;
     std::function<void()> m_onPressed;
     QString m_text;
+    // Parts, named for tests: glyph, caption.
     vqIcons* m_glyph = nullptr;
     VqText* m_caption = nullptr;
     QTimer m_holdTimer; // a press held this long is a long press, not a click

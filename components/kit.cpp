@@ -2,13 +2,17 @@
 
 #include "components/iconfont.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFont>
 #include <QTextDocument>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace varnhold {
 
@@ -54,6 +58,38 @@ void applyVisible(QWidget* widget, bool visible)
         widget->setProperty(hiddenProperty, false);
         widget->show();
     }
+}
+
+void keepTabPlace(QWidget* part, QWidget* component)
+{
+    if (!(part->focusPolicy() & Qt::TabFocus) || component->isWindow())
+        return;
+    // The window's Tab stops in order, with the part moved to where the component stands.
+    std::vector<QWidget*> stops;
+    std::optional<std::size_t> at;
+    QWidget* window = component->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w == component)
+            at = stops.size();
+        if (w != part && (w->focusPolicy() & Qt::TabFocus))
+            stops.push_back(w);
+    }
+    if (!at)
+        return;
+    stops.insert(stops.begin() + std::ptrdiff_t(*at), part);
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+bool clickOnReturn(QAbstractButton* button, QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    event->accept();
+    if (!event->isAutoRepeat())
+        button->click();
+    return true;
 }
 
 QString plainToolTip(const QString& text)

@@ -2,6 +2,8 @@
 // Start-up of the component kit and the small helpers every component shares.
 #include <QString>
 
+class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 
 namespace varnhold {
@@ -19,6 +21,14 @@ QString kitFontsDir(const QString& dataDir = {});
 // in a layout); true shows it again only if `visible` had hidden it, so a widget
 // without a parent never pops up as a window.
 void applyVisible(QWidget* widget, bool visible);
+
+// Puts a focusable part made inside a component that already sits in a window at the
+// component's place in the Tab order (Qt adds a new widget at the end of its window's).
+void keepTabPlace(QWidget* part, QWidget* component);
+
+// Return and Enter press a platform button of the kit as Space does (a click, once per
+// press). True when the key was one of them.
+bool clickOnReturn(QAbstractButton* button, QKeyEvent* event);
 
 // A tooltip that shows `text` as it stands: the platform guesses rich text in tooltips,
 // so a text that looks like markup is escaped inside a rich-text wrapper.

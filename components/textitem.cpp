@@ -6,8 +6,8 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <cmath>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 namespace varnhold {
@@ -35,81 +35,6 @@ TextLook DefaultTextStyle::of(const QWidget* widget)
             return v.value<TextLook>();
     }
     return theme().defaultTextStyle;
-}
-
-// ---- TextShadowEffect ----
-
-TextShadowEffect::TextShadowEffect(QWidget* component)
-    : QGraphicsEffect(component)
-    , m_component(component)
-{
-}
-
-bool TextShadowEffect::on(const QWidget* component)
-{
-    return component && qobject_cast<TextShadowEffect*>(component->graphicsEffect());
-}
-
-void TextShadowEffect::update(QWidget* component, std::function<void(QPainter&)> paintBelow)
-{
-    auto* effect = qobject_cast<TextShadowEffect*>(component->graphicsEffect());
-    if (!effect) {
-        effect = new TextShadowEffect(component);
-        component->setGraphicsEffect(effect);
-    }
-    effect->m_paintBelow = std::move(paintBelow);
-    if (effect->shadowedItems().empty()) {
-        component->setGraphicsEffect(nullptr);
-        return;
-    }
-    effect->updateBoundingRect();
-    effect->QGraphicsEffect::update();
-}
-
-std::vector<TextItem*> TextShadowEffect::shadowedItems() const
-{
-    std::vector<TextItem*> items;
-    for (TextItem* item : m_component->findChildren<TextItem*>()) {
-        if (!item->isVisibleTo(m_component) || item->look().shadows.empty())
-            continue;
-        // Items of a nested component with its own effect are that component's.
-        bool own = true;
-        for (const QWidget* w = item->parentWidget(); w && w != m_component; w = w->parentWidget())
-            own = own && !on(w);
-        if (own)
-            items.push_back(item);
-    }
-    return items;
-}
-
-QRectF TextShadowEffect::boundingRectFor(const QRectF& rect) const
-{
-    // From the component's edges, not the items', so that moving items need no update.
-    QRectF bounds = rect;
-    for (TextItem* item : shadowedItems()) {
-        for (const TextShadow& s : item->look().shadows) {
-            const double reach = std::ceil(blurSigma(s.blurRadius) * 3) + 1;
-            bounds |= rect.translated(s.offset).adjusted(-reach, -reach, reach, reach);
-        }
-    }
-    return bounds;
-}
-
-void TextShadowEffect::draw(QPainter* painter)
-{
-    // Box, then the shadows, then the component as it paints itself (texts and children).
-    if (m_paintBelow) {
-        painter->save();
-        m_paintBelow(*painter);
-        painter->restore();
-    }
-    for (TextItem* item : shadowedItems()) {
-        const QRectF box = QRectF(item->textBox()).translated(item->mapTo(m_component, QPoint(0, 0)));
-        const TextBlock block = item->block();
-        for (const TextShadow& s : item->look().shadows)
-            paintTextShadow(*painter, block, box, s);
-    }
-    drawSource(painter);
 }
 
 TextItem::TextItem(QWidget* parent)
@@ -210,10 +135,28 @@ QRectF TextItem::textBox() const
 
 bool TextItem::shadowsDrawnByComponent() const
 {
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (TextShadowEffect::on(w))
-            return true;
-    return false;
+    return OverflowEffect::drawsOverflowOf(this);
+}
+
+double TextItem::overflowReach() const
+{
+    double reach = 0;
+    if (m_text.isEmpty())
+        return reach;
+    for (const TextShadow& s : look().shadows)
+        reach = std::max(reach, std::max(std::abs(s.offset.x()), std::abs(s.offset.y())) +
+                                    std::ceil(blurSigma(s.blurRadius) * 3) + 1);
+    return reach;
+}
+
+void TextItem::paintOverflow(QPainter& painter) const
+{
+    const TextLook current = look();
+    if (current.fontSize <= 0 || m_text.isEmpty())
+        return;
+    const TextBlock text = block();
+    for (const TextShadow& s : current.shadows)
+        paintTextShadow(painter, text, textBox(), s);
 }
 
 TextBlock TextItem::block() const

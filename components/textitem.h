@@ -1,18 +1,16 @@
 #pragma once
 // One painted text of the kit: plain text in a look, with shadows and a fade-out where
 // it overflows, inside its own margins. The text components are built from these.
+#include "components/overflow.h"
 #include "components/painting.h"
 #include "components/textstyle.h"
 
-#include <QGraphicsEffect>
 #include <QMarginsF>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 namespace varnhold {
 
-class TextItem;
 
 // The text style that texts without a style of their own take inside a subtree (an app
 // bar's title style, say); the theme's default text style elsewhere.
@@ -22,33 +20,9 @@ public:
     static TextLook of(const QWidget* widget);
 };
 
-// Draws the shadows of the text items inside a component under the component, so that
-// they reach beyond the edges of the items and of the component itself (painting inside
-// a widget stops at its edges). The component's own box (background, border) is drawn by
-// `paintBelow` under the shadows: a component must not paint it in its paintEvent while
-// the effect is on (see TextShadowEffect::on).
-class TextShadowEffect : public QGraphicsEffect {
-    Q_OBJECT
-public:
-    // Puts the effect on the component when one of its visible text items has shadows,
-    // takes it off otherwise.
-    static void update(QWidget* component, std::function<void(QPainter&)> paintBelow);
-    static bool on(const QWidget* component);
-
-    QRectF boundingRectFor(const QRectF& rect) const override;
-
-protected:
-    void draw(QPainter* painter) override;
-
-private:
-    explicit TextShadowEffect(QWidget* component);
-    std::vector<TextItem*> shadowedItems() const;
-
-    QWidget* m_component;
-    std::function<void(QPainter&)> m_paintBelow;
-};
-
-class TextItem : public QWidget {
+// Its shadows reach beyond its box: inside a component they are drawn by the component's
+// OverflowEffect, under every text of it; alone, the item draws them inside its box.
+class TextItem : public QWidget, public Overflowing {
     Q_OBJECT
 public:
     // `fixed`: laid out at a text scale of exactly 1; `platform`: follows TextScale.
@@ -81,8 +55,12 @@ public:
     TextBlock block() const;
     // The box the text is painted in (the item less its margins).
     QRectF textBox() const;
-    // True when an enclosing component's TextShadowEffect draws this item's shadows.
+    // True when an enclosing component's effect draws this item's shadows.
     bool shadowsDrawnByComponent() const;
+
+    Layer overflowLayer() const override { return Layer::textShadow; }
+    double overflowReach() const override;
+    void paintOverflow(QPainter& painter) const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -67,4 +67,37 @@ Qt::Alignment horizontalAlignment(TextAlign align)
     return Qt::AlignLeft;
 }
 
+TextAlign leftRightOrCenter(TextAlign align)
+{
+    return align == TextAlign::left || align == TextAlign::right ? align : TextAlign::center;
+}
+
+TextAlign textAlignOf(Qt::Alignment align)
+{
+    if (align & Qt::AlignLeft)
+        return TextAlign::left;
+    if (align & Qt::AlignRight)
+        return TextAlign::right;
+    return TextAlign::center;
+}
+
+Qt::Alignment verticalPartOf(Qt::Alignment align)
+{
+    const Qt::Alignment v = align & Qt::AlignVertical_Mask;
+    return v ? v : Qt::AlignVCenter;
+}
+
+Qt::Alignment rowItemAlignment(CrossAxisAlignment align)
+{
+    switch (align) {
+    case CrossAxisAlignment::start:
+        return Qt::AlignTop;
+    case CrossAxisAlignment::end:
+        return Qt::AlignBottom;
+    case CrossAxisAlignment::center:
+        break;
+    }
+    return Qt::AlignVCenter;
+}
+
 } // namespace varnhold

@@ -1,5 +1,6 @@
 #pragma once
 // Text values shared by the kit: alignments, font style, shadows and resolved looks.
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QFont>
@@ -21,6 +22,7 @@ struct EnumInfo<TextAlign> {
     static constexpr const char* name = "TextAlign";
     static constexpr std::array<const char*, 6> values{"left", "right", "center", "justify", "start", "end"};
 };
+static_assert(namesEveryValue<TextAlign, TextAlign::end>());
 
 enum class FontStyle { normal, italic };
 QString toString(FontStyle value);
@@ -29,6 +31,7 @@ struct EnumInfo<FontStyle> {
     static constexpr const char* name = "FontStyle";
     static constexpr std::array<const char*, 2> values{"normal", "italic"};
 };
+static_assert(namesEveryValue<FontStyle, FontStyle::italic>());
 
 enum class MainAxisAlignment { start, end, center };
 QString toString(MainAxisAlignment value);
@@ -37,6 +40,7 @@ struct EnumInfo<MainAxisAlignment> {
     static constexpr const char* name = "MainAxisAlignment";
     static constexpr std::array<const char*, 3> values{"start", "end", "center"};
 };
+static_assert(namesEveryValue<MainAxisAlignment, MainAxisAlignment::center>());
 
 enum class CrossAxisAlignment { start, end, center };
 QString toString(CrossAxisAlignment value);
@@ -45,6 +49,7 @@ struct EnumInfo<CrossAxisAlignment> {
     static constexpr const char* name = "CrossAxisAlignment";
     static constexpr std::array<const char*, 3> values{"start", "end", "center"};
 };
+static_assert(namesEveryValue<CrossAxisAlignment, CrossAxisAlignment::center>());
 
 // A blurred copy of the glyphs drawn under the text.
 struct TextShadow {
@@ -91,5 +96,14 @@ QFont fontFor(const TextLook& look, double scale = 1.0);
 
 // Qt's horizontal alignment for a text alignment (left-to-right text).
 Qt::Alignment horizontalAlignment(TextAlign align);
+
+// Left and right as they are, every other value the centre (the rule of the main rows).
+TextAlign leftRightOrCenter(TextAlign align);
+// The horizontal part of a Qt alignment as a text alignment: left, right or the centre.
+TextAlign textAlignOf(Qt::Alignment align);
+// The vertical part of a Qt alignment; the centre when it has none.
+Qt::Alignment verticalPartOf(Qt::Alignment align);
+// Where a cross-axis alignment puts an item in a row: top, bottom or the centre.
+Qt::Alignment rowItemAlignment(CrossAxisAlignment align);
 
 } // namespace varnhold

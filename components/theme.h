@@ -10,6 +10,7 @@ namespace varnhold {
 struct Theme {
     QRgb hoverColor = 0x0A000000;        // the gesture detector's fading circle
     QRgb splashColor = 0x66C8C8C8;       // the gesture detector's ripple
+    QRgb focusColor = 0x1F000000;        // what has keyboard focus, drawn like the hover circle
     QRgb primaryColor = 0xFF2196F3;      // blue
     double buttonHeight = 36;            // raised button, when no height is given
     double buttonMinWidth = 88;          // raised button, when no width is given

@@ -19,38 +19,11 @@ QString toString(velqTextStyles value)
 
 namespace {
 
-Qt::Alignment crossAlignment(CrossAxisAlignment a)
+template <typename W>
+W* named(W* widget, const char* name)
 {
-    switch (a) {
-    case CrossAxisAlignment::start:
-        return Qt::AlignTop;
-    case CrossAxisAlignment::end:
-        return Qt::AlignBottom;
-    case CrossAxisAlignment::center:
-        break;
-    }
-    return Qt::AlignVCenter;
-}
-
-// Left, right, and everything else in the centre.
-TextAlign mainAlign(TextAlign a)
-{
-    return a == TextAlign::left || a == TextAlign::right ? a : TextAlign::center;
-}
-
-TextAlign horizontalPart(Qt::Alignment a)
-{
-    if (a & Qt::AlignLeft)
-        return TextAlign::left;
-    if (a & Qt::AlignRight)
-        return TextAlign::right;
-    return TextAlign::center;
-}
-
-Qt::Alignment verticalPart(Qt::Alignment a)
-{
-    const Qt::Alignment v = a & Qt::AlignVertical_Mask;
-    return v ? v : Qt::AlignVCenter;
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
 }
 
 } // namespace
@@ -58,25 +31,24 @@ Qt::Alignment verticalPart(Qt::Alignment a)
 velqText::Look velqText::resolve(const Props& props)
 {
     Look look;
-    look.props = props;
-    Props& p = look.props;
-    look.background = p.backColor;
+    look.box.background = props.backColor;
+    look.box.margin = props.margin;
+    look.padding = props.padding;
+    look.main = TextLook{.color = props.textColor, .fontSize = props.textFontSize, .fontWeight = props.textFontWeight,
+                         .fontStyle = props.textFontStyle};
 
     auto preset = [&](QRgb background, double borderWidth, QRgb borderColor, QMarginsF padding, QRgb color,
                       double size, int weight) {
-        look.background = background;
-        look.bottomBorderWidth = borderWidth;
-        look.bottomBorderColor = borderColor;
-        if (p.padding.isNull())
-            p.padding = padding;
-        p.textColor = color;
-        p.textFontSize = size;
-        p.textFontWeight = weight;
-        p.textFontStyle = FontStyle::normal;
+        look.box.background = background;
+        look.box.bottomBorderWidth = borderWidth;
+        look.box.bottomBorderColor = borderColor;
+        if (props.padding.isNull())
+            look.padding = padding;
+        look.main = TextLook{.color = color, .fontSize = size, .fontWeight = weight, .fontStyle = FontStyle::normal};
     };
     const QMarginsF line(10, 0, 0, 0);
     const QMarginsF roomy(10, 10, 0, 10);
-    switch (p.style) {
+    switch (props.style) {
     case velqTextStyles::none:
         break;
     case velqTextStyles::textonly:
@@ -104,81 +76,52 @@ velqText::Look velqText::resolve(const Props& props)
         preset(0x00000000, 3, 0x0F000000, roomy, 0xFFFFFFFF, 16, 400);
         break;
     }
-    look.main = TextLook{.color = p.textColor, .fontSize = p.textFontSize, .fontWeight = p.textFontWeight,
-                         .fontStyle = p.textFontStyle};
-    if (p.textShadow)
-        look.main.shadows = {TextShadow{p.textShadowColor, p.textShadowOffset, p.textShadowBlurRadius}};
+    if (props.textShadow)
+        look.main.shadows = {TextShadow{props.textShadowColor, props.textShadowOffset, props.textShadowBlurRadius}};
     return look;
 }
 
-velqText::velqText(const QString& text, const Props& props, QWidget* parent)
-    : QWidget(parent)
+velqText::velqText(const QString& text, Props props, QWidget* parent)
+    : BoxedContent(parent)
     , m_text(text)
 {
-    m_boxLayout = new QVBoxLayout(this);
-    m_boxLayout->setSpacing(0);
-    m_content = new QWidget(this);
-    m_boxLayout->addWidget(m_content);
-    m_row = new QHBoxLayout(m_content);
+    QWidget* content = this->content();
+    m_row = new QHBoxLayout(content);
     m_row->setSpacing(0);
 
     m_lead = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_trail = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-    m_icon = new WidgetSlot(m_content);
-    m_gap = new QWidget(m_content);
+    m_icon = named(new WidgetSlot(content), "icon");
+    m_gap = named(new QWidget(content), "gap");
     m_gap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_prefix = new WidgetSlot(m_content);
-    m_main = new TextItem(m_content);
+    m_prefix = named(new WidgetSlot(content), "prefix");
+    m_main = named(new TextItem(content), "mainText");
     m_main->setScaling(TextItem::Scaling::platform);
-    m_after = new TextItem(m_content);
+    m_after = named(new TextItem(content), "after");
     m_after->setScaling(TextItem::Scaling::platform);
-    m_suffix = new WidgetSlot(m_content);
+    m_suffix = named(new WidgetSlot(content), "suffix");
     m_row->addSpacerItem(m_lead);
     for (QWidget* w : {static_cast<QWidget*>(m_icon), m_gap, static_cast<QWidget*>(m_prefix),
                        static_cast<QWidget*>(m_main), static_cast<QWidget*>(m_after), static_cast<QWidget*>(m_suffix)})
         m_row->addWidget(w);
     m_row->addSpacerItem(m_trail);
 
-    m_look = resolve(props);
-    apply();
+    apply(std::move(props));
 }
 
-void velqText::setProps(const QString& text, const Props& props)
+void velqText::setProps(const QString& text, Props props)
 {
     m_text = text;
-    m_look = resolve(props);
-    apply();
+    apply(std::move(props));
 }
 
-void velqText::wrapForTaps(bool wanted)
+void velqText::apply(Props p)
 {
-    if (wanted) {
-        // The ink surface accepts double taps and long presses, so a tap waits for the
-        // double-tap time-out before it is reported.
-        VqGestureDetector::Props dp;
-        dp.centerEffect = false;
-        dp.onDoubleTap = [] {};
-        dp.onLongPress = [] {};
-        dp.onPressed = [this] {
-            const auto onTap = m_look.props.onTap;
-            if (onTap)
-                onTap();
-        };
-        wrapInDetector(m_boxLayout, m_content, m_detector, dp, this);
-        return;
-    }
-    wrapInDetector(m_boxLayout, m_content, m_detector, std::nullopt, this);
-}
-
-void velqText::apply()
-{
-    const Props& p = m_look.props;
+    m_look = resolve(p);
     const bool textOnly = m_look.textOnly;
 
     setSizePolicy(p.widthExpanded || textOnly ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Maximum);
-    m_boxLayout->setContentsMargins((p.margin + QMarginsF(0, 0, 0, m_look.bottomBorderWidth)).toMargins());
-    wrapForTaps(!textOnly && p.onTap);
-    m_row->setContentsMargins(textOnly ? QMargins() : p.padding.toMargins());
+    m_row->setContentsMargins(textOnly ? QMargins() : m_look.padding.toMargins());
 
     // Along the width: the main text takes what is left when the box fills the width;
     // otherwise the spacers place the row.
@@ -189,22 +132,25 @@ void velqText::apply()
     m_lead->changeSize(0, 0, leadGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_trail->changeSize(0, 0, trailGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum, QSizePolicy::Minimum);
 
-    const Qt::Alignment across = crossAlignment(p.verticalAlignment);
-    m_icon->setWidget(p.icon);
-    m_icon->setVisible(!textOnly && p.icon);
+    const Qt::Alignment across = rowItemAlignment(p.verticalAlignment);
+    const bool withIcon = p.icon != nullptr;
+    m_icon->setWidget(std::move(p.icon));
+    m_icon->setVisible(!textOnly && withIcon);
     m_row->setAlignment(m_icon, across);
-    m_gap->setFixedSize(p.icon ? std::max(0, qRound(p.iconTextSpacing)) : 0, 0);
-    m_gap->setVisible(!textOnly && p.icon);
-    m_prefix->setWidget(p.prefix);
-    m_prefix->setVisible(!textOnly && p.prefix);
+    m_gap->setFixedSize(withIcon ? std::max(0, qRound(p.iconTextSpacing)) : 0, 0);
+    m_gap->setVisible(!textOnly && withIcon);
+    const bool withPrefix = p.prefix != nullptr;
+    m_prefix->setWidget(std::move(p.prefix));
+    m_prefix->setVisible(!textOnly && withPrefix);
     m_row->setAlignment(m_prefix, across);
-    m_suffix->setWidget(p.suffix);
-    m_suffix->setVisible(!textOnly && p.suffix);
+    const bool withSuffix = p.suffix != nullptr;
+    m_suffix->setWidget(std::move(p.suffix));
+    m_suffix->setVisible(!textOnly && withSuffix);
     m_row->setAlignment(m_suffix, across);
 
     m_main->setText(m_text);
     m_main->setLook(m_look.main);
-    m_main->setAlign(textOnly ? p.textAlign : mainAlign(p.textAlign));
+    m_main->setAlign(textOnly ? p.textAlign : leftRightOrCenter(p.textAlign));
     m_main->setMaxLines(p.singleLine ? 1 : 99);
     m_main->setMargins(p.textMargin);
     m_main->setExpanding(fill);
@@ -216,33 +162,17 @@ void velqText::apply()
         after.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
     m_after->setText(p.textAfter);
     m_after->setLook(after);
-    m_after->setAlign(horizontalPart(p.textAfterAlign));
+    m_after->setAlign(textAlignOf(p.textAfterAlign));
     m_after->setMargins(p.textAfterMargin);
-    m_row->setAlignment(m_after, verticalPart(p.textAfterAlign));
+    m_row->setAlignment(m_after, verticalPartOf(p.textAfterAlign));
     m_after->setVisible(!textOnly && !p.textAfter.isEmpty());
 
     m_row->invalidate();
-    TextShadowEffect::update(this, [this](QPainter& painter) { paintBox(painter); });
-    updateGeometry();
-    update();
-}
-
-void velqText::paintBox(QPainter& painter) const
-{
-    if (!m_look.textOnly && qAlpha(m_look.background))
-        painter.fillRect(rect(), QColor::fromRgba(m_look.background));
-    const double border = m_look.bottomBorderWidth;
-    if (!m_look.textOnly && border > 0 && qAlpha(m_look.bottomBorderColor))
-        painter.fillRect(QRectF(0, height() - border, width(), border), QColor::fromRgba(m_look.bottomBorderColor));
-}
-
-void velqText::paintEvent(QPaintEvent*)
-{
-    // With text shadows, the effect draws the box under them.
-    if (TextShadowEffect::on(this))
-        return;
-    QPainter painter(this);
-    paintBox(painter);
+    // textonly: the bare text, no box and no taps. With a tap handler the content is an
+    // ink surface: the feedback stays on it.
+    const Box box = textOnly ? Box{.margin = m_look.box.margin} : m_look.box;
+    finishBuild(box, {.onTap = textOnly ? nullptr : std::move(p.onTap), .feedback = Feedback::underTheFingerInside},
+                m_text);
 }
 
 } // namespace varnhold

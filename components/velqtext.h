@@ -1,26 +1,23 @@
 #pragma once
 // The older twin of VqText: one row (icon, prefix, main text, text after, suffix) in a
 // box with a background colour, row alignments and a choice of filling the width.
+#include "components/boxedcontent.h"
+#include "components/ownedwidget.h"
 #include "components/textstyle.h"
-#include "components/vqgesturedetector.h"
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QMarginsF>
 #include <QPointF>
-#include <QPointer>
 #include <QRgb>
-#include <QWidget>
 #include <functional>
 
 class QHBoxLayout;
-class QPainter;
 class QSpacerItem;
-class QVBoxLayout;
 
 namespace varnhold {
 
 class TextItem;
-
 class WidgetSlot;
 
 enum class velqTextStyles {
@@ -41,21 +38,23 @@ struct EnumInfo<velqTextStyles> {
         "none",          "textonly", "settingtitle", "settingline", "settingdisableline", "settinglinenoborder",
         "drawerlinenoborder", "drawerlinesingleborder", "drawerlinewideborder"};
 };
+static_assert(namesEveryValue<velqTextStyles, velqTextStyles::drawerlinewideborder>());
 QString toString(velqTextStyles value);
 
-// The named parameters of velqText, in the order of its table.
+// The named parameters of velqText, in alphabetical order. Move-only: it hands over the
+// icon, the prefix and the suffix.
 struct velqTextProps {
     QRgb backColor = 0x00000000;
     MainAxisAlignment horizontalAlignment = MainAxisAlignment::start;
-    QWidget* icon = nullptr;
+    OwnedWidget icon{};
     double iconTextSpacing = 5;
     QMarginsF margin{};
     std::function<void()> onTap{};
     QMarginsF padding{};
-    QWidget* prefix = nullptr;
+    OwnedWidget prefix{};
     bool singleLine = true;
     velqTextStyles style = velqTextStyles::none;
-    QWidget* suffix = nullptr;
+    OwnedWidget suffix{};
     QString textAfter{};
     Qt::Alignment textAfterAlign = Qt::AlignCenter;
     QRgb textAfterColor = 0x61000000;
@@ -79,43 +78,35 @@ struct velqTextProps {
     bool widthExpanded = true;
 };
 
-class velqText : public QWidget {
+class velqText : public BoxedContent {
     Q_OBJECT
 public:
     using Props = velqTextProps;
 
-    // What one build shows, once the preset has overridden what it names.
+    // What one build shows, once the preset has overridden what it names: the box, the
+    // padding and the main text's look. The other values are shown as the Props give them.
     struct Look {
-        Props props{};
-        QRgb background = 0x00000000;
-        double bottomBorderWidth = 0;
-        QRgb bottomBorderColor = 0x00000000;
+        Box box{};
         bool textOnly = false;
+        QMarginsF padding{};
         TextLook main{};
     };
     static Look resolve(const Props& props);
 
-    explicit velqText(const QString& text, const Props& props = {}, QWidget* parent = nullptr);
+    // The icon, prefix and suffix become the text's; a later build without them deletes them.
+    explicit velqText(const QString& text, Props props = {}, QWidget* parent = nullptr);
 
-    void setProps(const QString& text, const Props& props);
+    void setProps(const QString& text, Props props);
     const QString& text() const { return m_text; }
     const Look& look() const { return m_look; }
 
-    TextItem* mainText() const { return m_main; }
-    VqGestureDetector* detector() const { return m_detector; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void apply();
-    void paintBox(QPainter& painter) const;
-    void wrapForTaps(bool wanted);
+    void apply(Props props);
 
     QString m_text;
     Look m_look;
-    QVBoxLayout* m_boxLayout = nullptr;
-    QWidget* m_content = nullptr;
+    // Parts, named for tests: icon, gap, prefix, mainText, after, suffix (and content,
+    // tapArea from the box).
     QHBoxLayout* m_row = nullptr;
     QSpacerItem* m_lead = nullptr;
     QSpacerItem* m_trail = nullptr;
@@ -125,7 +116,6 @@ private:
     TextItem* m_main = nullptr;
     TextItem* m_after = nullptr;
     WidgetSlot* m_suffix = nullptr;
-    QPointer<VqGestureDetector> m_detector;
 };
 
 } // namespace varnhold

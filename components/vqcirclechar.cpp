@@ -1,7 +1,9 @@
 #include "components/vqcirclechar.h"
 
+#include "components/overflow.h"
 #include "components/painting.h"
 #include "components/velqtext.h"
+#include "components/vqgesturedetector.h"
 #include "core/formatting.h"
 #include "core/gfx.h"
 #include "core/numbertext.h"
@@ -13,15 +15,57 @@
 
 namespace varnhold {
 
+namespace {
+
+const BoxShadow discShadow{VqCircleChar::shadowColor, {0, 2}, 4, 0};
+
+// The circle-shaped tap area: presses outside the disc go to what lies below it, and only
+// the disc shows the pointing hand.
+class DiscTapArea : public VqGestureDetector {
+public:
+    DiscTapArea(QWidget* child, const Props& props, QWidget* parent)
+        : VqGestureDetector(child, props, parent)
+    {
+        setMouseTracking(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && !onDisc(event->position())) {
+            event->ignore();
+            return;
+        }
+        VqGestureDetector::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (takesTaps() && onDisc(event->position()))
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+        VqGestureDetector::mouseMoveEvent(event);
+    }
+
+private:
+    bool onDisc(QPointF position) const
+    {
+        const QPointF d = position - QRectF(rect()).center();
+        return std::hypot(d.x(), d.y()) <= width() / 2.0;
+    }
+};
+
+} // namespace
+
 int VqCircleChar::brightness(QRgb color)
 {
     const double r = qRed(color), g = qGreen(color), b = qBlue(color);
     return static_cast<int>(std::lround(std::sqrt(0.299 * r * r + 0.587 * g * g + 0.114 * b * b)));
 }
 
-CircleCharLook VqCircleChar::lookFor(const QString& text)
+VqCircleChar::Look VqCircleChar::resolve(const QString& text)
 {
-    CircleCharLook look;
+    Look look;
     look.initials = Strings::getFirstChar(text);
     look.discColor = look.initials.isEmpty() ? 0xFFFFFFFF : gfxColor::fromString(look.initials);
     look.letterColor = brightness(look.discColor) < 130 ? 0xFFFFFFFF : 0xFF000000;
@@ -39,10 +83,23 @@ VqCircleChar::VqCircleChar(std::function<void()> onChanged, std::function<void()
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    m_letters = new velqText(QString(), {}, this);
-    // The letters only draw: the disc takes the taps.
-    m_letters->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(m_letters, 0, Qt::AlignVCenter);
+    m_letters = new velqText(QString(), {});
+    m_letters->setObjectName(QStringLiteral("letters"));
+    // No highlight and no splash: only the focus shows on the disc.
+    VqGestureDetector::Props props;
+    props.circleRippleVisible = false;
+    props.circleVisible = false;
+    props.onTap = [this] {
+        const auto onTap = m_onTap;
+        if (onTap)
+            onTap();
+    };
+    m_disc = new DiscTapArea(m_letters, props, this);
+    m_disc->setObjectName(QStringLiteral("disc"));
+    m_disc->layout()->setAlignment(m_letters, Qt::AlignVCenter);
+    const int side = truncToInt(discSize);
+    m_disc->setFixedSize(side, side);
+    layout->addWidget(m_disc);
     apply();
 }
 
@@ -58,7 +115,7 @@ void VqCircleChar::setProps(std::function<void()> onChanged, std::function<void(
 
 void VqCircleChar::apply()
 {
-    m_look = lookFor(m_text);
+    m_look = resolve(m_text);
     const int side = truncToInt(discSize);
     setFixedSize(QSize(side, side).grownBy(m_margin.toMargins()));
     layout()->setContentsMargins(m_margin.toMargins());
@@ -74,6 +131,10 @@ void VqCircleChar::apply()
                                              .textShadowColor = 0x50000000,
                                              .textShadowOffset = {1, 1},
                                          });
+    // The disc's shadow reaches beyond the margin the callers leave.
+    const double reach = std::max(std::abs(discShadow.offset.x()), std::abs(discShadow.offset.y())) +
+                         std::ceil(blurSigma(discShadow.blurRadius) * 3) + 1;
+    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintDisc(painter); }, .reach = reach});
     update();
 }
 
@@ -82,46 +143,21 @@ QRectF VqCircleChar::discRect() const
     return QRectF(m_margin.left(), m_margin.top(), discSize, discSize);
 }
 
-bool VqCircleChar::onDisc(const QPointF& position) const
+void VqCircleChar::paintDisc(QPainter& painter) const
 {
-    const QPointF d = position - discRect().center();
-    return std::hypot(d.x(), d.y()) <= discSize / 2;
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath disc;
+    disc.addEllipse(discRect());
+    paintBoxShadows(painter, disc, {discShadow});
+    painter.fillPath(disc, QColor::fromRgba(m_look.discColor));
 }
 
 void VqCircleChar::paintEvent(QPaintEvent*)
 {
+    if (OverflowEffect::drawsBelow(this))
+        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath disc;
-    disc.addEllipse(discRect());
-    paintBoxShadows(painter, disc, {BoxShadow{shadowColor, {0, 2}, 4, 0}});
-    painter.fillPath(disc, QColor::fromRgba(m_look.discColor));
-}
-
-void VqCircleChar::mousePressEvent(QMouseEvent* event)
-{
-    // Only the disc reacts, not the corners of its box.
-    if (event->button() != Qt::LeftButton || !onDisc(event->position())) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    event->accept();
-}
-
-void VqCircleChar::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed) {
-        event->ignore();
-        return;
-    }
-    m_pressed = false;
-    event->accept();
-    if (onDisc(event->position())) {
-        const auto onTap = m_onTap;
-        if (onTap)
-            onTap();
-    }
+    paintDisc(painter);
 }
 
 } // namespace varnhold

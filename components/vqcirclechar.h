@@ -1,6 +1,7 @@
 #pragma once
 // The initials of a text as large letters in a coloured disc 140 pixels wide; the colour
-// comes from the initials, so one title always gets the same colour.
+// comes from the initials, so one title always gets the same colour. The disc is a
+// gesture detector without highlight or splash that takes taps on the disc only.
 #include <QMarginsF>
 #include <QRgb>
 #include <QString>
@@ -9,15 +10,8 @@
 
 namespace varnhold {
 
+class VqGestureDetector;
 class velqText;
-
-struct CircleCharLook {
-    QString initials;
-    QRgb discColor;
-    QRgb letterColor;
-
-    bool operator==(const CircleCharLook&) const = default;
-};
 
 class VqCircleChar : public QWidget {
     Q_OBJECT
@@ -26,10 +20,18 @@ public:
     static constexpr QRgb shadowColor = 0x42000000;
     static constexpr double letterSize = 70;
 
+    // Initials, disc colour (white for none) and letter colour (white below 130).
+    struct Look {
+        QString initials;
+        QRgb discColor;
+        QRgb letterColor;
+
+        bool operator==(const Look&) const = default;
+    };
+    static Look resolve(const QString& text);
+
     // round(sqrt(0.299 r² + 0.587 g² + 0.114 b²)), halves away from zero.
     static int brightness(QRgb color);
-    // Initials, disc colour (white for none) and letter colour (white below 130).
-    static CircleCharLook lookFor(const QString& text);
 
     // `onChanged` is kept and never called.
     VqCircleChar(std::function<void()> onChanged, std::function<void()> onTap, const QMarginsF& margin,
@@ -37,26 +39,24 @@ public:
 
     void setProps(std::function<void()> onChanged, std::function<void()> onTap, const QMarginsF& margin,
                   const QString& text);
-    const CircleCharLook& look() const { return m_look; }
-    QRectF discRect() const;
-    velqText* letters() const { return m_letters; }
+    const Look& look() const { return m_look; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool onDisc(const QPointF& position) const;
+    QRectF discRect() const;
+    void paintDisc(QPainter& painter) const;
     void apply();
 
     std::function<void()> m_onChanged;
     std::function<void()> m_onTap;
     QMarginsF m_margin;
     QString m_text;
-    CircleCharLook m_look;
+    Look m_look;
+    // Parts, named for tests: disc (the tap area), letters.
+    VqGestureDetector* m_disc = nullptr;
     velqText* m_letters = nullptr;
-    bool m_pressed = false;
 };
 
 } // namespace varnhold

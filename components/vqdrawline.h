@@ -1,5 +1,6 @@
 #pragma once
 // A solid or dashed line painted through the middle of its box.
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QMarginsF>
@@ -17,11 +18,13 @@ struct EnumInfo<vqLineStyles> {
     static constexpr const char* name = "vqLineStyles";
     static constexpr std::array<const char*, 2> values{"fill", "dash"};
 };
+static_assert(namesEveryValue<vqLineStyles, vqLineStyles::dash>());
 template <>
 struct EnumInfo<vqOrientations> {
     static constexpr const char* name = "vqOrientations";
     static constexpr std::array<const char*, 2> values{"vertical", "horizontal"};
 };
+static_assert(namesEveryValue<vqOrientations, vqOrientations::horizontal>());
 QString toString(vqLineStyles value);
 QString toString(vqOrientations value);
 
@@ -42,7 +45,7 @@ LineSegment solidSegment(double length, double thickness);
 // and every step advances at least one pixel.
 std::vector<LineSegment> dashSegments(double length, double thickness, double dashWidth, double dashSpace);
 
-// The named parameters of VqDrawLine, in the order of its table.
+// The named parameters of VqDrawLine, in alphabetical order.
 struct VqDrawLineProps {
     double height = 10;
     double lineDashSpace = 5;

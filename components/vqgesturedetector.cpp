@@ -1,12 +1,15 @@
 #include "components/vqgesturedetector.h"
 
+#include "components/accessibility.h"
 #include "components/theme.h"
 #include "core/gfx.h"
 #include "core/numbertext.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -29,11 +32,14 @@ VqGestureDetector::VqGestureDetector(QWidget* child, const Props& props, QWidget
     // First build: the colours come from the theme, the controllers are made.
     m_hoverColor = theme().hoverColor;
     m_splashColor = theme().splashColor;
+    m_focusColor = theme().focusColor;
     m_ripple = new AnimationController(rippleDurationMs, this);
     m_fade = new AnimationController(fadeDurationMs, this);
+    m_ripple->setObjectName(QStringLiteral("rippleController"));
+    m_fade->setObjectName(QStringLiteral("fadeController"));
     m_ripple->ticked = [this](double v) {
         m_rippleRadius = v * feedbackRadius;
-        update();
+        OverflowEffect::repaint(this);
     };
     m_ripple->statusChanged = [this](AnimationController::Status s) {
         if (s == AnimationController::Status::completed)
@@ -41,7 +47,7 @@ VqGestureDetector::VqGestureDetector(QWidget* child, const Props& props, QWidget
     };
     m_fade->ticked = [this](double v) {
         m_circleAlpha = v * qAlpha(m_hoverColor);
-        update();
+        OverflowEffect::repaint(this);
     };
 
     m_holdTimer.setSingleShot(true);
@@ -52,6 +58,9 @@ VqGestureDetector::VqGestureDetector(QWidget* child, const Props& props, QWidget
         m_secondPress = false;
         reportTap();
     });
+    installKitAccessibility();
+    applyTapPolicy();
+    OverflowEffect::refresh(this);
 }
 
 void VqGestureDetector::setProps(const Props& props)
@@ -60,7 +69,36 @@ void VqGestureDetector::setProps(const Props& props)
     layout()->setContentsMargins(m_props.padding.toMargins());
     if (!longPressWanted())
         m_holdTimer.stop();
-    update();
+    applyTapPolicy();
+    OverflowEffect::refresh(this);
+    OverflowEffect::repaint(this);
+}
+
+void VqGestureDetector::setChild(QWidget* child)
+{
+    if (child == m_child)
+        return;
+    if (m_child) {
+        layout()->removeWidget(m_child);
+        m_child->deleteLater();
+    }
+    m_child = child;
+    if (child)
+        layout()->addWidget(child);
+}
+
+void VqGestureDetector::applyTapPolicy()
+{
+    // Tab only: a click must not take the focus from a field being edited.
+    if (takesTaps()) {
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    if (hasFocus())
+        clearFocus();
+    setFocusPolicy(Qt::NoFocus);
+    unsetCursor();
 }
 
 QPointF VqGestureDetector::feedbackCenter() const
@@ -68,7 +106,7 @@ QPointF VqGestureDetector::feedbackCenter() const
     return m_props.centerEffect ? QRectF(rect()).center() : m_point;
 }
 
-bool VqGestureDetector::tapWanted() const
+bool VqGestureDetector::takesTaps() const
 {
     return m_props.onTap || m_props.onPressed || m_props.onPressedPosition;
 }
@@ -84,16 +122,20 @@ void VqGestureDetector::resetFeedback()
     m_fade->reset();
 }
 
+void VqGestureDetector::startFeedback(QPointF point)
+{
+    if (!feedbackOn())
+        return;
+    m_point = QPointF(std::abs(point.x()), std::abs(point.y()));
+    OverflowEffect::repaint(this);
+    m_ripple->forward();
+    m_fade->forward();
+}
+
 void VqGestureDetector::tapDown(QMouseEvent* event)
 {
     m_lastTapDown = event->globalPosition();
-    if (feedbackOn()) {
-        const QPointF p = event->position();
-        m_point = QPointF(std::abs(p.x()), std::abs(p.y()));
-        update();
-        m_ripple->forward();
-        m_fade->forward();
-    }
+    startFeedback(event->position());
     m_pressing = true;
     m_cancelled = false;
     m_longPressed = false;
@@ -114,8 +156,7 @@ void VqGestureDetector::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton && m_props.onRightClick) {
         event->accept();
         m_rightPressing = true;
-        const auto callback = m_props.onRightClick;
-        callback(TapDownDetails{event->globalPosition(), event->position()});
+        reportRightClick(TapDownDetails{event->globalPosition(), event->position()});
         return;
     }
     event->ignore();
@@ -155,7 +196,7 @@ void VqGestureDetector::mouseReleaseEvent(QMouseEvent* event)
     m_pressing = false;
     m_holdTimer.stop();
     if (feedbackOn()) {
-        update();
+        OverflowEffect::repaint(this);
         if (m_rippleRadius == feedbackRadius)
             resetFeedback();
     }
@@ -175,6 +216,63 @@ void VqGestureDetector::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     reportTap();
+}
+
+void VqGestureDetector::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (key == Qt::Key_Menu && m_props.onRightClick) {
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            m_menuKeyDown = true;
+            const QPointF centre = QRectF(rect()).center();
+            reportRightClick(TapDownDetails{mapToGlobal(centre), centre});
+        }
+        return;
+    }
+    if (plain && takesTaps() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void VqGestureDetector::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Menu && !event->isAutoRepeat())
+        m_menuKeyDown = false;
+    QWidget::keyReleaseEvent(event);
+}
+
+void VqGestureDetector::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A pointer's right click came as a press; the platforms that turn the context-menu key
+    // into this event may also have sent the key itself.
+    if (event->reason() == QContextMenuEvent::Mouse || !m_props.onRightClick) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!m_menuKeyDown)
+        reportRightClick(TapDownDetails{QPointF(event->globalPos()), QPointF(event->pos())});
+}
+
+void VqGestureDetector::activate()
+{
+    // A tap at the centre, reported at once: a key has no double tap to wait for.
+    const QPointF centre = QRectF(rect()).center();
+    m_lastTapDown = mapToGlobal(centre);
+    startFeedback(centre);
+    reportTap();
+}
+
+void VqGestureDetector::reportRightClick(const TapDownDetails& details)
+{
+    const auto callback = m_props.onRightClick;
+    callback(details);
 }
 
 void VqGestureDetector::reportTap()
@@ -231,11 +329,27 @@ void VqGestureDetector::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
-void VqGestureDetector::paintEvent(QPaintEvent*)
+void VqGestureDetector::focusInEvent(QFocusEvent* event)
 {
-    if (!feedbackOn())
-        return;
-    QPainter painter(this);
+    OverflowEffect::repaint(this);
+    QWidget::focusInEvent(event);
+}
+
+void VqGestureDetector::focusOutEvent(QFocusEvent* event)
+{
+    OverflowEffect::repaint(this);
+    QWidget::focusOutEvent(event);
+}
+
+double VqGestureDetector::overflowReach() const
+{
+    return feedbackOn() || takesTaps() ? feedbackRadius : 0;
+}
+
+void VqGestureDetector::paintOverflow(QPainter& painter) const
+{
+    if (hasFocus())
+        skiaDraw::circle(painter, QRectF(rect()).center(), feedbackRadius, m_focusColor);
     const QPointF center = feedbackCenter();
     if (m_props.circleVisible)
         skiaDraw::circle(painter, center, feedbackRadius,
@@ -244,29 +358,13 @@ void VqGestureDetector::paintEvent(QPaintEvent*)
         skiaDraw::circle(painter, center, m_rippleRadius, m_splashColor);
 }
 
-void wrapInDetector(QBoxLayout* box, QWidget* content, QPointer<VqGestureDetector>& detector,
-                    const std::optional<VqGestureDetectorProps>& props, QWidget* owner)
+void VqGestureDetector::paintEvent(QPaintEvent*)
 {
-    if (props) {
-        if (detector) {
-            detector->setProps(*props);
-            return;
-        }
-        box->removeWidget(content);
-        detector = new VqGestureDetector(content, *props, owner);
-        box->addWidget(detector);
-        content->show();
+    // Without an effect to draw it, the feedback stays inside the box.
+    if (OverflowEffect::drawsOverflowOf(this))
         return;
-    }
-    if (!detector)
-        return;
-    detector->layout()->removeWidget(content);
-    content->setParent(owner);
-    box->addWidget(content);
-    content->show();
-    detector->hide();
-    detector->deleteLater();
-    detector = nullptr;
+    QPainter painter(this);
+    paintOverflow(painter);
 }
 
 } // namespace varnhold

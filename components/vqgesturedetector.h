@@ -1,7 +1,10 @@
 #pragma once
 // The kit's single entry point for taps, double taps, long presses, right clicks and
 // pointer enter and exit, with a fading circle and a growing ripple as touch feedback.
+// With a tap callback it is also the keyboard's way in: it takes Tab focus, shows it with
+// a circle in the theme's focus colour, and Space and Return tap it.
 #include "components/animationcontroller.h"
+#include "components/overflow.h"
 
 #include <QMarginsF>
 #include <QPointF>
@@ -10,9 +13,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <optional>
-
-class QBoxLayout;
 
 namespace varnhold {
 
@@ -28,7 +28,7 @@ struct TapDownDetails {
     QPointF localPosition{};
 };
 
-// The named parameters of VqGestureDetector, in the order of its table.
+// The named parameters of VqGestureDetector, in alphabetical order.
 struct VqGestureDetectorProps {
     bool centerEffect = true;
     bool circleRippleVisible = true;
@@ -45,7 +45,9 @@ struct VqGestureDetectorProps {
     QMarginsF padding{};
 };
 
-class VqGestureDetector : public QWidget {
+// The feedback is painted behind the child and is not cut at the detector's edges: the
+// circle of radius 50 may reach 50 beyond them (see OverflowEffect).
+class VqGestureDetector : public QWidget, public Overflowing {
     Q_OBJECT
 public:
     using Props = VqGestureDetectorProps;
@@ -62,6 +64,10 @@ public:
     const Props& props() const { return m_props; }
     QWidget* child() const { return m_child; }
 
+    // A tap callback is given: the detector takes Tab focus, answers Space and Return and
+    // shows a pointing hand.
+    bool takesTaps() const;
+
     // The feedback state, as the painter sees it.
     QPointF feedbackPoint() const { return m_point; }
     QPointF feedbackCenter() const;
@@ -70,23 +76,36 @@ public:
     QRgb hoverColor() const { return m_hoverColor; }
     QRgb splashColor() const { return m_splashColor; }
     QPointF lastTapDownPosition() const { return m_lastTapDown; }
-    AnimationController* rippleController() const { return m_ripple; }
-    AnimationController* fadeController() const { return m_fade; }
+
+    Layer overflowLayer() const override { return Layer::feedback; }
+    double overflowReach() const override;
+    void paintOverflow(QPainter& painter) const override;
 
 protected:
+    // For components that are a detector around a child they build themselves.
+    void setChild(QWidget* child);
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool feedbackOn() const { return m_props.circleVisible || m_props.circleRippleVisible; }
-    bool tapWanted() const;
     bool longPressWanted() const;
+    void applyTapPolicy();
+    void startFeedback(QPointF point);
     void tapDown(QMouseEvent* event);
+    void activate();
+    void reportRightClick(const TapDownDetails& details);
     void reportTap();
     void reportLongPress();
     void resetFeedback();
@@ -99,6 +118,8 @@ private:
     double m_circleAlpha = 0;
     QRgb m_hoverColor = 0xFFFFFFFF;
     QRgb m_splashColor = 0xFFFFFFFF;
+    QRgb m_focusColor = 0x00000000;
+    // Named "rippleController" and "fadeController".
     AnimationController* m_ripple = nullptr;
     AnimationController* m_fade = nullptr;
 
@@ -111,12 +132,7 @@ private:
     bool m_longPressed = false;
     bool m_secondPress = false;
     bool m_rightPressing = false;
+    bool m_menuKeyDown = false; // the context-menu key reported its right click already
 };
-
-// Puts `content` (an item of `box`) inside a gesture detector with these props, or takes it
-// out again for nullopt. `detector` is the wrapper kept between rebuilds, so a rebuild only
-// changes its props.
-void wrapInDetector(QBoxLayout* box, QWidget* content, QPointer<VqGestureDetector>& detector,
-                    const std::optional<VqGestureDetectorProps>& props, QWidget* owner);
 
 } // namespace varnhold

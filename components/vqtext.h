@@ -2,27 +2,24 @@
 // The kit's text: a main text with up to four side texts, an icon, a prefix and a
 // suffix, a shadow, a box with a background and a bottom border, a preset style and an
 // optional tap handler.
+#include "components/boxedcontent.h"
+#include "components/ownedwidget.h"
 #include "components/textstyle.h"
-#include "components/vqgesturedetector.h"
+#include "components/enumnames.h"
 #include "core/enums.h"
 
 #include <QMarginsF>
 #include <QPointF>
-#include <QPointer>
 #include <QRgb>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
-class QBoxLayout;
 class QHBoxLayout;
-class QPainter;
 class QVBoxLayout;
 
 namespace varnhold {
 
 class TextItem;
-
 class WidgetSlot;
 
 enum class VqTextStyles {
@@ -46,6 +43,7 @@ struct EnumInfo<VqTextStyles> {
         "drawerlinenoborder", "drawerlinesingleborder", "drawerlinewideborder", "neumorphicpositive",
         "neumorphicnegative"};
 };
+static_assert(namesEveryValue<VqTextStyles, VqTextStyles::neumorphicnegative>());
 QString toString(VqTextStyles value);
 
 // How a main text is styled once the parameters and the preset are weighed.
@@ -58,17 +56,18 @@ struct MainTextStyle {
     bool operator==(const MainTextStyle&) const = default;
 };
 
-// The named parameters of VqText, in the order of its table.
+// The named parameters of VqText, in alphabetical order. Move-only: it hands over the
+// icon, the prefix and the suffix.
 struct VqTextProps {
-    QWidget* icon = nullptr;
+    OwnedWidget icon{};
     double iconTextSpacing = 5;
     QMarginsF margin{};
     bool multiLines = false;
     std::function<void()> onTap{};
     QMarginsF padding{};
-    QWidget* prefix = nullptr;
+    OwnedWidget prefix{};
     VqTextStyles style = VqTextStyles::none;
-    QWidget* suffix = nullptr;
+    OwnedWidget suffix{};
     QString textAbove{};
     QRgb textAboveColor = 0x61000000;
     double textAboveFontSize = 8;
@@ -108,47 +107,38 @@ struct VqTextProps {
     bool visible = true;
 };
 
-class VqText : public QWidget {
+class VqText : public BoxedContent {
     Q_OBJECT
 public:
     using Props = VqTextProps;
 
-    // What one build shows: the parameters once the preset has overridden what it names,
-    // the box's two hidden values and the main text's style.
+    // What one build shows, once the preset has overridden what it names: the box, the
+    // values the presets change and the main text's style. The other values are shown as
+    // the Props give them.
     struct Look {
-        Props props{};
-        QRgb background = 0x00000000;
-        double bottomBorderWidth = 0; // 0: no border
-        QRgb bottomBorderColor = 0x00000000;
+        Box box{};
         bool textOnly = false;
+        QMarginsF padding{};
+        TextAlign textAlign = TextAlign::left;
+        bool textExpanded = false;
         MainTextStyle main{};
     };
     static Look resolve(const Props& props);
 
-    // Widgets handed in as icon, prefix or suffix become the text's; one that a later
-    // setProps no longer names is deleted.
-    explicit VqText(const QString& text, const Props& props = {}, QWidget* parent = nullptr);
+    // The icon, prefix and suffix become the text's; a later build without them deletes them.
+    explicit VqText(const QString& text, Props props = {}, QWidget* parent = nullptr);
 
-    void setProps(const QString& text, const Props& props);
+    void setProps(const QString& text, Props props);
     const QString& text() const { return m_text; }
     const Look& look() const { return m_look; }
 
-    // Parts, for callers that measure or probe them.
-    TextItem* mainText() const { return m_main; }
-    VqGestureDetector* detector() const { return m_detector; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void apply();
-    void paintBox(QPainter& painter) const;
-    void wrapForTaps(bool wanted);
+    void apply(Props props);
 
     QString m_text;
     Look m_look;
-    QVBoxLayout* m_boxLayout = nullptr;
-    QWidget* m_content = nullptr;
+    // Parts, named for tests: above, row, icon, gap, prefix, before, mainText, after,
+    // suffix, below (and content, tapArea from the box).
     QVBoxLayout* m_column = nullptr;
     QWidget* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;
@@ -161,7 +151,6 @@ private:
     QWidget* m_gap = nullptr;
     WidgetSlot* m_prefix = nullptr;
     WidgetSlot* m_suffix = nullptr;
-    QPointer<VqGestureDetector> m_detector;
 };
 
 } // namespace varnhold

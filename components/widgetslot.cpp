@@ -13,10 +13,9 @@ WidgetSlot::WidgetSlot(QWidget* parent)
     hide();
 }
 
-void WidgetSlot::setWidget(QWidget* widget)
+void WidgetSlot::setWidget(OwnedWidget owned)
 {
-    if (widget == m_widget)
-        return;
+    QWidget* widget = owned.release();
     if (m_widget) {
         // Later, not now: the old component may be the one whose event led here.
         m_widget->hide();

@@ -1,6 +1,8 @@
 #pragma once
 // A place in a layout for a component handed in by a caller (an icon, a prefix, a
-// child). The slot owns the component; handing in another one deletes the old one.
+// child). The slot owns the component; handing in another one, or none, deletes the old one.
+#include "components/ownedwidget.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -11,8 +13,8 @@ class WidgetSlot : public QWidget {
 public:
     explicit WidgetSlot(QWidget* parent = nullptr);
 
-    // Null empties the slot, which then takes no space.
-    void setWidget(QWidget* widget);
+    // An empty holder empties the slot, which then takes no space.
+    void setWidget(OwnedWidget widget);
     QWidget* widget() const { return m_widget; }
 
 private:

@@ -140,6 +140,7 @@ void GlobalTranslations::startCommonLoad()
     const quint64 token = ++m_commonLoadToken;
     const QString language = m_locale.languageCode;
     const quint64 generation = m_languageGeneration;
+    // State as parameters, not captures: the lambda dies with this statement (README, Coroutine rules).
     startDetached(
         [](GlobalTranslations* self, quint64 token, QString language, quint64 generation) -> QCoro::Task<> {
             try {

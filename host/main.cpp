@@ -7,6 +7,22 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+
+#ifdef _WIN32
+namespace {
+
+void ShowErrorBox(const std::string& reason)
+{
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, reason.c_str(), -1, nullptr, 0);
+    std::wstring text(length > 0 ? static_cast<std::size_t>(length) : 1, L'\0');
+    if (length > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, reason.c_str(), -1, text.data(), length);
+    ::MessageBoxW(nullptr, text.c_str(), L"brimvale", MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+#endif
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE prev, LPWSTR command_line, int show_command)
 {
@@ -30,9 +46,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE prev, LPWSTR command_line, int
     const brimvale::Win32Window::Size size(1024, 768);
     if (!window.Open(L"", origin, size)) {
         // Say what is missing: without a line here the program would just vanish.
-        const std::string& reason = window.CreationError();
-        std::fprintf(stderr, "brimvale: %s\n", reason.empty() ? "the main window could not be created" : reason.c_str());
+        const std::string& error = window.CreationError();
+        const std::string reason = error.empty() ? "the main window could not be created" : error;
+        std::fprintf(stderr, "brimvale: %s\n", reason.c_str());
         std::fflush(stderr);
+#ifdef _WIN32
+        // Started from Explorer, a GUI program has no console that would show the line.
+        ShowErrorBox(reason);
+#endif
         return 1;
     }
     window.SetQuitWhenClosed(true);

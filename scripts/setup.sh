@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev uuid-dev libsqlite3-0 libsqlite3-dev
   fonts-dejavu-core xvfb xauth x11-utils imagemagick
-  g++-mingw-w64-x86-64 tzdata
+  g++-mingw-w64-x86-64 wine wine64 tzdata
 )
 # npm fetches the icon font; a machine may carry its own Node.js build that bundles npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -38,6 +38,7 @@ bool CardCalculation::refresh(const dataCompoundInterestValues& shared)
         return false;
     m_datas.values->update(shared);
     m_datas.calculation();
+    ++m_calculations;
     return true;
 }
 

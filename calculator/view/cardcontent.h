@@ -27,9 +27,12 @@ public:
 
     const dataCompoundInterestDatas& datas() const { return m_datas; }
     const dataCompoundInterestValues& copy() const { return *m_datas.values; }
+    // How often it calculated: the cards' owners check that an edit costs one each.
+    int calculations() const { return m_calculations; }
 
 private:
     dataCompoundInterestDatas m_datas; // its values start at the defaults
+    int m_calculations = 0;
 };
 
 // The ring's items: total deposits, then total interest (fixed titles, never shown).

@@ -81,7 +81,7 @@ void Database::close()
 }
 
 // The jobs are named before they are awaited: gcc 12 destroys a lambda temporary inside
-// a co_await expression twice.
+// a co_await expression twice (README, Coroutine rules).
 QCoro::Task<void> Database::execute(QString sql, QList<Value> args)
 {
     auto job = [sql = std::move(sql), args = std::move(args)](SqliteConnection& c) { c.execute(sql, args); };

@@ -79,7 +79,9 @@ private:
 };
 } // namespace detail
 
-class Database : public std::enable_shared_from_this<Database> {
+// The handle holds no reference to itself for its requests: closing it (or the end of the
+// program) drains the worker even while the coroutines of requests made before wait on.
+class Database {
 public:
     // Opens (and creates) the file on a new worker; fails with the layer's DbError.
     static QCoro::Task<std::shared_ptr<Database>> open(QString path, QString libraryName);
@@ -97,12 +99,14 @@ public:
 
     // One request: f(connection) runs on the worker with nothing else between its
     // statements. f must not touch UI-thread state. Name the lambda before awaiting:
-    // gcc 12 destroys a capturing lambda temporary inside a co_await expression twice.
+    // gcc 12 destroys a capturing lambda temporary inside a co_await expression twice
+    // (README, Coroutine rules).
     template <typename F>
     auto run(F f) -> QCoro::Task<std::invoke_result_t<F&, SqliteConnection&>>
     {
         using R = std::invoke_result_t<F&, SqliteConnection&>;
-        auto keepAlive = shared_from_this();
+        // Only the future is used after the suspension: the worker's job ends before the
+        // handle can (its destructor drains the queue).
         detail::QueuedFutureAwaiter<R> answer(post<R>(std::move(f)));
         if constexpr (std::is_void_v<R>)
             co_await answer;

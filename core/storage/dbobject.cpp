@@ -96,9 +96,16 @@ QString valueTable(dbValueTypes kind)
                   toString(kind));
 }
 
-// Names go between apostrophes in the lookup conditions.
+// Names go between apostrophes in the lookup conditions. SQLite ends a statement's text
+// at a NUL, so a name holding one is refused before anything is written.
 QString quoted(const QString& name)
 {
+    if (name.contains(QChar(u'\0'))) {
+        QString shown = name;
+        shown.replace(QChar(u'\0'), QStringLiteral("\\0"));
+        throw DbError(QStringLiteral("INVALID_NAME"), QStringLiteral("An object-store name cannot hold a NUL character"),
+                      shown);
+    }
     QString n = name;
     n.replace(u'\'', QStringLiteral("''"));
     return u'\'' + n + u'\'';
@@ -119,7 +126,7 @@ QCoro::Task<int64_t> classId(QString name)
     if (found > 0)
         co_return found;
     const int64_t id = co_await sqlite::insertRowAsync(QStringLiteral("OBJECT_CLASS"));
-    const QList<Value> args{Value(name)}; // named: gcc 12 mishandles braced lists in co_await
+    const QList<Value> args{Value(name)}; // named before co_await, for gcc 12 (README, Coroutine rules)
     co_await sqlite::database()->execute(
         QStringLiteral("UPDATE [OBJECT_CLASS] SET [Name]=? WHERE [Id]=") + QString::number(id), args);
     co_return id;
@@ -212,19 +219,10 @@ QCoro::Task<std::optional<QString>> getValueText(QString className, QString attr
 QCoro::Task<void> dbObject::checkTable()
 {
     auto guard = co_await storeLock().lock();
-    for (const TableDef& t : tables()) {
-        if (co_await sqlite::tableExistAsync(t.name))
-            continue;
-        // A table and its indexes come together, so a failure never leaves a table
-        // whose indexes are missing for good.
-        auto job = [statements = createStatements(t)](SqliteConnection& c) {
-            c.inTransaction([&] {
-                for (const QString& s : statements)
-                    c.execute(s);
-            });
-        };
-        co_await sqlite::database()->run(std::move(job));
-    }
+    // Each table with its indexes in one request, so a failure never leaves a table whose
+    // indexes are missing for good.
+    for (const TableDef& t : tables())
+        co_await sqlite::createTableIfMissing(t.name, createStatements(t));
 }
 
 QCoro::Task<int64_t> dbObject::getClassIdAsync(QString name)

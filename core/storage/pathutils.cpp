@@ -4,14 +4,37 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <climits>
 
 namespace varnhold {
 
 namespace {
 QString g_rootOverride;
 QChar g_separator;
+
+// Whether the system refuses the path for its length alone: the whole path, or one name in it.
+bool tooLongForTheSystem(const QString& path)
+{
+#ifdef _WIN32
+    constexpr qsizetype maxPath = 260 - 1; // MAX_PATH with its terminating NUL, in UTF-16 units
+    constexpr qsizetype maxName = 255;
+    auto length = [](const QString& s) { return s.size(); };
+#else
+    constexpr qsizetype maxPath = PATH_MAX - 1;
+    constexpr qsizetype maxName = NAME_MAX;
+    auto length = [](const QString& s) { return QFile::encodeName(s).size(); };
+#endif
+    const QString clean = QDir::fromNativeSeparators(path);
+    if (length(clean) > maxPath)
+        return true;
+    for (const QString& name : clean.split(u'/', Qt::SkipEmptyParts))
+        if (length(name) > maxName)
+            return true;
+    return false;
+}
 } // namespace
 
 QChar pathUtils::separator() { return g_separator.isNull() ? QDir::separator() : g_separator; }
@@ -61,6 +84,9 @@ QCoro::Task<QString> pathUtils::checkAndCreate(QString path)
     if (QFileInfo(path).isDir())
         co_return path;
     if (!QDir().mkpath(path)) {
+        if (tooLongForTheSystem(path))
+            throw DbError(QStringLiteral("FOLDER_CREATE_FAILED"), QStringLiteral("The folder cannot be created"),
+                          path + QStringLiteral(": the path is too long for the system"));
         // Name the part of the path that blocks it when it is a file.
         QString blocker;
         for (QString p = QDir::cleanPath(QDir::fromNativeSeparators(path)); !p.isEmpty();) {

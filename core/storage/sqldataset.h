@@ -1,6 +1,7 @@
 #pragma once
 // The in-memory rows of one table with a current row: filled by a query, written back by
 // insert or update. The SQL text and the conversions come from the subclass's hooks.
+#include "core/async.h"
 #include "core/columnmap.h"
 #include "core/localdatetime.h"
 #include "core/storage/sqlite.h"
@@ -9,6 +10,8 @@
 #include <QString>
 #include <concepts>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -53,15 +56,23 @@ struct ToMapOptions {
     bool calcColumns = false;
 };
 
+// A data set belongs to a page and can be destroyed while one of its coroutines waits on
+// the worker (the page closed during a load). No coroutine here touches the data set after
+// a suspension unless it still exists: each holds a weak reference to a token the data set
+// owns and checks it through whileAlive. The owner still checks itself after its own await.
 template <DataSetRow Row>
 class sqlDataSet {
 public:
     explicit sqlDataSet(QString tableName) : m_tableName(std::move(tableName)) {}
     virtual ~sqlDataSet() = default;
+    sqlDataSet(const sqlDataSet&) = delete;
+    sqlDataSet& operator=(const sqlDataSet&) = delete;
 
     // --- hooks ---
     // The SELECT text: only the current file's rows that are not deleted, an extra
     // condition (may be empty), the subclass's order, every column instead of its list.
+    // Like every coroutine of the data set, it touches the data set only before its
+    // first suspension.
     virtual QCoro::Task<QString> getCommand(bool filter, QString condition, bool order, bool selectAll) = 0;
     virtual std::vector<Row> fromListMap(const std::vector<ColumnMap>& rows) = 0;
     virtual ColumnMap toMap(const Row& row, ToMapOptions options = {}) = 0;
@@ -77,22 +88,34 @@ public:
 
     // Loads the rows of the subclass's query (one row for an id); the number loaded.
     // The current index is kept: after an addRow a fill of one row leaves no current
-    // row. A failed fill keeps the previous rows.
+    // row. A failed fill keeps the previous rows. 0 when the data set was destroyed
+    // during the load.
     QCoro::Task<int64_t> fill(int64_t id = -1)
     {
+        const std::weak_ptr<const void> life = m_life;
         const QString condition = id == -1 ? QString()
                                            : QStringLiteral("[") + tableName() + QStringLiteral("].[Id] = ") +
                                                  QString::number(id);
-        const QString sql = co_await getCommand(true, condition, true, false);
-        std::vector<Row> loaded = co_await _getListAsync(sql);
-        rows = std::move(loaded);
+        auto command = whileAlive(life, getCommand(true, condition, true, false));
+        const std::optional<QString> sql = co_await std::move(command);
+        if (!sql)
+            co_return 0;
+        auto list = whileAlive(life, _getListAsync(*sql));
+        std::optional<std::vector<Row>> loaded = co_await std::move(list);
+        if (!loaded)
+            co_return 0;
+        rows = std::move(*loaded);
         co_return int64_t(rows.size());
     }
 
+    // The row models of the query; none when the data set was destroyed meanwhile.
     QCoro::Task<std::vector<Row>> _getListAsync(QString sql)
     {
-        const auto result = co_await sqlite::database()->query(sql);
-        co_return fromListMap(result);
+        auto query = whileAlive(m_life, sqlite::database()->query(sql));
+        const std::optional<SqliteConnection::Rows> result = co_await std::move(query);
+        if (!result)
+            co_return std::vector<Row>();
+        co_return fromListMap(*result);
     }
 
     // A copy through the map becomes the current row; the row handed in is not kept.
@@ -130,11 +153,13 @@ public:
         if (!inRange(index))
             throw DbError(QStringLiteral("NO_CURRENT_ROW"), QStringLiteral("The data set has no current row"),
                           tableName());
+        const std::weak_ptr<const void> life = m_life;
         const QString table = tableName();
         if (int64_t(rows[size_t(index)].Id) < 0) {
             ColumnMap map = toMap(rows[size_t(index)]);
+            // The new Id is the result even when the data set is gone: the row is stored.
             const int64_t id = co_await sqlite::insert(table, map);
-            if (inRange(index))
+            if (!life.expired() && inRange(index))
                 rows[size_t(index)].Id = id;
             co_return id;
         }
@@ -142,19 +167,21 @@ public:
         row.ModDate = LocalDateTime::now();
         const int64_t id = int64_t(row.Id);
         ColumnMap map = toMap(row);
-        const QList<Value> args{Value(id)}; // named: gcc 12 mishandles braced lists in co_await
+        const QList<Value> args{Value(id)}; // named before co_await, for gcc 12 (README, Coroutine rules)
         const int64_t changed = co_await sqlite::update(table, map, args);
         // An update that reached no row would otherwise report a save that never happened.
         if (changed == 0)
             throw DbError(QStringLiteral("ROW_NOT_FOUND"), QStringLiteral("The row to update is not in the table"),
                           table + QStringLiteral(" Id ") + QString::number(id));
-        co_return inRange(index) ? int64_t(rows[size_t(index)].Id) : id;
+        co_return !life.expired() && inRange(index) ? int64_t(rows[size_t(index)].Id) : id;
     }
 
 private:
     bool inRange(int64_t i) const { return i >= 0 && i < int64_t(rows.size()); }
 
     QString m_tableName;
+    // Expires with the data set; the coroutines above hold weak references to it.
+    std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };
 
 } // namespace varnhold

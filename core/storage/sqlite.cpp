@@ -25,15 +25,44 @@ std::optional<int64_t> firstInt(const SqliteConnection::Rows& rows)
     return std::nullopt;
 }
 
-// An application quit must not leave the worker running into static teardown.
-void installQuitHook()
+const QString kTableListSql = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+
+QStringList tableNames(const SqliteConnection::Rows& rows)
 {
+    QStringList names;
+    for (const ColumnMap& row : rows)
+        names << DataUtils::checkString(row, QStringLiteral("name"));
+    return names;
+}
+
+bool holdsTable(const QStringList& names, const QString& table)
+{
+    const QString wanted = table.toUpper();
+    for (const QString& n : names)
+        if (n.toUpper() == wanted)
+            return true;
+    return false;
+}
+
+void shutdownAtEnd() { sqlite::shutdown(); }
+
+// The worker must drain and close the file on every way the program ends: the host deletes
+// its application object and returns without emitting aboutToQuit (post routines run in
+// that destructor), and exit() ends the process with the object still there.
+void installShutdownHooks()
+{
+    static const bool atExit = [] {
+        std::atexit(shutdownAtEnd);
+        return true;
+    }();
+    (void)atExit;
     static QPointer<QCoreApplication> hooked;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || hooked == app)
         return;
     hooked = app;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { sqlite::shutdown(); });
+    qAddPostRoutine(shutdownAtEnd);
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, shutdownAtEnd);
 }
 
 QCoro::Task<int64_t> insertCopy(QString table, ColumnMap map)
@@ -49,11 +78,11 @@ QCoro::Task<int64_t> updateCopy(QString table, ColumnMap map, QList<Value> args)
 
 } // namespace
 
-std::shared_ptr<Database> sqlite::database()
+Database* sqlite::database()
 {
     if (!db)
         throw DbError::notInitialised();
-    return db;
+    return db.get();
 }
 
 void sqlite::setLibraryName(const QString& name) { g_libraryName = name; }
@@ -77,7 +106,6 @@ void sqlite::replaceBooleans(ColumnMap& map)
 
 QCoro::Task<void> sqlite::dbInitialise()
 {
-    installQuitHook();
     dbName = QStringLiteral("brimvale.db");
 
     co_await pathUtils::initDataPath();
@@ -101,45 +129,55 @@ QCoro::Task<void> sqlite::dbInitialise()
     if (auto old = std::exchange(db, nullptr))
         old->close();
     db = co_await Database::open(dbPath, libraryName());
+    installShutdownHooks();
 
     co_await dbObject::checkTable();
 
-    if (!co_await tableExistAsync(QStringLiteral("DATABASEINFO"))) {
-        // One request in one transaction: a failed insert must not leave the table
-        // without its row for good.
-        const QString insert = QStringLiteral("INSERT INTO [DATABASEINFO] ([AddDate], [ModDate], [Version], [GUID]) "
-                                              "VALUES(datetime('now','localtime'), datetime('now','localtime'), 1, '") +
-                               Guid::get() + QStringLiteral("')");
-        auto job = [insert](SqliteConnection& c) {
-            c.inTransaction([&] {
-                c.execute(QStringLiteral("CREATE TABLE [DATABASEINFO] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                         "[AddDate] DATETIME, [ModDate] DATETIME, [Version] FLOAT, [GUID] TEXT)"));
-                c.execute(QStringLiteral("CREATE INDEX [DATABASEINFO_GUID] ON [DATABASEINFO] ([GUID])"));
-                c.execute(insert);
-            });
-        };
-        co_await database()->run(std::move(job));
-    }
+    // The table and its one row come together: a failed insert must not leave the table
+    // without its row for good, and a second process never adds a second row.
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE [DATABASEINFO] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "[AddDate] DATETIME, [ModDate] DATETIME, [Version] FLOAT, [GUID] TEXT)"),
+        QStringLiteral("CREATE INDEX [DATABASEINFO_GUID] ON [DATABASEINFO] ([GUID])"),
+        QStringLiteral("INSERT INTO [DATABASEINFO] ([AddDate], [ModDate], [Version], [GUID]) "
+                       "VALUES(datetime('now','localtime'), datetime('now','localtime'), 1, '") +
+            Guid::get() + QStringLiteral("')"),
+    };
+    co_await createTableIfMissing(QStringLiteral("DATABASEINFO"), statements);
+}
+
+bool sqlite::createTableIfMissing(SqliteConnection& connection, const QString& table, const QStringList& statements)
+{
+    // The usual case, a table that is there, needs no write lock.
+    if (holdsTable(tableNames(connection.query(kTableListSql)), table))
+        return false;
+    return connection.inWriteTransaction([&] {
+        if (holdsTable(tableNames(connection.query(kTableListSql)), table))
+            return false;
+        for (const QString& s : statements)
+            connection.execute(s);
+        return true;
+    });
+}
+
+QCoro::Task<bool> sqlite::createTableIfMissing(QString table, QStringList statements)
+{
+    auto job = [table = std::move(table), statements = std::move(statements)](SqliteConnection& c) {
+        return createTableIfMissing(c, table, statements);
+    };
+    co_return co_await database()->run(std::move(job));
 }
 
 QCoro::Task<QStringList> sqlite::tableListAsync()
 {
-    const auto rows =
-        co_await database()->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
-    QStringList names;
-    for (const ColumnMap& row : rows)
-        names << DataUtils::checkString(row, QStringLiteral("name"));
-    co_return names;
+    const auto rows = co_await database()->query(kTableListSql);
+    co_return tableNames(rows);
 }
 
 QCoro::Task<bool> sqlite::tableExistAsync(QString table)
 {
     const QStringList names = co_await tableListAsync();
-    const QString wanted = table.toUpper();
-    for (const QString& n : names)
-        if (n.toUpper() == wanted)
-            co_return true;
-    co_return false;
+    co_return holdsTable(names, table);
 }
 
 QCoro::Task<int64_t> sqlite::getRowsCountAsync(QString table)

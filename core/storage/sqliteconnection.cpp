@@ -3,6 +3,9 @@
 #include "core/storage/dberror.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <map>
 #include <mutex>
 #include <sqlite3.h> // types and constants only: the functions come from the loaded library
@@ -54,6 +57,8 @@ struct SqliteApi {
     decltype(&::sqlite3_last_insert_rowid) last_insert_rowid = nullptr;
     decltype(&::sqlite3_db_readonly) db_readonly = nullptr;
     decltype(&::sqlite3_busy_timeout) busy_timeout = nullptr;
+    decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
+    decltype(&::sqlite3_vfs_find) vfs_find = nullptr;
 
     SqliteApi() = default;
     SqliteApi(const SqliteApi&) = delete;
@@ -138,6 +143,8 @@ std::shared_ptr<const SqliteApi> loadLibrary(const QString& libraryName)
     VARNHOLD_RESOLVE(last_insert_rowid);
     VARNHOLD_RESOLVE(db_readonly);
     VARNHOLD_RESOLVE(busy_timeout);
+    VARNHOLD_RESOLVE(get_autocommit);
+    VARNHOLD_RESOLVE(vfs_find);
 #undef VARNHOLD_RESOLVE
     loaded[libraryName] = api;
     return api;
@@ -151,6 +158,25 @@ void notifySpy(const QString& sql)
     std::lock_guard lock(g_spyMutex);
     if (g_spy)
         g_spy(sql);
+}
+
+// UTF-8 of a text to store; a lone surrogate would become "?" there, changing the
+// user's text without a word, so it is refused.
+QByteArray utf8Of(const QString& text, const QString& sql, int argument)
+{
+    if (!text.isValidUtf16())
+        throw DbError(QStringLiteral("INVALID_TEXT"),
+                      QStringLiteral("The text is not valid UTF-16 (a lone surrogate) and cannot be stored unchanged"),
+                      argument == 0 ? sql : QStringLiteral("argument %1 of %2").arg(argument).arg(sql));
+    return text.toUtf8();
+}
+
+// Tried, not guessed from permission bits: the owner may be another user, the folder may
+// be immutable or on a read-only mount, and root passes the bits anyway.
+bool canCreateFileIn(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.brimvale-write-test-XXXXXX"));
+    return probe.open();
 }
 
 bool isBlank(const char* text)
@@ -190,8 +216,25 @@ SqliteConnection::~SqliteConnection()
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, const QString& libraryName)
 {
     auto api = loadLibrary(libraryName);
-    sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
+    // SQLite cannot open a file whose journal's path ("-journal" appended) would be longer
+    // than its system layer allows, and says only "unable to open database file".
+    const sqlite3_vfs* vfs = api->vfs_find(nullptr);
+    const qsizetype fullLength = QFileInfo(path).absoluteFilePath().toUtf8().size();
+    if (vfs && fullLength + qsizetype(sizeof("-journal") - 1) > vfs->mxPathname)
+        throw DbError(DbError::sqliteCodeName(SQLITE_CANTOPEN_FULLPATH),
+                      QStringLiteral("The path of the database is too long for the system (%1 bytes, at most %2)")
+                          .arg(fullLength)
+                          .arg(vfs->mxPathname - qsizetype(sizeof("-journal") - 1)),
+                      path, SQLITE_CANTOPEN_FULLPATH);
+    // The journal is made beside the file at each write: a folder that cannot be written
+    // would let every save fail one by one (or fail the open with a vague error).
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() && !canCreateFileIn(folder))
+        throw DbError(DbError::sqliteCodeName(SQLITE_READONLY_DIRECTORY),
+                      QStringLiteral("The folder of the database cannot be written"),
+                      QDir::toNativeSeparators(folder), SQLITE_READONLY_DIRECTORY);
+    sqlite3* db = nullptr;
     const int rc = api->open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? api->extended_errcode(db) : rc;
@@ -239,7 +282,7 @@ struct SqliteConnection::Statement {
 SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Value>& args, bool wantRows)
 {
     notifySpy(sql);
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = utf8Of(sql, sql, 0);
     Statement st{*m_api};
     const char* tail = nullptr;
     int rc = m_api->prepare_v2(m_db, text.constData(), int(text.size()), &st.stmt, &tail);
@@ -277,7 +320,7 @@ SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Val
             rc = m_api->bind_double(st.stmt, pos, *v.ifDouble());
             break;
         case Value::Kind::Text:
-            texts.push_back(v.ifText()->toUtf8());
+            texts.push_back(utf8Of(*v.ifText(), sql, pos));
             rc = m_api->bind_text(st.stmt, pos, texts.back().constData(), int(texts.back().size()), SQLITE_STATIC);
             break;
         case Value::Kind::DateTime:
@@ -384,11 +427,17 @@ int64_t SqliteConnection::lastInsertRowid() const { return m_api->last_insert_ro
 
 int64_t SqliteConnection::changes() const { return m_api->changes(m_db); }
 
-void SqliteConnection::rollbackQuietly() noexcept
+bool SqliteConnection::isAutocommit() const { return m_api->get_autocommit(m_db) != 0; }
+
+void SqliteConnection::rollbackQuietly(bool outermost) noexcept
 {
     try {
-        execute(QStringLiteral("ROLLBACK TO varnhold_tx"));
-        execute(QStringLiteral("RELEASE varnhold_tx"));
+        if (outermost) {
+            execute(QStringLiteral("ROLLBACK"));
+        } else {
+            execute(QStringLiteral("ROLLBACK TO varnhold_tx"));
+            execute(QStringLiteral("RELEASE varnhold_tx"));
+        }
     } catch (...) {
         // The failing statement may already have ended the transaction.
     }

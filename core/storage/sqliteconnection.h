@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -50,26 +52,25 @@ public:
     int64_t lastInsertRowid() const;
     int64_t changes() const;
 
-    // Runs f inside a savepoint: released when f returns, rolled back when it throws
-    // (the error is passed on). Nests inside an open transaction.
+    // Runs f inside a transaction: committed when f returns, rolled back when it throws
+    // (the error is passed on). Outermost, it is a transaction of its own, ended by a full
+    // ROLLBACK: releasing a savepoint that opened the transaction would commit whatever the
+    // connection's stale view of the file had set up (a fresh file's first page), over
+    // another connection's work. Inside an open transaction it is a savepoint.
     template <typename F>
     auto inTransaction(F&& f) -> decltype(f())
     {
-        execute(QStringLiteral("SAVEPOINT varnhold_tx"));
-        try {
-            if constexpr (std::is_void_v<decltype(f())>) {
-                f();
-                execute(QStringLiteral("RELEASE varnhold_tx"));
-            } else {
-                auto r = f();
-                execute(QStringLiteral("RELEASE varnhold_tx"));
-                return r;
-            }
-        } catch (...) {
-            rollbackQuietly();
-            throw;
-        }
+        return transact(false, std::forward<F>(f));
     }
+    // The same, taking the write lock at the start when outermost (BEGIN IMMEDIATE): what f
+    // reads then cannot change under it before it writes.
+    template <typename F>
+    auto inWriteTransaction(F&& f) -> decltype(f())
+    {
+        return transact(true, std::forward<F>(f));
+    }
+    // False while a transaction is open on the connection.
+    bool isAutocommit() const;
 
     // Identifier quoting for generated statements: "name" with inner quotes doubled.
     static QString quoteIdentifier(const QString& name);
@@ -84,7 +85,30 @@ private:
     struct Statement;
     Rows run(const QString& sql, const QList<Value>& args, bool wantRows);
     [[noreturn]] void fail(int rc, const QString& details) const;
-    void rollbackQuietly() noexcept;
+    void rollbackQuietly(bool outermost) noexcept;
+
+    template <typename F>
+    auto transact(bool immediate, F&& f) -> decltype(f())
+    {
+        const bool outermost = isAutocommit();
+        execute(!outermost ? QStringLiteral("SAVEPOINT varnhold_tx")
+                : immediate ? QStringLiteral("BEGIN IMMEDIATE")
+                            : QStringLiteral("BEGIN"));
+        const QString end = outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE varnhold_tx");
+        try {
+            if constexpr (std::is_void_v<decltype(f())>) {
+                f();
+                execute(end);
+            } else {
+                auto r = f();
+                execute(end);
+                return r;
+            }
+        } catch (...) {
+            rollbackQuietly(outermost); // a COMMIT that failed leaves the transaction open
+            throw;
+        }
+    }
 
     std::shared_ptr<const SqliteApi> m_api;
     sqlite3* m_db;

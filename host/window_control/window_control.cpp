@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -57,9 +58,45 @@ bool IsMainWindowClass(HWND window)
     return SameClassName(name, kMainWindowClass);
 }
 
+template <typename Function>
+Function SystemFunction(HMODULE module, const char* name)
+{
+    const FARPROC proc = ::GetProcAddress(module, name);
+    return proc ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc)) : nullptr;
+}
+
+// GetDpiForWindow exists from Windows 10 (1607) on and GetDpiForMonitor from 8.1 on: both are
+// looked up when needed, so the program still loads on the older systems its manifest names,
+// which give the screen's DPI.
 UINT WindowDpi(HWND window)
 {
-    const UINT dpi = ::GetDpiForWindow(window);
+    UINT dpi = 0;
+    if (const HMODULE user32 = ::LoadLibraryW(L"user32.dll")) {
+        using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+        if (const auto get_dpi_for_window = SystemFunction<GetDpiForWindowFunction>(user32, "GetDpiForWindow"))
+            dpi = get_dpi_for_window(window);
+        ::FreeLibrary(user32);
+    }
+    if (dpi == 0) {
+        if (const HMODULE shcore = ::LoadLibraryW(L"shcore.dll")) {
+            using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+            constexpr int kEffectiveDpi = 0; // MDT_EFFECTIVE_DPI
+            UINT x = 0;
+            UINT y = 0;
+            if (const auto get_dpi_for_monitor = SystemFunction<GetDpiForMonitorFunction>(shcore, "GetDpiForMonitor");
+                get_dpi_for_monitor &&
+                SUCCEEDED(get_dpi_for_monitor(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kEffectiveDpi,
+                                              &x, &y)))
+                dpi = x;
+            ::FreeLibrary(shcore);
+        }
+    }
+    if (dpi == 0) {
+        if (const HDC screen = ::GetDC(nullptr)) {
+            dpi = static_cast<UINT>(std::max(0, ::GetDeviceCaps(screen, LOGPIXELSX)));
+            ::ReleaseDC(nullptr, screen);
+        }
+    }
     return dpi == 0 ? USER_DEFAULT_SCREEN_DPI : dpi;
 }
 
@@ -92,6 +129,15 @@ bool WorkAreaOf(HMONITOR monitor, RECT* work)
 bool InLogicalRange(LONG value, LONG minimum)
 {
     return value >= minimum && value <= BRIMVALE_WC_MAX_LOGICAL;
+}
+
+// A window a few times larger than the virtual screen (every monitor) shows nothing more, and
+// its backing store alone would take gigabytes: such sizes (in pixels) are refused.
+bool FitsTheScreens(LONG width, LONG height)
+{
+    constexpr LONG kScreensPerSide = 3;
+    return width <= kScreensPerSide * ::GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+           height <= kScreensPerSide * ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
 }
 
 void ApplyMinimumSize(HWND window, MINMAXINFO* info)
@@ -133,6 +179,8 @@ LRESULT Place(HWND window, BrimvaleWindowPlacement* block)
     if (size) {
         width = Scale(placement.width, dpi);
         height = Scale(placement.height, dpi);
+        if (!FitsTheScreens(width, height))
+            return BRIMVALE_WC_REFUSED;
     }
     if (move) {
         x = Scale(placement.x, dpi);
@@ -298,12 +346,16 @@ BOOL ApiSetMinimumSize(LONG width, LONG height)
 {
     if (!InLogicalRange(width, 0) || !InLogicalRange(height, 0))
         return FALSE;
+    const HWND main_window = ApiMainWindow();
+    const UINT dpi = main_window ? WindowDpi(main_window) : USER_DEFAULT_SCREEN_DPI;
+    if (!FitsTheScreens(Scale(width, dpi), Scale(height, dpi)))
+        return FALSE;
     State& s = TheState();
     s.min_width = width;
     s.min_height = height;
     // The frame asks for its limits again.
-    if (const HWND window = ApiMainWindow())
-        ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+    if (main_window)
+        ::SetWindowPos(main_window, nullptr, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }

@@ -45,10 +45,23 @@ ChannelSide Other(ChannelSide side)
     return side == ChannelSide::Native ? ChannelSide::Application : ChannelSide::Native;
 }
 
+std::optional<QVariant> ToJson(const QVariant& value, int depth);
+
 } // namespace
 
 std::optional<QVariant> toJsonValue(const QVariant& value)
 {
+    return ToJson(value, 0);
+}
+
+namespace {
+
+std::optional<QVariant> ToJson(const QVariant& value, int depth)
+{
+    // Lists and maps are converted recursively: a bound on the nesting keeps a hostile value
+    // from overflowing the stack.
+    if (depth > kMaxJsonDepth)
+        return std::nullopt;
     if (!value.isValid() || value.isNull())
         return QVariant();
     switch (value.typeId()) {
@@ -89,7 +102,7 @@ std::optional<QVariant> toJsonValue(const QVariant& value)
     case QMetaType::QVariantList: {
         QVariantList out;
         for (const QVariant& v : value.toList()) {
-            const auto item = toJsonValue(v);
+            const auto item = ToJson(v, depth + 1);
             if (!item)
                 return std::nullopt;
             out.append(*item);
@@ -101,7 +114,7 @@ std::optional<QVariant> toJsonValue(const QVariant& value)
         QVariantMap out;
         const QVariantMap in = value.toMap();
         for (auto it = in.begin(); it != in.end(); ++it) {
-            const auto item = toJsonValue(it.value());
+            const auto item = ToJson(it.value(), depth + 1);
             if (!item)
                 return std::nullopt;
             out.insert(it.key(), *item);
@@ -112,13 +125,15 @@ std::optional<QVariant> toJsonValue(const QVariant& value)
     case QMetaType::QJsonObject:
     case QMetaType::QJsonArray:
     case QMetaType::QJsonDocument:
-        return toJsonValue(QJsonValue::fromVariant(value).toVariant());
+        return ToJson(QJsonValue::fromVariant(value).toVariant(), depth);
     case QMetaType::Nullptr:
         return QVariant();
     default:
         return std::nullopt;
     }
 }
+
+} // namespace
 
 struct MethodReply::Pending {
     ReplyHandler onReply;

@@ -13,8 +13,12 @@
 
 namespace brimvale::engine {
 
+// Lists and maps nested deeper than this are not carried.
+inline constexpr int kMaxJsonDepth = 256;
+
 // A normalised copy of a JSON-compatible value (integers as qint64, string lists as lists),
-// or nothing for a value JSON cannot carry (a date, bytes, NaN or an infinity, an object).
+// or nothing for a value JSON cannot carry (a date, bytes, NaN or an infinity, an object,
+// nesting deeper than kMaxJsonDepth).
 std::optional<QVariant> toJsonValue(const QVariant& value);
 
 struct MethodCall {

@@ -26,6 +26,10 @@ struct MonitorDescription {
 void SetMonitorLayout(std::vector<MonitorDescription> monitors);
 std::vector<MonitorDescription> MonitorLayout();
 
+// Functions of the system libraries that the described machine lacks (an older Windows):
+// GetProcAddress does not find them. Empty: every function this layer's libraries export.
+void SetMissingSystemFunctions(std::vector<std::string> names);
+
 // The pointer position GetCursorPos reports; none goes back to the real pointer.
 void SetCursorPosition(std::optional<POINT> position);
 

@@ -14,7 +14,8 @@ namespace brimvale::win32 {
 
 // The process's Qt application object, made on first use: the message queue needs Qt's event
 // loop before any engine exists. An application object that exists already is used as it is.
-// Null when the process has a Qt application object without widgets.
+// Null when the process has a Qt application object without widgets. Without a display to
+// show windows on, the process ends with exit code 1 and a line saying so.
 QApplication* EnsureQtApplication();
 
 // After the program's entry has returned: runs the pending deletions and ends the application

@@ -14,25 +14,18 @@ using adtest::FakeAdNetwork;
 
 namespace {
 
-// Every test starts from the run's start state: banners off, application starting,
-// the null network, the machine's own device, no data connection.
+// The test main puts every setting back after each test; a table of cases inside one
+// test starts each case from the start state with reset().
 class AdsTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override
-    {
-        reset();
-        adMobNAF::setNetwork(nullptr);
-    }
-
     static void reset()
     {
         adsData::resetForTests();
         adMobNAF::resetBannerControllerForTests();
+        adMobNAF::setNetwork(nullptr);
         globalVar::initAppPerform = false;
         Internet::asDataConnection = false;
         Device::setOverride(Device::Kind::real);
-        BannerAdWidgetNAF::setIntervalsForTests(std::nullopt, std::nullopt);
     }
 
     static void allowBanners()

@@ -112,7 +112,7 @@ TEST(SeriePieCharts, MergesTitlesWithoutCaseAndRates)
     EXPECT_FALSE(pie.isEmpty());
 
     pie.add(QStringLiteral("INTÉRÊTS"), -100000);
-    EXPECT_EQ(pie.items.size(), 2u);
+    ASSERT_EQ(pie.items.size(), 2u);
     EXPECT_LT(pie.getTotal(), 0);
     EXPECT_EQ(pie.items[0].rate, 0) << "a negative total gives no rates";
     EXPECT_EQ(pie.items[1].rate, 0);

@@ -33,6 +33,7 @@ TEST(AnimationController, RunsForwardAndCompletes)
     EXPECT_DOUBLE_EQ(c.value(), 1.0);
     EXPECT_FALSE(c.isAnimating());
     EXPECT_EQ(r.statuses, (std::vector<Status>{Status::forward, Status::completed}));
+    ASSERT_FALSE(r.values.empty());
     EXPECT_EQ(r.values.back(), 1.0);
 }
 
@@ -80,6 +81,7 @@ TEST(AnimationController, ResetJumpsToZero)
     EXPECT_EQ(c.value(), 0.0);
     EXPECT_FALSE(c.isAnimating());
     EXPECT_EQ(c.status(), Status::dismissed);
+    ASSERT_FALSE(r.values.empty());
     EXPECT_EQ(r.values.back(), 0.0);
     // Stopped: later times change nothing.
     c.setCurrentTime(600);

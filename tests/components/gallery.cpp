@@ -15,13 +15,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHoverEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 
 using namespace varnhold;
 
@@ -83,6 +87,12 @@ public:
             QApplication::processEvents();
         fit();
         QApplication::processEvents();
+        // The window gives its first Tab stop the focus; these sheets show the rest state.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        if (prepare)
+            prepare();
+        QApplication::processEvents();
         const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
         if (!root->grab().save(path)) {
             std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(path));
@@ -92,6 +102,8 @@ public:
     }
     QWidget* root;
     QVBoxLayout* column;
+    // Runs once the sheet is shown, before the grab (to focus or hover a part).
+    std::function<void()> prepare;
 };
 
 QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
@@ -104,6 +116,21 @@ QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
         l->addWidget(c);
     l->addStretch();
     return w;
+}
+
+// A tap down at `at`, then the animations stopped at the given times.
+void freeze(VqGestureDetector* det, QPointF at, int rippleMs, int fadeMs)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, det->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(det, &press);
+    auto* ripple = det->findChild<AnimationController*>(QStringLiteral("rippleController"));
+    auto* fade = det->findChild<AnimationController*>(QStringLiteral("fadeController"));
+    ripple->setCurrentTime(rippleMs);
+    fade->setCurrentTime(fadeMs);
+    for (AnimationController* a : {ripple, fade})
+        if (a->state() == QAbstractAnimation::Running)
+            a->pause();
 }
 
 vqIcons* icon(char32_t code, QRgb color, double size, bool regular = false)
@@ -135,8 +162,8 @@ void texts()
                                                                 new VqText("Creux", {.style = VqTextStyles::neumorphicnegative, .textColor = 0xFFE0E0E0, .textFontSize = 24, .textFontWeight = 700})}),
           0xFFE0E0E0);
     s.add("VqText with icon, prefix, side texts, suffix",
-          new VqText("3000.00", {.icon = icon(0xF51E, 0xFFFFC107, 16), .prefix = new VqText("€", {.textColor = 0xFF646464}),
-                                 .suffix = icon(0xF05A, 0xFF448AFF, 14), .textAbove = "Versement initial",
+          new VqText("3000.00", {.icon = OwnedWidget(icon(0xF51E, 0xFFFFC107, 16)), .prefix = OwnedWidget(new VqText("€", {.textColor = 0xFF646464})),
+                                 .suffix = OwnedWidget(icon(0xF05A, 0xFF448AFF, 14)), .textAbove = "Versement initial",
                                  .textAfter = "par an", .textBefore = "env.", .textBelow = "montant en euros",
                                  .textFontSize = 14}));
     s.add("VqText multiLines, centred",
@@ -171,7 +198,7 @@ void texts()
         v.add(QStringLiteral("velqText ") + name + " (on blue)", new velqText("Mes calculs", {.style = style}), 0xFF2196F3);
     v.add("velqText backColor amber, centre, not expanded", new velqText("Centré", {.backColor = 0xFFFFC107, .horizontalAlignment = MainAxisAlignment::center, .padding = {8, 4, 8, 4}, .widthExpanded = false}), 0, Qt::AlignHCenter);
     v.add("velqText icon + text after, right aligned main text",
-          new velqText("1500.00", {.icon = icon(0xF073, 0xFF969696, 16, true), .textAfter = "/an", .textAlign = TextAlign::right, .textFontSize = 14}));
+          new velqText("1500.00", {.icon = OwnedWidget(icon(0xF073, 0xFF969696, 16, true)), .textAfter = "/an", .textAlign = TextAlign::right, .textFontSize = 14}));
     v.save("velqtext");
 }
 
@@ -231,19 +258,29 @@ void painted()
         auto* child = new VqText("Appuyez ici", {.padding = {20, 20, 20, 20}});
         auto* det = new VqGestureDetector(child, {.centerEffect = centre});
         det->setFixedSize(220, 110);
-        // A tap down at (60, 40), then the animations stopped at the given times.
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, 40), det->mapToGlobal(QPointF(60, 40)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(det, &press);
-        det->rippleController()->setCurrentTime(rippleMs);
-        det->fadeController()->setCurrentTime(fadeMs);
-        for (AnimationController* a : {det->rippleController(), det->fadeController()})
-            if (a->state() == QAbstractAnimation::Running)
-                a->pause();
+        freeze(det, QPointF(60, 40), rippleMs, fadeMs);
         return det;
     };
     d.add("VqGestureDetector, centre effect: 200 ms and 500 ms after tap down", row({frozen(true, 200, 200), frozen(true, 500, 300)}), 0xFFFAFAFA);
     d.add("790 ms with centre effect; 600 ms without, at the tap point (60, 40)", row({frozen(true, 790, 300), frozen(false, 600, 300)}), 0xFFFAFAFA);
+    // Small tap areas: the circle of 50 is not cut at their edges.
+    auto* small = new QWidget;
+    small->setFixedHeight(130);
+    auto* smallRow = new QHBoxLayout(small);
+    smallRow->setContentsMargins(50, 0, 0, 0);
+    smallRow->setSpacing(90);
+    auto* image = new ImageButton(IconFonts::solid(0xF1EC), 0xFF448AFF, 24, [] {}, {.tooltip = "Calculer"});
+    auto* text = new VqText("Une ligne", {.onTap = [] {}});
+    auto* ink = new velqText("Encre", {.onTap = [] {}, .widthExpanded = false});
+    for (QWidget* w : {static_cast<QWidget*>(image), static_cast<QWidget*>(text), static_cast<QWidget*>(ink)})
+        smallRow->addWidget(w, 0, Qt::AlignVCenter);
+    smallRow->addStretch();
+    d.add("ImageButton 44 x 44; one-line VqText with onTap; velqText with onTap (its ink stays on it)", small, 0xFFFAFAFA);
+    d.prepare = [image, text, ink] {
+        freeze(image, QPointF(22, 22), 500, 300);
+        freeze(text->findChild<VqGestureDetector*>(), QPointF(20, 8), 300, 300);
+        freeze(ink->findChild<VqGestureDetector*>(), QPointF(20, 8), 500, 300);
+    };
     d.save("gesturedetector");
 }
 
@@ -259,7 +296,11 @@ void buttons()
                new VqIconButton(0xFF448AFF, [] {}, {8, 8, 8, 8}, {.roundCorners = cornersPositions::topleft, .text = "Coin"}),
                new VqIconButton(0xFF1976D2, [] {}, {8, 8, 8, 8}, {.borderRadius = 3, .height = 30, .text = "OK"}),
                new VqIconButton(0xFF9E9E9E, [] {}, {8, 8, 8, 8}, {})}, 0));
-    s.add("VqIconButton with a child", new VqIconButton(0xFFFF5722, [] {}, {8, 8, 8, 8}, {.child = icon(0xF1EC, 0xFFFFFFFF, 20)}), 0, Qt::AlignLeft);
+    auto* unpadded = row({new VqIconButton(0xFF1976D2, [] {}, {}, {.text = "Sans marge"}),
+                          new VqIconButton(0xFF4CAF50, [] {}, {}, {.roundCorners = cornersPositions::none, .text = "Carré"})}, 24);
+    unpadded->layout()->setContentsMargins(12, 12, 12, 12);
+    s.add("VqIconButton with padding 0: the elevation is drawn past the button", unpadded);
+    s.add("VqIconButton with a child", new VqIconButton(0xFFFF5722, [] {}, {8, 8, 8, 8}, {.child = OwnedWidget(icon(0xF1EC, 0xFFFFFFFF, 20))}), 0, Qt::AlignLeft);
     s.add("ImageButton 24 px (tooltip \"Calculer\"), ImageButton regular 18 px",
           row({new ImageButton(IconFonts::solid(0xF1EC), 0xFF448AFF, 24, [] {}, {.tooltip = "Calculer"}),
                new ImageButton(IconFonts::regular(0xF073), 0xFF646464, 18, [] {})}));
@@ -273,7 +314,127 @@ void buttons()
     c.add("VqCircleChar: \"\", \"Plan épargne\", \"A\", \"12 mois\" (margin 10, 10, 10, 20)",
           row({new VqCircleChar([] {}, [] {}, {10, 10, 10, 20}, ""), new VqCircleChar([] {}, [] {}, {10, 10, 10, 20}, "Plan épargne"),
                new VqCircleChar([] {}, [] {}, {10, 10, 10, 20}, "A"), new VqCircleChar([] {}, [] {}, {10, 10, 10, 20}, "12 mois")}, 0));
+    auto* tight = row({new VqCircleChar([] {}, [] {}, {0, 0, 0, 20}, "Plan épargne"),
+                       new VqCircleChar([] {}, [] {}, {0, 0, 0, 20}, "A")}, 24);
+    tight->layout()->setContentsMargins(16, 16, 16, 0);
+    c.add("VqCircleChar with the callers' margin (0, 0, 0, 20): the shadow goes on past the widget", tight);
     c.save("circlechar");
+}
+
+// One component in a window of its own, with a part focused or hovered, grabbed.
+struct Shot {
+    QString caption;
+    QImage image;
+};
+
+Shot shoot(const QString& caption, QWidget* component, QRgb background, const std::function<void(QWidget*)>& state)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(background));
+    window.setPalette(pal);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(36, 36, 36, 36);
+    layout->addWidget(component, 0, Qt::AlignCenter);
+    window.resize(window.sizeHint());
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    if (state)
+        state(component);
+    QApplication::processEvents();
+    return {caption, window.grab().toImage()};
+}
+
+// The keyboard focus of each tappable component (focus and hover of the raised button too),
+// one picture.
+void keyboard()
+{
+    auto focusOn = [](const char* part) {
+        return [part](QWidget* component) {
+            QWidget* target = part ? component->findChild<QWidget*>(QString::fromLatin1(part)) : component;
+            target->setFocus(Qt::TabFocusReason);
+        };
+    };
+    auto raised = [] { return new VqIconButton(0xFF1976D2, [] {}, {}, {.text = "OK"}); };
+    const QRgb blue = 0xFF2196F3, white = 0xFFFFFFFF, grey = 0xFFEEEEEE;
+    std::vector<std::vector<Shot>> rows;
+    rows.push_back({
+        shoot("VqIconButton at rest (no padding)", raised(), white, {}),
+        shoot("focus", raised(), white, focusOn(nullptr)),
+        shoot("hover", raised(), white,
+              [](QWidget* b) {
+                  const QPointF p(b->width() / 2.0, b->height() / 2.0);
+                  QHoverEvent hover(QEvent::HoverMove, p, b->mapToGlobal(p), p);
+                  QApplication::sendEvent(b, &hover);
+              }),
+        shoot("pressed", raised(), white, [](QWidget* b) { static_cast<VqIconButton*>(b)->setDown(true); }),
+    });
+    auto flat = [] { return new ImageFlatButton(IconFonts::solid(0xF03A), 0xFFFFFFFF, [] {}, "Mes calculs"); };
+    rows.push_back({
+        shoot("ImageFlatButton at rest", flat(), blue, {}),
+        shoot("focus", flat(), blue, focusOn(nullptr)),
+        shoot("ImageButton focus", new ImageButton(IconFonts::solid(0xF1EC), 0xFF448AFF, 24, [] {}, {.tooltip = "Calculer"}),
+              white, focusOn(nullptr)),
+        shoot("velqCheckImage focus", new velqCheckImage(true, [](bool) {}), white, focusOn(nullptr)),
+    });
+    rows.push_back({
+        shoot("VqText settingline, onTap: focus", new VqText("Réglages", {.onTap = [] {}, .style = VqTextStyles::settingline}),
+              grey, focusOn("tapArea")),
+        shoot("velqText drawerline, onTap: focus",
+              new velqText("Mes calculs", {.onTap = [] {}, .style = velqTextStyles::drawerlinesingleborder}), blue,
+              focusOn("tapArea")),
+        shoot("VqGestureDetector focus", new VqGestureDetector(new VqText("Suivant"), {.onTap = [] {}}), white,
+              focusOn(nullptr)),
+    });
+    rows.push_back({
+        shoot("VqCircleChar focus (margin 0, 0, 0, 20)", new VqCircleChar([] {}, [] {}, {0, 0, 0, 20}, "Plan épargne"),
+              0xFFF5F5F5, focusOn("disc")),
+    });
+
+    const int gap = 10, caption = 16;
+    QFont f = QApplication::font();
+    f.setPixelSize(10);
+    const QFontMetrics metrics(f);
+    auto cellWidth = [&](const Shot& shot) {
+        return std::max(shot.image.width(), metrics.horizontalAdvance(shot.caption));
+    };
+    int width = 0, height = gap;
+    for (const auto& r : rows) {
+        int w = gap, h = 0;
+        for (const Shot& shot : r) {
+            w += cellWidth(shot) + gap;
+            h = std::max(h, shot.image.height());
+        }
+        width = std::max(width, w);
+        height += caption + h + gap;
+    }
+    QImage out(width, height, QImage::Format_ARGB32);
+    out.fill(0xFFFFFFFF);
+    QPainter painter(&out);
+    painter.setFont(f);
+    painter.setPen(QColor(0x88, 0x88, 0x88));
+    int y = gap;
+    for (const auto& r : rows) {
+        int x = gap, h = 0;
+        for (const Shot& shot : r) {
+            painter.drawText(QPointF(x, y + 11), shot.caption);
+            painter.drawImage(QPoint(x, y + caption), shot.image);
+            x += cellWidth(shot) + gap;
+            h = std::max(h, shot.image.height());
+        }
+        y += caption + h + gap;
+    }
+    painter.end();
+    const QString path = QDir(outDir).filePath(QStringLiteral("keyboard.png"));
+    if (!out.save(path)) {
+        std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(path));
+        ++failures;
+    }
 }
 
 } // namespace
@@ -289,6 +450,7 @@ int main(int argc, char** argv)
     texts();
     painted();
     buttons();
+    keyboard();
     std::printf("gallery: PNG files in %s\n", qPrintable(outDir));
     return failures ? 1 : 0;
 }

@@ -77,9 +77,12 @@ TEST(LegendGeometry, CellsFillRowByRow)
 TEST(LegendGeometry, NarrowCellsGiveNoNegativeLabelWidth)
 {
     const auto cells = legendCells(2, 2, 30);
+    ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[1].dot.x(), 15);
     EXPECT_EQ(cells[1].label.width(), 0);
-    EXPECT_EQ(legendCells(3, 0, 90)[2].dot.y(), 2 * 18 + 3);
+    const auto three = legendCells(3, 0, 90);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[2].dot.y(), 2 * 18 + 3);
 }
 
 TEST(IconGeometry, GlyphCentredByItsRoundedUpSize)

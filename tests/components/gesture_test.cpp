@@ -69,6 +69,16 @@ protected:
 
 using Log = std::vector<std::string>;
 
+AnimationController* ripple(VqGestureDetector* d)
+{
+    return kittest::part<AnimationController>(d, "rippleController");
+}
+
+AnimationController* fade(VqGestureDetector* d)
+{
+    return kittest::part<AnimationController>(d, "fadeController");
+}
+
 } // namespace
 
 TEST_F(GestureTest, TapReportsPressedPositionThenTapWithTheGlobalPosition)
@@ -204,8 +214,8 @@ TEST_F(GestureTest, FeedbackWithoutCallbacks)
     QTest::mousePress(d, Qt::LeftButton, {}, QPoint(7, 5));
     EXPECT_EQ(d->feedbackPoint(), QPointF(7, 5));
     EXPECT_EQ(d->feedbackCenter(), QPointF(7, 5));
-    EXPECT_TRUE(d->rippleController()->isAnimating());
-    EXPECT_TRUE(d->fadeController()->isAnimating());
+    EXPECT_TRUE(ripple(d)->isAnimating());
+    EXPECT_TRUE(fade(d)->isAnimating());
     QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(7, 5));
     // With the centre effect the feedback is at the centre wherever the tap falls.
     d->setProps({});
@@ -217,7 +227,7 @@ TEST_F(GestureTest, NoFeedbackFlagsChangeNothing)
     auto* d = show({.circleRippleVisible = false, .circleVisible = false, .onTap = [this] { log.push_back("tap"); }});
     QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(d->feedbackPoint(), QPointF(0, 0));
-    EXPECT_FALSE(d->rippleController()->isAnimating());
+    EXPECT_FALSE(ripple(d)->isAnimating());
     EXPECT_EQ(log, (Log{"tap"}));
 }
 
@@ -225,8 +235,8 @@ TEST_F(GestureTest, FeedbackGrowsFadesInAndVanishesAtTheEnd)
 {
     auto* d = show({});
     QTest::mousePress(d, Qt::LeftButton, {}, QPoint(50, 50));
-    d->rippleController()->setCurrentTime(400);
-    d->fadeController()->setCurrentTime(300);
+    ripple(d)->setCurrentTime(400);
+    fade(d)->setCurrentTime(300);
     EXPECT_DOUBLE_EQ(d->rippleRadius(), 25);
     EXPECT_DOUBLE_EQ(d->circleAlpha(), qAlpha(d->hoverColor()));
     // Where ripple and circle overlap the centre turns grey.
@@ -234,10 +244,10 @@ TEST_F(GestureTest, FeedbackGrowsFadesInAndVanishesAtTheEnd)
     const QRgb centre = image.pixel(100, 50);
     EXPECT_LT(qRed(centre), 250);
     EXPECT_EQ(qRed(centre), qGreen(centre));
-    d->rippleController()->setCurrentTime(800);
+    ripple(d)->setCurrentTime(800);
     EXPECT_EQ(d->rippleRadius(), 0);
     EXPECT_EQ(d->circleAlpha(), 0);
-    EXPECT_FALSE(d->fadeController()->isAnimating());
+    EXPECT_FALSE(fade(d)->isAnimating());
     QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(50, 50));
 }
 

@@ -1,7 +1,9 @@
 // Preset resolution of the two text components, as tables.
+#include "components/textitem.h"
 #include "components/velqtext.h"
 #include "components/vqtext.h"
 #include "core/gfx.h"
+#include "tests/components/kit_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -39,22 +41,22 @@ TEST(VqTextPresets, Table)
         SCOPED_TRACE(toString(style).toStdString());
         // The caller's own values, which the presets override where they name them.
         const VqText::Look look = VqText::resolve({.style = style, .textAlign = TextAlign::right, .textFontStyle = FontStyle::italic});
-        EXPECT_EQ(look.background, e.background);
-        EXPECT_EQ(look.props.padding, e.padding);
-        EXPECT_EQ(look.bottomBorderWidth, e.border);
+        EXPECT_EQ(look.box.background, e.background);
+        EXPECT_EQ(look.padding, e.padding);
+        EXPECT_EQ(look.box.bottomBorderWidth, e.border);
         if (e.border > 0) {
-            EXPECT_EQ(look.bottomBorderColor, e.borderColor);
+            EXPECT_EQ(look.box.bottomBorderColor, e.borderColor);
         }
-        EXPECT_EQ(look.props.textColor, e.textColor);
-        EXPECT_EQ(look.props.textFontSize, e.fontSize);
-        EXPECT_EQ(look.props.textFontWeight, e.weight);
+        EXPECT_EQ(look.main.look.color, e.textColor);
+        EXPECT_EQ(look.main.look.fontSize, e.fontSize);
+        EXPECT_EQ(look.main.look.fontWeight, e.weight);
         const QString name = toString(style);
         const bool setting = name.contains(QStringLiteral("setting"));
         const bool drawer = name.contains(QStringLiteral("drawer"));
         // setting... force left and expanded; drawer... only the font style.
-        EXPECT_EQ(look.props.textAlign, setting ? TextAlign::left : TextAlign::right);
-        EXPECT_EQ(look.props.textExpanded, setting);
-        EXPECT_EQ(look.props.textFontStyle, setting || drawer ? FontStyle::normal : FontStyle::italic);
+        EXPECT_EQ(look.textAlign, setting ? TextAlign::left : TextAlign::right);
+        EXPECT_EQ(look.textExpanded, setting);
+        EXPECT_EQ(look.main.look.fontStyle, setting || drawer ? FontStyle::normal : FontStyle::italic);
         EXPECT_EQ(look.textOnly, style == VqTextStyles::textonly);
     }
 }
@@ -62,9 +64,9 @@ TEST(VqTextPresets, Table)
 TEST(VqTextPresets, CallersPaddingWins)
 {
     const QMarginsF own(3, 4, 5, 6);
-    EXPECT_EQ(VqText::resolve({.padding = own, .style = VqTextStyles::settingline}).props.padding, own);
-    EXPECT_EQ(VqText::resolve({.padding = own, .style = VqTextStyles::drawerlinewideborder}).props.padding, own);
-    EXPECT_EQ(VqText::resolve({.style = VqTextStyles::settingline}).props.padding, QMarginsF(10, 0, 0, 0));
+    EXPECT_EQ(VqText::resolve({.padding = own, .style = VqTextStyles::settingline}).padding, own);
+    EXPECT_EQ(VqText::resolve({.padding = own, .style = VqTextStyles::drawerlinewideborder}).padding, own);
+    EXPECT_EQ(VqText::resolve({.style = VqTextStyles::settingline}).padding, QMarginsF(10, 0, 0, 0));
 }
 
 TEST(VqTextPresets, MainStylePrecedence)
@@ -83,8 +85,8 @@ TEST(VqTextPresets, MainStylePrecedence)
     EXPECT_EQ(own.look.fontSize, 9);
     EXPECT_EQ(own.look.shadows, (std::vector<TextShadow>{{0x50000000, {2, 2}, 5}}));
     // Side texts keep their own parameters whatever the main style.
-    const auto side = VqText::resolve({.textAfterColor = 0xFF123456, .textStyle = given});
-    EXPECT_EQ(side.props.textAfterColor, 0xFF123456u);
+    const VqText side("main", {.textAfter = "after", .textAfterColor = 0xFF123456, .textStyle = given});
+    EXPECT_EQ(kittest::part<TextItem>(&side, "after")->look().color, 0xFF123456u);
     // textonly ignores textStyle and textWithoutStyle.
     const auto only = VqText::resolve({.style = VqTextStyles::textonly, .textColor = 0xFF0000FF, .textStyle = given,
                                        .textWithoutStyle = true}).main;
@@ -121,17 +123,16 @@ TEST(velqTextPresets, Table)
         SCOPED_TRACE(toString(style).toStdString());
         const velqText::Look look = velqText::resolve(
             {.backColor = 0xFF112233, .style = style, .textAlign = TextAlign::right, .textFontStyle = FontStyle::italic});
-        EXPECT_EQ(look.background, e.background);
-        EXPECT_EQ(look.props.padding, e.padding);
-        EXPECT_EQ(look.bottomBorderWidth, e.border);
+        EXPECT_EQ(look.box.background, e.background);
+        EXPECT_EQ(look.padding, e.padding);
+        EXPECT_EQ(look.box.bottomBorderWidth, e.border);
         if (e.border > 0) {
-            EXPECT_EQ(look.bottomBorderColor, e.borderColor);
+            EXPECT_EQ(look.box.bottomBorderColor, e.borderColor);
         }
         EXPECT_EQ(look.main.color, e.textColor);
         EXPECT_EQ(look.main.fontSize, e.fontSize);
         EXPECT_EQ(look.main.fontWeight, e.weight);
-        // No preset touches the alignment; the named ones set the font style.
-        EXPECT_EQ(look.props.textAlign, TextAlign::right);
+        // The named presets set the font style.
         const bool named = style != velqTextStyles::none && style != velqTextStyles::textonly;
         EXPECT_EQ(look.main.fontStyle, named ? FontStyle::normal : FontStyle::italic);
     }

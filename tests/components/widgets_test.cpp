@@ -16,6 +16,7 @@
 #include "tests/components/kit_test_support.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTextDocument>
@@ -26,6 +27,7 @@
 
 using namespace varnhold;
 using kittest::grabImage;
+using kittest::part;
 
 namespace {
 
@@ -35,39 +37,20 @@ constexpr int holdMs = kittest::ShortGestureIntervals::holdMs;
 // A white window holding the widgets in a column without margins.
 class WidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        host = std::make_unique<QWidget>();
-        host->setAutoFillBackground(true);
-        QPalette pal = host->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        host->setPalette(pal);
-        column = new QVBoxLayout(host.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-    }
     void TearDown() override
     {
-        host.reset();
+        sheet.host.reset();
         TextScale::setPlatform(1.0);
     }
     template <typename W>
     W* add(W* widget, Qt::Alignment align = {})
     {
-        column->addWidget(widget, 0, align);
-        return widget;
+        return sheet.add(widget, align);
     }
-    void show(int width = 300)
-    {
-        column->addStretch();
-        host->setGeometry(100, 200, width, std::max(100, host->sizeHint().height()));
-        host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        QCoreApplication::processEvents();
-    }
+    void show(int width = 300) { ASSERT_TRUE(sheet.show(width)); }
 
-    std::unique_ptr<QWidget> host;
-    QVBoxLayout* column = nullptr;
+    kittest::Sheet sheet;
+    std::unique_ptr<QWidget>& host = sheet.host;
     std::vector<std::string> log;
     kittest::ShortGestureIntervals intervals;
 };
@@ -92,7 +75,7 @@ TEST_F(WidgetTest, InvisibleVqTextTakesNoSpace)
 TEST_F(WidgetTest, VqTextSideTextsAndIconGap)
 {
     auto* plain = add(new VqText("Total"));
-    auto* withIcon = add(new VqText("Total", {.icon = new vqIcons({}, 10), .iconTextSpacing = 7}));
+    auto* withIcon = add(new VqText("Total", {.icon = OwnedWidget(new vqIcons({}, 10)), .iconTextSpacing = 7}));
     auto* spacingOnly = add(new VqText("Total", {.iconTextSpacing = 30}));
     auto* sides = add(new VqText("Total", {.textAbove = "above", .textBelow = "below which never wraps at all"}));
     show(120);
@@ -118,24 +101,25 @@ TEST_F(WidgetTest, VqTextPresetBoxPixels)
     // White background, then the 1-pixel bottom border.
     EXPECT_EQ(image.pixel(image.width() - 2, 1), 0xFFFFFFFFu);
     EXPECT_EQ(image.pixel(image.width() - 2, image.height() - 1), 0xFFF0F0F0u);
-    EXPECT_EQ(t->mainText()->mapTo(t, QPoint(0, 0)).x(), 10);
+    EXPECT_EQ(part(t, "mainText")->mapTo(t, QPoint(0, 0)).x(), 10);
 }
 
 TEST_F(WidgetTest, VqTextTapIsReportedAfterTheDoubleTapTimeOut)
 {
     auto* t = add(new VqText("Appuyez", {.onTap = [this] { log.push_back("tap"); }, .padding = {10, 10, 10, 10}}));
     show();
-    QTest::mouseClick(t->mainText(), Qt::LeftButton);
+    QWidget* main = part(t, "mainText");
+    QTest::mouseClick(main, Qt::LeftButton);
     EXPECT_TRUE(log.empty());
     testsupport::spin(doubleClickMs + 150);
     EXPECT_EQ(log, (std::vector<std::string>{"tap"}));
     // A double tap or a long press reports nothing.
     log.clear();
-    QTest::mouseClick(t->mainText(), Qt::LeftButton);
-    QTest::mouseClick(t->mainText(), Qt::LeftButton);
-    QTest::mousePress(t->mainText(), Qt::LeftButton);
+    QTest::mouseClick(main, Qt::LeftButton);
+    QTest::mouseClick(main, Qt::LeftButton);
+    QTest::mousePress(main, Qt::LeftButton);
     testsupport::spin(holdMs + 150);
-    QTest::mouseRelease(t->mainText(), Qt::LeftButton);
+    QTest::mouseRelease(main, Qt::LeftButton);
     testsupport::spin(doubleClickMs + 150);
     EXPECT_TRUE(log.empty());
 }
@@ -145,22 +129,23 @@ TEST_F(WidgetTest, TextOnlyIgnoresTapsAndDrawsNoBox)
     auto* t = add(new VqText("Seul", {.onTap = [this] { log.push_back("tap"); }, .style = VqTextStyles::textonly,
                                       .textAbove = "above"}));
     show();
-    EXPECT_EQ(t->detector(), nullptr);
-    QTest::mouseClick(t->mainText(), Qt::LeftButton);
+    TextItem* main = part<TextItem>(t, "mainText");
+    EXPECT_EQ(t->findChild<VqGestureDetector*>(), nullptr);
+    QTest::mouseClick(main, Qt::LeftButton);
     testsupport::spin(doubleClickMs + 150);
     EXPECT_TRUE(log.empty());
     for (TextItem* item : t->findChildren<TextItem*>()) {
-        if (item != t->mainText()) {
+        if (item != main) {
             EXPECT_FALSE(item->isVisible());
         }
     }
     // Gaining and losing the tap handler keeps the same text item.
-    TextItem* main = t->mainText();
     t->setProps("Seul", {.onTap = [this] { log.push_back("tap"); }});
-    ASSERT_NE(t->detector(), nullptr);
+    ASSERT_NE(t->findChild<VqGestureDetector*>(), nullptr);
     t->setProps("Seul", {});
-    EXPECT_EQ(t->detector(), nullptr);
-    EXPECT_EQ(t->mainText(), main);
+    kittest::flushDeletes();
+    EXPECT_EQ(t->findChild<VqGestureDetector*>(), nullptr);
+    EXPECT_EQ(part<TextItem>(t, "mainText"), main);
 }
 
 TEST_F(WidgetTest, RebuildRepaintsWithTheNewValues)
@@ -190,7 +175,8 @@ TEST_F(WidgetTest, OverflowingTextFadesOut)
     auto* t = add(new VqText("WWWWWWWWWWWWWWWWWWWWWWWW", {.textColor = 0xFF000000, .textExpanded = true}), Qt::AlignLeft);
     t->setFixedWidth(100);
     show();
-    EXPECT_TRUE(t->mainText()->block().overflows(t->mainText()->size()));
+    auto* main = part<TextItem>(t, "mainText");
+    EXPECT_TRUE(main->block().overflows(main->size()));
     const QImage image = grabImage(t);
     const int y = image.height() / 2;
     auto darkest = [&](int x0, int x1) {
@@ -209,14 +195,15 @@ TEST_F(WidgetTest, VelqTextScalesWithThePlatformAndTheSubtreeLimit)
     auto* v = add(new velqText("Échelle", {.textFontSize = 10}));
     auto* q = add(new VqText("Échelle", {.textFontSize = 10}));
     show();
-    const int base = v->mainText()->sizeHint().height();
+    auto* vmain = part<TextItem>(v, "mainText");
+    const int base = vmain->sizeHint().height();
     TextScale::setPlatform(2.0);
-    EXPECT_GT(v->mainText()->sizeHint().height(), base * 1.7);
+    EXPECT_GT(vmain->sizeHint().height(), base * 1.7);
     // VqText lays its main text out at exactly scale 1.
-    EXPECT_EQ(q->mainText()->sizeHint().height(), base);
+    EXPECT_EQ(part(q, "mainText")->sizeHint().height(), base);
     TextScale::limitSubtree(host.get(), 1.3);
-    EXPECT_DOUBLE_EQ(TextScale::effective(v->mainText()), 1.3);
-    EXPECT_EQ(v->mainText()->block().font().pixelSize(), 13);
+    EXPECT_DOUBLE_EQ(TextScale::effective(vmain), 1.3);
+    EXPECT_EQ(vmain->block().font().pixelSize(), 13);
 }
 
 TEST_F(WidgetTest, VelqTextWidthExpandedOrNatural)
@@ -329,26 +316,31 @@ TEST_F(WidgetTest, IconObjectWithoutIconDrawsNothing)
 
 TEST_F(WidgetTest, IconButtonSizesAndRadius)
 {
-    EXPECT_DOUBLE_EQ(VqIconButton::radiusFor({}), (theme().buttonHeight + 20) / 2);
-    EXPECT_DOUBLE_EQ(VqIconButton::radiusFor({.borderRadius = 3}), 3);
-    EXPECT_DOUBLE_EQ(VqIconButton::radiusFor({.height = 30, .margin = {0, 0, 0, 0}}), 15);
+    EXPECT_DOUBLE_EQ(VqIconButton::resolve({}).radius, (theme().buttonHeight + 20) / 2);
+    EXPECT_DOUBLE_EQ(VqIconButton::resolve({.borderRadius = 3}).radius, 3);
+    EXPECT_DOUBLE_EQ(VqIconButton::resolve({.height = 30, .margin = {0, 0, 0, 0}}).radius, 15);
     int presses = 0;
     auto* b = add(new VqIconButton(0xFF1976D2, [&] { ++presses; }, {8, 8, 8, 8}, {.text = "OK"}), Qt::AlignLeft);
     auto* empty = add(new VqIconButton(0xFF1976D2, [] {}, {}, {}), Qt::AlignLeft);
     auto* hidden = add(new VqIconButton(0xFF1976D2, [] {}, {}, {.visible = false}));
     show();
-    EXPECT_EQ(b->face()->height(), qRound(theme().buttonHeight));
-    EXPECT_GE(b->face()->width(), qRound(theme().buttonMinWidth));
-    EXPECT_EQ(b->face()->geometry().topLeft(), QPoint(8, 8));
+    const QRectF face = b->faceRect();
+    EXPECT_EQ(face.height(), qRound(theme().buttonHeight));
+    EXPECT_GE(face.width(), qRound(theme().buttonMinWidth));
+    EXPECT_EQ(face.topLeft(), QPointF(8, 8));
     EXPECT_FALSE(hidden->isVisible());
     // An empty label still has its 5-pixel gap.
-    EXPECT_GE(empty->label()->parentWidget()->width(), 5);
+    EXPECT_GE(part(empty, "labelRow")->width(), 5);
     // Flat fill in the middle of the face, the label white.
-    const QImage face = grabImage(b->face());
-    EXPECT_EQ(face.pixel(face.width() / 2, 3), 0xFF1976D2u);
-    EXPECT_EQ(b->label()->look().main.color, 0xFFFFFFFFu);
-    EXPECT_EQ(b->label()->look().main.fontSize, 12);
-    QTest::mouseClick(b->face(), Qt::LeftButton);
+    const QImage image = grabImage(b);
+    EXPECT_EQ(image.pixel(qRound(face.center().x()), 8 + 3), 0xFF1976D2u);
+    auto* label = part<velqText>(b, "label");
+    EXPECT_EQ(label->look().main.color, 0xFFFFFFFFu);
+    EXPECT_EQ(label->look().main.fontSize, 12);
+    // The padding is not the button.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(presses, 0);
+    QTest::mouseClick(b, Qt::LeftButton, {}, face.center().toPoint());
     EXPECT_EQ(presses, 1);
 }
 
@@ -357,10 +349,10 @@ TEST_F(WidgetTest, IconButtonRoundsTheChosenCorners)
     auto* left = add(new VqIconButton(0xFF4CAF50, [] {}, {}, {.roundCorners = cornersPositions::left, .text = "L"}),
                      Qt::AlignLeft);
     show();
-    const QImage face = kittest::renderAlone(left->face());
+    const QImage face = grabImage(left);
     const int w = face.width(), h = face.height();
-    EXPECT_EQ(qAlpha(face.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(face.pixel(0, h - 1)), 0);
+    EXPECT_NE(face.pixel(0, 0), 0xFF4CAF50u);
+    EXPECT_NE(face.pixel(0, h - 1), 0xFF4CAF50u);
     EXPECT_EQ(face.pixel(w - 1, 0), 0xFF4CAF50u);
     EXPECT_EQ(face.pixel(w - 1, h - 1), 0xFF4CAF50u);
 }
@@ -373,14 +365,15 @@ TEST_F(WidgetTest, ImageButtonTapsButLongPressDoesNothing)
     show();
     EXPECT_EQ(b->size(), QSize(44, 44));
     EXPECT_EQ(b->tooltip(), QStringLiteral("Calculer"));
-    QTest::mousePress(b->glyph(), Qt::LeftButton);
+    QWidget* glyph = part(b, "glyph");
+    QTest::mousePress(glyph, Qt::LeftButton);
     testsupport::spin(holdMs + 150);
-    QTest::mouseRelease(b->glyph(), Qt::LeftButton);
+    QTest::mouseRelease(glyph, Qt::LeftButton);
     EXPECT_EQ(presses, 0);
-    QTest::mouseClick(b->glyph(), Qt::LeftButton);
+    QTest::mouseClick(glyph, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
     // The feedback is drawn under the finger.
-    EXPECT_FALSE(b->detector()->props().centerEffect);
+    EXPECT_FALSE(b->props().centerEffect);
 }
 
 TEST(ToolTips, ShownAsTheyStand)
@@ -388,7 +381,7 @@ TEST(ToolTips, ShownAsTheyStand)
     EXPECT_EQ(plainToolTip(QStringLiteral("Calculer & sauver")), QStringLiteral("Calculer & sauver"));
     ImageButton b(IconFonts::solid(0xF1EC), 0xFF000000, 18, [] {}, {.tooltip = "<b>Titre</b> & co"});
     QTextDocument shown;
-    shown.setHtml(b.tooltipArea()->toolTip());
+    shown.setHtml(part(&b, "tooltipArea")->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>Titre</b> & co"));
     EXPECT_EQ(b.tooltip(), QStringLiteral("<b>Titre</b> & co"));
 }
@@ -406,8 +399,8 @@ TEST_F(WidgetTest, FlatButtonTapsButLongPressDoesNothing)
     EXPECT_EQ(presses, 0);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(presses, 1);
-    EXPECT_EQ(b->glyph()->geometry().top(), 10);
-    EXPECT_EQ(b->caption()->geometry().top(), 10 + 40 + 5);
+    EXPECT_EQ(part(b, "glyph")->geometry().top(), 10);
+    EXPECT_EQ(part(b, "caption")->geometry().top(), 10 + 40 + 5);
 }
 
 TEST_F(WidgetTest, CheckImageFlipsAndKeepsItsFlagOnRebuild)
@@ -416,35 +409,35 @@ TEST_F(WidgetTest, CheckImageFlipsAndKeepsItsFlagOnRebuild)
     auto* check = add(new velqCheckImage(true, [&](bool v) { changes.push_back(v); }), Qt::AlignLeft);
     show();
     EXPECT_EQ(check->tooltip(), QStringLiteral("Ne plus voir ce message"));
-    EXPECT_EQ(check->button()->icon(), IconFonts::regular(0xF06E));
-    QTest::mouseClick(check->button()->glyph(), Qt::LeftButton);
+    EXPECT_EQ(check->icon(), IconFonts::regular(0xF06E));
+    QTest::mouseClick(part(check, "glyph"), Qt::LeftButton);
     EXPECT_EQ(check->tooltip(), QStringLiteral("Toujours voir ce message"));
-    EXPECT_EQ(check->button()->icon(), IconFonts::regular(0xF070));
+    EXPECT_EQ(check->icon(), IconFonts::regular(0xF070));
     // A rebuild with the initial value keeps the toggle's own flag.
     check->setProps(true, [&](bool v) { changes.push_back(v); });
     EXPECT_FALSE(check->isChecked());
-    QTest::mouseClick(check->button()->glyph(), Qt::LeftButton);
+    QTest::mouseClick(part(check, "glyph"), Qt::LeftButton);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
     EXPECT_EQ(check->tooltip(), QStringLiteral("Ne plus voir ce message"));
-    EXPECT_EQ(check->button()->iconColor(), 0x61000000u);
+    EXPECT_EQ(check->iconColor(), 0x61000000u);
 }
 
 // ---- Circled initial ----
 
 TEST(CircleCharLook, Examples)
 {
-    const std::pair<const char*, CircleCharLook> table[] = {
+    const std::pair<const char*, VqCircleChar::Look> table[] = {
         {"", {"", 0xFFFFFFFF, 0xFF000000}},
         {"Plan épargne", {"PE", 0xFFAA6A25, 0xFFFFFFFF}},
         {"A", {"A", 0xFF40881E, 0xFFFFFFFF}},
     };
     for (const auto& [text, look] : table)
-        EXPECT_EQ(VqCircleChar::lookFor(QString::fromUtf8(text)), look) << text;
+        EXPECT_EQ(VqCircleChar::resolve(QString::fromUtf8(text)), look) << text;
     EXPECT_EQ(VqCircleChar::brightness(0xFF40881E), 110);
     EXPECT_EQ(VqCircleChar::brightness(0xFFAA6A25), 124);
     EXPECT_EQ(VqCircleChar::brightness(0xFFFFFFFF), 255);
     // The same initials give the same colour.
-    EXPECT_EQ(VqCircleChar::lookFor("Plan épargne"), VqCircleChar::lookFor("Petit Écureuil"));
+    EXPECT_EQ(VqCircleChar::resolve("Plan épargne"), VqCircleChar::resolve("Petit Écureuil"));
 }
 
 TEST_F(WidgetTest, CircleCharDiscAndTapArea)
@@ -458,10 +451,11 @@ TEST_F(WidgetTest, CircleCharDiscAndTapArea)
     EXPECT_EQ(image.pixel(70, 8), 0xFFAA6A25u);
     EXPECT_EQ(image.pixel(70, 133), 0xFFAA6A25u);
     EXPECT_NE(image.pixel(5, 5), 0xFFAA6A25u);
-    EXPECT_EQ(c->letters()->mainText()->look().color, 0xFFFFFFFFu);
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(part<TextItem>(c, "mainText")->look().color, 0xFFFFFFFFu);
+    QWidget* disc = part(c, "disc");
+    QTest::mouseClick(disc, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(taps, 0);
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(70, 70));
+    QTest::mouseClick(disc, Qt::LeftButton, {}, QPoint(70, 70));
     EXPECT_EQ(taps, 1);
     // Retyping the title re-derives the look.
     c->setProps([] {}, [&] { ++taps; }, {0, 0, 0, 20}, "");

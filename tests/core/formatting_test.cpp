@@ -9,9 +9,6 @@
 
 using namespace varnhold;
 
-// Readable failure messages (found by argument-dependent lookup).
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // Every test here pins the locale values it reads, whatever the machine runs in.

@@ -16,6 +16,7 @@ TEST(BoolStrucList, NamesCompareWithoutCaseFirstMatchWins)
     flags.add(QStringLiteral("title"), false); // a repeated name is kept but never reached
     flags.set(QStringLiteral("TITLE"), true);
     EXPECT_TRUE(flags.get(QStringLiteral("title")));
+    ASSERT_EQ(flags.items.size(), 2u);
     EXPECT_TRUE(flags.items[0].value);
     EXPECT_FALSE(flags.items[1].value);
     EXPECT_TRUE(flags.containTrue());
@@ -80,5 +81,6 @@ TEST(ListCoupleDynamic, KeepsOrderAndRepeats)
 
     listCoupleDynamic<QString> texts;
     texts.add(QStringLiteral("a"), QStringLiteral("b"));
+    ASSERT_EQ(texts.items.size(), 1u);
     EXPECT_EQ(texts.items.front().value2, "b");
 }

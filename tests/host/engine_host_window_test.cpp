@@ -114,6 +114,7 @@ TEST_F(EngineHostWindowTest, FontChangeMakesTheEngineReloadFonts)
 TEST_F(EngineHostWindowTest, MessageTheEngineAnswersNeverReachesTheBaseHandler)
 {
     auto* registrar = window_->ViewController()->engine()->registrarForPlugin("Probe");
+    ASSERT_NE(registrar, nullptr);
     registrar->addTopLevelMessageHandler([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_DPICHANGED)
             return 9;

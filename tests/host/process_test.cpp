@@ -1,9 +1,11 @@
-// The real program in a run-time layout of its own, with the test application as data/app.so.
+// The real program in a copy of the build's run-time folder (the program and its libraries),
+// with the test application as data/app.so.
 #include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -17,8 +19,14 @@ protected:
     void SetUp() override
     {
         dir_ = testsupport::makeTempDir(QStringLiteral("layout"));
-        program_ = dir_ + QStringLiteral("/brimvale");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRIMVALE_HOST_PROGRAM), program_));
+        const QFileInfo built(QStringLiteral(BRIMVALE_HOST_PROGRAM));
+        program_ = dir_ + u'/' + built.fileName();
+        const QDir bin = built.absoluteDir();
+        for (const QString& name : bin.entryList({built.fileName(), QStringLiteral("*.so")}, QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(bin.filePath(name), dir_ + u'/' + name)) << name.toStdString();
+            libraries_ += name;
+        }
+        libraries_.removeOne(built.fileName());
         QFile::setPermissions(program_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_TRUE(QDir().mkpath(dir_ + QStringLiteral("/data/app_assets")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(BRIMVALE_TESTAPP_LIBRARY), dir_ + QStringLiteral("/data/app.so")));
@@ -28,13 +36,32 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        StartWith(process, arguments, env);
+    }
+
+    void StartWith(QProcess& process, const QStringList& arguments, const QProcessEnvironment& env)
+    {
         process.setProcessEnvironment(env);
         process.start(program_, arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
+    // Waits until the test application has written text to the standard output.
+    static bool WaitForOutput(QProcess& process, const QByteArray& text)
+    {
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains(text) && t.elapsed() < 15000) {
+            process.waitForReadyRead(100);
+            out += process.readAllStandardOutput();
+        }
+        return out.contains(text);
+    }
+
     QString dir_;
     QString program_;
+    QStringList libraries_; // the project's libraries beside the program
 };
 
 TEST_F(ProgramTest, StopRequestClosesItWithZero)
@@ -42,14 +69,7 @@ TEST_F(ProgramTest, StopRequestClosesItWithZero)
     for (int signal : {SIGTERM, SIGINT}) {
         QProcess process;
         Start(process, {QStringLiteral("a"), QStringLiteral("b")});
-        QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (!out.contains("testapp: arguments [\"a\",\"b\"]") && t.elapsed() < 15000) {
-            process.waitForReadyRead(100);
-            out += process.readAllStandardOutput();
-        }
-        ASSERT_TRUE(out.contains("testapp: arguments [\"a\",\"b\"]")) << out.constData();
+        ASSERT_TRUE(WaitForOutput(process, "testapp: arguments [\"a\",\"b\"]"));
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(15000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signal;
@@ -68,6 +88,51 @@ TEST_F(ProgramTest, WithoutTheApplicationLibraryItExitsWithOneAndSaysWhy)
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(err.contains(QStringLiteral("brimvale: the application library ") + dir_ +
                              QStringLiteral("/data/app.so is missing\n")))
+        << err.toStdString();
+}
+
+// The copy runs on its own: the program and its libraries find the project's libraries
+// beside themselves, not in the build tree they were copied from.
+TEST_F(ProgramTest, ACopiedRunTimeFolderUsesItsOwnLibraries)
+{
+    ASSERT_FALSE(libraries_.isEmpty());
+    QProcess process;
+    Start(process, {});
+    ASSERT_TRUE(WaitForOutput(process, "testapp: arguments []"));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromUtf8(maps.readAll());
+    for (const QString& library : libraries_) {
+        SCOPED_TRACE(library.toStdString());
+        const QString own = QFileInfo(dir_ + u'/' + library).canonicalFilePath();
+        EXPECT_TRUE(mapped.contains(own + u'\n'));
+        for (const QString& line : mapped.split(u'\n')) {
+            if (line.endsWith(u'/' + library)) {
+                EXPECT_TRUE(line.endsWith(own)) << line.toStdString();
+            }
+        }
+    }
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+// Started where there is no display at all, it cannot make its window: exit code 1 with a line
+// that says why, as for any window that cannot be made (not Qt's abort).
+TEST_F(ProgramTest, WithoutADisplayItExitsWithOneAndSaysWhy)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testsupport::makeTempDir(QStringLiteral("runtime")));
+    QProcess process;
+    StartWith(process, {}, env);
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral(
+        "brimvale: the main window could not be created: there is no display to show it on (DISPLAY is not set)\n")))
         << err.toStdString();
 }
 

@@ -245,7 +245,7 @@ TEST_F(ChannelTest, CallsAndAnswersTravelBothWaysAsJsonValues)
     const QVariantMap got = received->arguments.toMap();
     EXPECT_EQ(got.value(QStringLiteral("id")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(got.value(QStringLiteral("id")).toLongLong(), 3);
-    EXPECT_EQ(got.value(QStringLiteral("list")).toList().size(), 4);
+    ASSERT_EQ(got.value(QStringLiteral("list")).toList().size(), 4);
     EXPECT_FALSE(got.value(QStringLiteral("list")).toList().at(3).isValid());
     EXPECT_EQ(got.value(QStringLiteral("names")).typeId(), QMetaType::QVariantList);
     EXPECT_TRUE(response->isSuccess());
@@ -332,17 +332,65 @@ TEST_F(ChannelTest, GoneCallersGetNothingAndGoneEnginesSaySo)
     EXPECT_EQ(responses[1].errorCode, QStringLiteral("no-engine"));
 }
 
+// Lists inside lists, `depth` deep; the innermost is empty.
+QVariant Nested(int depth)
+{
+    QVariant value = QVariantList{};
+    for (int i = 0; i < depth; ++i)
+        value = QVariant(QVariantList{value});
+    return value;
+}
+
+// Lets go of a nested value one level at a time: destroying it whole would recurse as deep.
+void Unnest(QVariant& value)
+{
+    while (value.typeId() == QMetaType::QVariantList && !value.toList().isEmpty()) {
+        const QVariant inner = value.toList().first();
+        value = inner;
+    }
+}
+
+// A value nested about 100 000 levels deep overflowed the stack in the conversion. Beyond the
+// limit it is neither sent (invalid-arguments) nor answered (invalid-result); at the limit it
+// travels.
+TEST_F(ChannelTest, DeeplyNestedValuesAreRefusedWithoutOverflowingTheStack)
+{
+    MethodChannel native(messenger(), QStringLiteral("test/deep"), ChannelSide::Native);
+    MethodChannel app(messenger(), QStringLiteral("test/deep"), ChannelSide::Application);
+    QVariant deep = Nested(100000);
+    QVariant atLimit = Nested(kMaxJsonDepth);
+    int calls = 0;
+    native.setMethodHandler([&](const MethodCall& call, std::unique_ptr<MethodReply> reply) {
+        ++calls;
+        reply->success(call.method == QStringLiteral("answer-deep") ? deep : call.arguments);
+    });
+    std::map<QString, MethodResponse> responses;
+    for (const auto& [method, arguments] : {std::pair{QStringLiteral("send-deep"), deep},
+                                            std::pair{QStringLiteral("send-just-too-deep"), Nested(kMaxJsonDepth + 1)},
+                                            std::pair{QStringLiteral("answer-deep"), QVariant()},
+                                            std::pair{QStringLiteral("send-at-limit"), atLimit}}) {
+        app.invokeMethod(method, arguments, [&responses, method](const MethodResponse& r) { responses[method] = r; });
+    }
+    ASSERT_TRUE(SpinUntil([&] { return responses.size() == 4; }));
+    EXPECT_EQ(responses[QStringLiteral("send-deep")].errorCode, QStringLiteral("invalid-arguments"));
+    EXPECT_EQ(responses[QStringLiteral("send-just-too-deep")].errorCode, QStringLiteral("invalid-arguments"));
+    EXPECT_EQ(responses[QStringLiteral("answer-deep")].errorCode, QStringLiteral("invalid-result"));
+    EXPECT_TRUE(responses[QStringLiteral("send-at-limit")].isSuccess());
+    EXPECT_EQ(calls, 2); // the refused calls never reached the handler
+    Unnest(deep);
+}
+
 TEST(JsonValue, NormalisesWhatJsonCarriesAndRefusesTheRest)
 {
-    EXPECT_EQ(toJsonValue(QVariant(5))->typeId(), QMetaType::LongLong);
-    EXPECT_EQ(toJsonValue(QVariant(5u))->typeId(), QMetaType::LongLong);
-    EXPECT_EQ(toJsonValue(QVariant(2.5f))->toDouble(), 2.5);
+    EXPECT_EQ(toJsonValue(QVariant(5)).value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(toJsonValue(QVariant(5u)).value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(toJsonValue(QVariant(2.5f)).value().toDouble(), 2.5);
     EXPECT_FALSE(toJsonValue(QVariant()).value().isValid());
     EXPECT_FALSE(toJsonValue(QVariant(std::numeric_limits<qulonglong>::max())));
     EXPECT_FALSE(toJsonValue(QVariant(std::numeric_limits<double>::infinity())));
     EXPECT_FALSE(toJsonValue(QVariant(QByteArray("x"))));
     EXPECT_FALSE(toJsonValue(QVariantMap{{QStringLiteral("deep"), QVariantList{QDateTime::currentDateTime()}}}));
-    EXPECT_EQ(toJsonValue(QVariantHash{{QStringLiteral("k"), 1}})->typeId(), QMetaType::QVariantMap);
+    EXPECT_EQ(toJsonValue(QVariantHash{{QStringLiteral("k"), 1}}).value().typeId(), QMetaType::QVariantMap);
 }
 
 } // namespace

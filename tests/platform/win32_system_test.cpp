@@ -107,6 +107,11 @@ TEST(Modules, SystemLibrariesAreThisLayerAndLackWhatThisSystemLacks)
     EXPECT_EQ(GetProcAddress(user32, "EnableNonClientDpiScaling"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
     EXPECT_NE(GetProcAddress(user32, "GetDpiForWindow"), nullptr);
+    // A described older Windows lacks what came later.
+    brimvale::win32::SetMissingSystemFunctions({"GetDpiForWindow"});
+    EXPECT_EQ(GetProcAddress(user32, "GetDpiForWindow"), nullptr);
+    brimvale::win32::SetMissingSystemFunctions({});
+    EXPECT_NE(GetProcAddress(user32, "GetDpiForWindow"), nullptr);
     EXPECT_TRUE(FreeLibrary(user32));
 
     EXPECT_EQ(LoadLibraryA("no-such-library.dll"), nullptr);

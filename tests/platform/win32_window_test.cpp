@@ -134,6 +134,7 @@ TEST_F(Win32WindowTest, CreationSendsWhatWindowsSendsInOrder)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(g_createParam, &marker);
     EXPECT_EQ(Messages(h), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    ASSERT_TRUE(Last(h, WM_SIZE));
     EXPECT_EQ(Last(h, WM_SIZE)->lParam, MAKELPARAM(300, 200));
     EXPECT_FALSE(IsWindowVisible(h));
     EXPECT_EQ(WindowRect(h), (RECT{10, 20, 310, 220}));
@@ -170,6 +171,7 @@ TEST_F(Win32WindowTest, RefusedCreationLeavesNoWindow)
         return std::nullopt;
     };
     EXPECT_EQ(Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE), nullptr);
+    ASSERT_FALSE(g_log.empty());
     const HWND gone = g_log.front().window;
     EXPECT_EQ(Messages(gone), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
     EXPECT_FALSE(IsWindow(gone));
@@ -423,11 +425,76 @@ TEST_F(Win32WindowTest, MonitorsFromTheDescribedLayout)
     EXPECT_FALSE(GetMonitorInfoW(second, &mi));
     EXPECT_NE(GetDpiForMonitor(reinterpret_cast<HMONITOR>(99), MDT_EFFECTIVE_DPI, &x, &y), S_OK);
 
+    // The virtual screen holds both; the screen's device context has the primary's DPI.
+    EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 4480);
+    EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1440);
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+
     brimvale::win32::SetCursorPosition(POINT{2100, 300});
     POINT p{};
     EXPECT_TRUE(GetCursorPos(&p));
     EXPECT_EQ(p.x, 2100);
     EXPECT_EQ(p.y, 300);
+}
+
+// A size from outside cannot make a window (and the backing store behind it) far larger than
+// any screen: as on Windows, a top-level window is at most the virtual screen with its sizing
+// frame unless it asks for more, and its minimum wins over its maximum.
+TEST_F(Win32WindowTest, TopLevelSizesStayWithinTheTrackingLimits)
+{
+    brimvale::win32::SetMonitorLayout({{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96, true}});
+    ASSERT_EQ(GetSystemMetrics(SM_CXMAXTRACK), 1296);
+    ASSERT_EQ(GetSystemMetrics(SM_CYMAXTRACK), 1040);
+    const struct {
+        const char* name;
+        std::optional<POINT> minimum;
+        std::optional<POINT> maximum;
+        SIZE request;
+        SIZE expected;
+    } cases[] = {
+        {"a huge size: the virtual screen with the frame", {}, {}, {100000, 100000}, {1296, 1040}},
+        {"one huge side", {}, {}, {640, 32767}, {640, 1040}},
+        {"an ordinary size stays", {}, {}, {300, 200}, {300, 200}},
+        {"a window that asks for more gets it", {}, POINT{4000, 3000}, {100000, 100000}, {4000, 3000}},
+        {"its minimum wins over its maximum", POINT{1500, 1100}, POINT{1000, 800}, {200, 100}, {1500, 1100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<POINT> offered;
+        g_answer = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message != WM_GETMINMAXINFO)
+                return std::nullopt;
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            offered = info->ptMaxTrackSize;
+            if (c.minimum)
+                info->ptMinTrackSize = *c.minimum;
+            if (c.maximum)
+                info->ptMaxTrackSize = *c.maximum;
+            return 0;
+        };
+        // Made at the size, then sized again to it, each drawn.
+        HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, c.request.cx, c.request.cy});
+        ASSERT_NE(h, nullptr);
+        testsupport::spin(20);
+        RECT r = WindowRect(h);
+        EXPECT_EQ(r.right - r.left, c.expected.cx);
+        EXPECT_EQ(r.bottom - r.top, c.expected.cy);
+        ASSERT_TRUE(SetWindowPos(h, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER));
+        ASSERT_TRUE(SetWindowPos(h, nullptr, 0, 0, c.request.cx, c.request.cy, SWP_NOMOVE | SWP_NOZORDER));
+        testsupport::spin(20);
+        r = WindowRect(h);
+        EXPECT_EQ(r.right - r.left, c.expected.cx);
+        EXPECT_EQ(r.bottom - r.top, c.expected.cy);
+        ASSERT_TRUE(offered);
+        EXPECT_EQ(offered->x, 1296);
+        EXPECT_EQ(offered->y, 1040);
+        DestroyWindow(h);
+        g_answer = {};
+    }
 }
 
 TEST_F(Win32WindowTest, TextGoesThroughTheWindowProcedure)

@@ -98,6 +98,7 @@ TEST_F(MenubarTest, ChoosingQuitterOrAProposSendsItsId)
     GetClientRect(Main(), &client);
     GetClientRect(View(), &view);
     EXPECT_EQ(view.bottom, client.bottom);
+    ASSERT_EQ(Bars().size(), 1);
     EXPECT_GT(Bars().front()->height(), 0);
 
     QAction* quit = ItemAction(QStringLiteral("&Quitter"));
@@ -107,7 +108,9 @@ TEST_F(MenubarTest, ChoosingQuitterOrAProposSendsItsId)
     ASSERT_TRUE(WaitUntil([&] { return selected_.size() == 1; }));
     EXPECT_EQ(selected_.front(), QStringLiteral("Menubar.SelectedCallback 1"));
 
-    ItemAction(QStringLiteral("&A propos"))->trigger();
+    QAction* about = ItemAction(QStringLiteral("&A propos"));
+    ASSERT_TRUE(about);
+    about->trigger();
     ASSERT_TRUE(WaitUntil([&] { return selected_.size() == 2; }));
     EXPECT_EQ(selected_.back(), QStringLiteral("Menubar.SelectedCallback 2"));
 }
@@ -125,7 +128,9 @@ TEST_F(MenubarTest, ASecondMenuReplacesTheFirstWithItsOwnIds)
     EXPECT_TRUE(oldQuit.isNull());
     EXPECT_EQ(ItemAction(QStringLiteral("&Quitter")), nullptr);
 
-    ItemAction(QStringLiteral("Co&ller"))->trigger();
+    QAction* paste = ItemAction(QStringLiteral("Co&ller"));
+    ASSERT_TRUE(paste);
+    paste->trigger();
     QAction* all = nullptr;
     for (QAction* a : Bars().front()->findChildren<QAction*>())
         if (a->text() == QStringLiteral("&Tout"))

@@ -84,6 +84,43 @@ TEST_F(UnusedPluginsTest, WindowSizeReadsAndSetsTheFrame)
         EXPECT_EQ(call("setWindowFrame", bad).errorCode, QStringLiteral("bad-arguments"));
 }
 
+// A huge size from either channel made the window 32767 x 32767, froze the UI thread for tens of
+// seconds and took gigabytes for its backing store. Sides beyond three virtual screens are
+// refused; a smaller frame is kept within Windows' limits and drawn at once.
+TEST_F(UnusedPluginsTest, HugeSizesAreRefusedAndTheWindowStaysWithinTheScreen)
+{
+    const qint64 screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const qint64 screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    ASSERT_GT(screenWidth, 0);
+    const struct {
+        const char* channel;
+        const char* method;
+        QVariantList arguments;
+    } refused[] = {
+        {brimvale::plugins::kDesktopWindowChannel, "setMinWindowSize", {qint64(30000), qint64(30000)}},
+        {brimvale::plugins::kDesktopWindowChannel, "setMinWindowSize", {qint64(100000), qint64(100000)}},
+        {brimvale::plugins::kDesktopWindowChannel, "setMaxWindowSize", {3 * screenWidth + 1, qint64(0)}},
+        {brimvale::plugins::kWindowSizeChannel, "setWindowFrame", {qint64(0), qint64(0), 30000.0, 30000.0}},
+        {brimvale::plugins::kWindowSizeChannel, "setWindowFrame", {qint64(0), qint64(0), 1e6, 1e6}},
+        {brimvale::plugins::kWindowSizeChannel, "setWindowFrame",
+         {qint64(0), qint64(0), qint64(640), 3 * screenHeight + 1}},
+    };
+    const RECT before = WindowRect(Main());
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.method) + " " + QVariant(c.arguments).toStringList().join(u' ').toStdString());
+        EXPECT_EQ(Call(c.channel, QString::fromLatin1(c.method), c.arguments).errorCode, QStringLiteral("bad-arguments"));
+    }
+    EXPECT_EQ(WindowRect(Main()).right - WindowRect(Main()).left, before.right - before.left);
+
+    ASSERT_TRUE(Call(brimvale::plugins::kWindowSizeChannel, QStringLiteral("setWindowFrame"),
+                     QVariantList{qint64(0), qint64(0), 3 * screenWidth, 3 * screenHeight})
+                    .isSuccess());
+    testsupport::spin(20);
+    const RECT r = WindowRect(Main());
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMAXTRACK));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYMAXTRACK));
+}
+
 TEST_F(UnusedPluginsTest, FileSelectorAnswersWithTheChosenFileOrNullWhenCancelled)
 {
     const QString folder = testsupport::makeTempDir(QStringLiteral("files"));

@@ -36,7 +36,8 @@ protected:
 TEST_F(UrlLauncherTest, WebAndMailAddressesAreOpened)
 {
     for (const char* address : {"https://www.example.org/legal?lang=fr", "http://example.org", "HTTPS://EXAMPLE.ORG/",
-                                "mailto:contact@example.org?subject=Int%C3%A9r%C3%AAts"}) {
+                                "mailto:contact@example.org?subject=Int%C3%A9r%C3%AAts", "mailto:contact@example.org",
+                                "mailto:a@example.org,b@example.org?subject=Bilan&body=Ligne%201%0D%0ALigne%202"}) {
         SCOPED_TRACE(address);
         opened_.clear();
         const auto answer = Launch(QString::fromUtf8(address));
@@ -61,6 +62,26 @@ TEST_F(UrlLauncherTest, FileAndOtherAddressesAreRefusedWithoutOpening)
         EXPECT_EQ(answer.result, QVariant(false));
     }
     EXPECT_FALSE(Launch(QStringLiteral("https://example.org/") + QString(9000, u'a')).result.toBool());
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+// A mail client may attach a named file to the message, and a line break in a header field
+// starts a header of its own (a hidden Bcc:): such mailto addresses are refused.
+TEST_F(UrlLauncherTest, MailAddressesThatAttachFilesOrBreakHeadersAreRefused)
+{
+    for (const char* address : {"mailto:a@example.org?attach=/etc/passwd",
+                                "mailto:a@example.org?subject=Bilan&Attachment=file:///home/u/.ssh/id_rsa",
+                                "mailto:a@example.org?%61ttach=/etc/passwd", "mailto:a@example.org?ATTACH=C:%5Cboot.ini",
+                                "mailto:a@example.org?subject=Bilan%0D%0ABcc:b@example.org",
+                                "mailto:a@example.org?subject=Bilan%0ABcc:b@example.org",
+                                "mailto:a@example.org?subject=Bilan%0D", "mailto:a@example.org%0ABcc:b@example.org",
+                                "mailto:a@example.org?subject=Bilan\r\nBcc:b@example.org",
+                                "mailto:a@example.org?x%0Ay=z"}) {
+        SCOPED_TRACE(address);
+        const auto answer = Launch(QString::fromUtf8(address));
+        ASSERT_TRUE(answer.isSuccess());
+        EXPECT_EQ(answer.result, QVariant(false));
+    }
     EXPECT_TRUE(opened_.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/plugins/window_control/desktop_window_shell.h"
 #include "platform/win32/machine.h"
 #include "tests/plugins/plugin_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <windows.h>
 
@@ -64,6 +65,7 @@ protected:
     void TearDown() override
     {
         DesktopWindowShell::setHostLookupForTesting({});
+        brimvale::win32::SetMissingSystemFunctions({});
         varnhold::DevUtils::addToDebugStrings = false;
         varnhold::DevUtils::debugStrings().clear();
         HostWindowTest::TearDown();
@@ -90,7 +92,8 @@ TEST_F(WindowControlTest, TheMainWindowIsCentredOnTheWorkAreaOfTheMonitorUnderTh
         // Made at the DPI of the monitor of its origin (144: 1536 x 1152), then centred.
         {"sized at 144 DPI", {kLeftAt144, {{3840, 0, 6400, 1440}, {3840, 0, 6400, 1400}, 96, false}}, {4000, 10},
          {3840 + 512, 124, 3840 + 512 + 1536, 124 + 1152}},
-        {"larger than the work area: its top-left corner", {kSmall}, {10, 10}, {0, 0, 1024, 768}},
+        // Windows makes it no larger than the virtual screen with the sizing frame (8 a side).
+        {"larger than the screen: the screen's size, at its top-left corner", {kSmall}, {10, 10}, {0, 0, 816, 616}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +201,61 @@ TEST_F(WindowControlTest, PlacementBlocksAreFreedWhetherAppliedOrRefused)
     }
     const RECT after = WindowRect(Main());
     EXPECT_EQ(Text(after), Text({40, 50, 40 + (before.right - before.left), 50 + (before.bottom - before.top)}));
+}
+
+// A placement of 100 000 x 100 000 made the window 32767 x 32767 and froze the UI thread for a
+// minute. Sizes beyond three virtual screens a side (once scaled) are refused, and an accepted
+// one stays within the screen with its frame.
+TEST_F(WindowControlTest, HugeSizesAreRefusedAndTheWindowStaysWithinTheScreen)
+{
+    brimvale::win32::SetMonitorLayout({{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96, true}});
+    OpenHost();
+    const BrimvaleWindowControlApi& api = brimvale::window_control::OperationTable();
+    EXPECT_FALSE(api.setMinimumSize(30000, 30000));
+    EXPECT_FALSE(api.setMinimumSize(640, 3 * 1024 + 1));
+    EXPECT_EQ(MinTrackSize(Main()).x, 0);
+    for (const SIZE size : {SIZE{BRIMVALE_WC_MAX_LOGICAL, BRIMVALE_WC_MAX_LOGICAL}, SIZE{30000, 30000},
+                            SIZE{3 * 1280 + 1, 768}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        BrimvaleWindowPlacement* block = NewPlacement(BRIMVALE_WC_SIZE | BRIMVALE_WC_CENTRE, size.cx, size.cy);
+        EXPECT_EQ(SendMessageW(Main(), BRIMVALE_WM_WINDOW_CONTROL, BRIMVALE_WC_PLACE, reinterpret_cast<LPARAM>(block)),
+                  BRIMVALE_WC_REFUSED);
+    }
+    EXPECT_EQ(WindowRect(Main()).right - WindowRect(Main()).left, 1024);
+
+    BrimvaleWindowPlacement* block = NewPlacement(BRIMVALE_WC_SIZE, 3 * 1280, 3 * 1024);
+    EXPECT_EQ(SendMessageW(Main(), BRIMVALE_WM_WINDOW_CONTROL, BRIMVALE_WC_PLACE, reinterpret_cast<LPARAM>(block)),
+              BRIMVALE_WC_APPLIED);
+    testsupport::spin(20);
+    const RECT r = WindowRect(Main());
+    EXPECT_EQ(r.right - r.left, 1296);
+    EXPECT_EQ(r.bottom - r.top, 1040);
+}
+
+// GetDpiForWindow came with Windows 10 (1607) and GetDpiForMonitor with 8.1: on older systems
+// the sizes follow the monitor's DPI, or the screen's.
+TEST_F(WindowControlTest, WithoutTheNewerDpiFunctionsSizesFollowTheMonitorOrTheScreen)
+{
+    brimvale::win32::SetMonitorLayout(
+        {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 120, true}, {{1920, 0, 4480, 1440}, {1920, 0, 4480, 1400}, 144, false}});
+    brimvale::win32::SetCursorPosition(POINT{3000, 500}); // the window is made on the second monitor
+    OpenHost();
+    const BrimvaleWindowControlApi& api = brimvale::window_control::OperationTable();
+    const struct {
+        const char* name;
+        std::vector<std::string> missing;
+        LONG minimumWidth;
+    } cases[] = {
+        {"the window's DPI", {}, 1500},
+        {"no GetDpiForWindow: the monitor's", {"GetDpiForWindow"}, 1500},
+        {"neither: the screen's", {"GetDpiForWindow", "GetDpiForMonitor"}, 1250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        brimvale::win32::SetMissingSystemFunctions(c.missing);
+        ASSERT_TRUE(api.setMinimumSize(1000, 500));
+        EXPECT_EQ(MinTrackSize(Main()).x, c.minimumWidth);
+    }
 }
 
 TEST_F(WindowControlTest, TitleBlocksAndTheirTextAreFreedWhetherAppliedOrRefused)

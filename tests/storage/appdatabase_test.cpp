@@ -42,7 +42,7 @@ TEST_F(AppDatabaseTest, CheckAddsOneRow)
     settle();
     const auto rows = inspect().rows("SELECT * FROM [DATABASE]");
     ASSERT_EQ(rows.size(), 1u);
-    const QString key = *rows[0].value("IdKey").ifText();
+    const QString key = textOf(rows[0].value("IdKey"));
     EXPECT_TRUE(isVersion1Guid(key)) << key.toStdString();
     EXPECT_EQ(rows[0].value("AddDate"), rows[0].value("ModDate"));
     EXPECT_EQ(spy.statements().at(1), "INSERT INTO [DATABASE] ([AddDate], [ModDate], [IdKey]) "
@@ -69,6 +69,7 @@ TEST_F(AppDatabaseTest, GettersGiveTheFallbackUntilTheRowIsThere)
     const appDatabaseModel m = runTask(appDatabaseDB::getAsync());
     EXPECT_EQ(m.Id, 1);
     EXPECT_EQ(m.IdKey, key);
+    ASSERT_TRUE(m.AddDate && m.ModDate);
     EXPECT_EQ(runTask(appDatabaseDB::getAddDate()), *m.AddDate);
     EXPECT_EQ(runTask(appDatabaseDB::getModDate()), *m.ModDate);
     EXPECT_EQ(m.AddDate->millisecond, 0);
@@ -118,6 +119,7 @@ TEST_F(AppDatabaseTest, HelperConversions)
     const appDatabaseModel odd = fresh.fromMap(ColumnMap{{"Id", Value(u"1")}, {"IdKey", Value(3)}});
     EXPECT_EQ(odd.Id, -1);
     EXPECT_EQ(odd.IdKey, "");
+    ASSERT_TRUE(odd.AddDate && odd.ModDate);
     EXPECT_GE(*odd.AddDate, before);
     EXPECT_GE(*odd.ModDate, before);
     EXPECT_TRUE(fresh.isEmpty()); // the receiving model is left as it was

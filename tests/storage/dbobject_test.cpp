@@ -34,7 +34,7 @@ TEST_F(DbObjectTest, FirstReadCreatesTheRowsWithTheDefault)
     ASSERT_EQ(cls.size(), 1u);
     EXPECT_EQ(cls[0].value("Name"), Value(u"calcpagedatas"));
     EXPECT_EQ(cls[0].value("Deleted"), Value(0));
-    EXPECT_TRUE(isVersion1Guid(*cls[0].value("IdKey").ifText()));
+    EXPECT_TRUE(isVersion1Guid(textOf(cls[0].value("IdKey"))));
     const auto att = db.rows("SELECT * FROM OBJECT_ATTRIBUTE");
     ASSERT_EQ(att.size(), 1u);
     EXPECT_EQ(att[0].value("Name"), Value(u"id"));
@@ -62,16 +62,16 @@ TEST_F(DbObjectTest, BooleansAndDoubles)
     // A value row created by a set keeps SQLite's form in both dates.
     EXPECT_TRUE(runTask(dbObject::setDoubleValue("calcpagedatas", "initialdeposit", 3000, -1)));
     auto row = inspect().rows("SELECT AddDate, ModDate, Value FROM OBJECT_VAL_FLOAT").at(0);
-    EXPECT_TRUE(kSqliteDate.match(*row.value("AddDate").ifText()).hasMatch());
-    EXPECT_TRUE(kSqliteDate.match(*row.value("ModDate").ifText()).hasMatch());
+    EXPECT_TRUE(kSqliteDate.match(textOf(row.value("AddDate"))).hasMatch());
+    EXPECT_TRUE(kSqliteDate.match(textOf(row.value("ModDate"))).hasMatch());
     EXPECT_EQ(runTask(dbObject::getDoubleValue("calcpagedatas", "initialdeposit", 1, -1)), 3000.0);
 
     // A change writes the value and a ModDate with milliseconds.
     EXPECT_TRUE(runTask(dbObject::setDoubleValue("calcpagedatas", "initialdeposit", 12.5, -1)));
     EXPECT_EQ(runTask(dbObject::getDoubleValue("calcpagedatas", "initialdeposit", 1, -1)), 12.5);
     row = inspect().rows("SELECT AddDate, ModDate, Value FROM OBJECT_VAL_FLOAT").at(0);
-    EXPECT_TRUE(kSqliteDate.match(*row.value("AddDate").ifText()).hasMatch());
-    EXPECT_TRUE(kMillisecondDate.match(*row.value("ModDate").ifText()).hasMatch()) << row.value("ModDate").debugString().toStdString();
+    EXPECT_TRUE(kSqliteDate.match(textOf(row.value("AddDate"))).hasMatch());
+    EXPECT_TRUE(kMillisecondDate.match(textOf(row.value("ModDate"))).hasMatch()) << row.value("ModDate").debugString().toStdString();
     EXPECT_EQ(row.value("Value"), Value(12.5));
     EXPECT_EQ(inspect().count("OBJECT_VAL_FLOAT"), 1);
 }
@@ -129,6 +129,31 @@ TEST_F(DbObjectTest, NamesWithAnApostrophe)
     EXPECT_EQ(inspect().one("SELECT Name FROM OBJECT_CLASS"), Value(u"l'état"));
     EXPECT_EQ(inspect().one("SELECT Name FROM OBJECT_ATTRIBUTE"), Value(u"d'abord"));
     EXPECT_EQ(inspect().count("OBJECT_VAL_INTEGER"), 1);
+}
+
+// Names that cannot go into the statement as they are: refused before anything is written.
+TEST_F(DbObjectTest, NamesWithANulOrALoneSurrogateAreRefused)
+{
+    const struct {
+        QString className, attributeName;
+        const char* code;
+    } cases[] = {
+        {QString::fromUtf16(u"calc\0pagedatas", 14), "id", "INVALID_NAME"},
+        {"calcpagedatas", QString::fromUtf16(u"i\0d", 3), "INVALID_NAME"},
+        {QString("calc") + QChar(0xD800), "id", "INVALID_TEXT"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(runTask(dbObject::setIntValue(c.className, c.attributeName, 5, -1))) << c.code;
+        const DbError e = errorOf(dbObject::getIntValue(c.className, c.attributeName, -1, -1));
+        EXPECT_EQ(e.code(), c.code);
+        if (e.code() == "INVALID_NAME") {
+            EXPECT_EQ(e.message(), "An object-store name cannot hold a NUL character");
+            EXPECT_TRUE(e.details().contains("\\0")) << e.details().toStdString();
+        }
+    }
+    EXPECT_EQ(inspect().count("OBJECT_CLASS"), 1); // the one class of the case with a bad attribute name
+    EXPECT_EQ(inspect().count("OBJECT_ATTRIBUTE"), 0);
+    EXPECT_EQ(inspect().count("OBJECT_VAL_INTEGER"), 0);
 }
 
 TEST_F(DbObjectTest, UnreadableStoredTextGivesTheDefault)

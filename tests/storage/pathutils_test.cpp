@@ -13,6 +13,13 @@ struct SeparatorCase {
     QString root;
 };
 
+void PrintTo(const SeparatorCase& c, std::ostream* os)
+{
+    ::PrintTo(c.sep, os);
+    *os << " under ";
+    ::PrintTo(c.root, os);
+}
+
 class PathUtilsBySeparator : public ::testing::TestWithParam<SeparatorCase> {
 protected:
     void TearDown() override { pathUtils::resetForTests(); }
@@ -45,7 +52,8 @@ TEST_P(PathUtilsBySeparator, TreeUnderTheRoot)
 
 INSTANTIATE_TEST_SUITE_P(Separators, PathUtilsBySeparator,
                          ::testing::Values(SeparatorCase{u'\\', QStringLiteral("C:\\Root")},
-                                           SeparatorCase{u'/', QStringLiteral("/home/u/.local/share/Velqor/brimvale")}));
+                                           SeparatorCase{u'/', QStringLiteral("/home/u/.local/share/Velqor/brimvale")}),
+                         [](const auto& info) { return info.param.sep == u'/' ? "posix" : "windows"; });
 
 using PathUtilsTest = StorageTest;
 

@@ -1,7 +1,10 @@
 #include "tests/storage/storage_fixture.h"
 
+#include "core/async.h"
 #include "core/formatting.h"
 #include "core/storage/sqldataset.h"
+
+#include <set>
 
 namespace storagetest {
 namespace {
@@ -13,10 +16,14 @@ struct TestRow {
     LocalDateTime ModDate;
 };
 
+// The data sets that exist: a hook called on any other address runs on a freed object.
+std::set<const void*> g_liveSets;
+
 // A small data set over ITEMS that records how its hooks are called.
 class TestDataSet : public sqlDataSet<TestRow> {
 public:
-    TestDataSet() : sqlDataSet<TestRow>(QStringLiteral("items")) {}
+    TestDataSet() : sqlDataSet<TestRow>(QStringLiteral("items")) { g_liveSets.insert(this); }
+    ~TestDataSet() override { g_liveSets.erase(this); }
 
     struct Command {
         bool filter, order, selectAll;
@@ -29,6 +36,7 @@ public:
 
     QCoro::Task<QString> getCommand(bool filter, QString condition, bool order, bool selectAll) override
     {
+        EXPECT_TRUE(g_liveSets.count(this));
         commands.push_back({filter, order, selectAll, condition});
         if (!brokenSql.isEmpty())
             co_return brokenSql;
@@ -38,6 +46,7 @@ public:
     }
     std::vector<TestRow> fromListMap(const std::vector<ColumnMap>& list) override
     {
+        EXPECT_TRUE(g_liveSets.count(this)) << "fromListMap on a destroyed data set";
         std::vector<TestRow> out;
         for (const auto& m : list)
             out.push_back(fromMap(m));
@@ -97,6 +106,7 @@ TEST_F(SqlDataSetTest, FillPassesTheConditionAndKeepsTheIndex)
         addStored(QStringLiteral("t%1").arg(i));
     EXPECT_EQ(runTask(set.fill()), 8);
     EXPECT_EQ(runTask(set.fill(7)), 1);
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Title, "t7");
     EXPECT_EQ(runTask(set.fill(99)), 0);
     EXPECT_EQ(set.commands, (std::vector<TestDataSet::Command>{{true, true, false, ""},
@@ -136,9 +146,11 @@ TEST_F(SqlDataSetTest, AddRowKeepsACopy)
     ASSERT_EQ(set.toMapCalls.size(), 1u);
     EXPECT_TRUE(set.toMapCalls[0].addId && set.toMapCalls[0].calcColumns);
     row.Title = "changed later";
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Title, "first");
     set.addRow(titled("second"));
     EXPECT_EQ(set.currentIndex, 1);
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Title, "second");
 
     set.setDatarow(titled("replaced"));
@@ -155,6 +167,7 @@ TEST_F(SqlDataSetTest, UpdateCurrentInsertsThenUpdates)
     set.addRow(TestRow{.Id = -1, .Title = "saved", .Flag = true, .ModDate = LocalDateTime::fromFields(2020, 1, 1)});
     set.toMapCalls.clear();
     EXPECT_EQ(runTask(set.sqlUpdateCurrent()), 1);
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Id, 1);
     EXPECT_FALSE(set.toMapCalls.at(0).addId || set.toMapCalls.at(0).calcColumns);
     EXPECT_EQ(inspect().rows("SELECT * FROM ITEMS"),
@@ -182,6 +195,7 @@ TEST_F(SqlDataSetTest, UpdateCurrentFailures)
     inspect().exec("DROP TABLE ITEMS");
     set.addRow(titled("x"));
     EXPECT_EQ(errorOf(set.sqlUpdateCurrent()).code(), "SQLITE_ERROR");
+    ASSERT_NE(set.datarow(), nullptr);
     EXPECT_EQ(set.datarow()->Id, -1);
 
     // An update that reaches no row is not reported as saved.
@@ -189,6 +203,70 @@ TEST_F(SqlDataSetTest, UpdateCurrentFailures)
     set.datarow()->Id = 12;
     EXPECT_EQ(errorOf(set.sqlUpdateCurrent()).code(), "ROW_NOT_FOUND");
     EXPECT_EQ(inspect().count("ITEMS"), 0);
+}
+
+// The page that owns the data set closes while its load or save waits on the worker.
+TEST_F(SqlDataSetTest, DestroyedWhileItsWorkWaitsOnTheWorker)
+{
+    addStored("stored");
+    {
+        auto set = std::make_unique<TestDataSet>();
+        auto fill = set->fill();
+        set.reset();
+        EXPECT_EQ(runTask(std::move(fill)), 0);
+    }
+    {
+        auto set = std::make_unique<TestDataSet>();
+        set->addRow(titled("new"));
+        auto insert = set->sqlUpdateCurrent();
+        set.reset();
+        EXPECT_EQ(runTask(std::move(insert)), 2); // stored all the same
+    }
+    {
+        auto set = std::make_unique<TestDataSet>();
+        runTask(set->fill(1));
+        set->datarow()->Title = "renamed";
+        auto update = set->sqlUpdateCurrent();
+        set.reset();
+        EXPECT_EQ(runTask(std::move(update)), 1);
+    }
+    EXPECT_EQ(inspect().rows("SELECT Title FROM ITEMS ORDER BY Id"),
+              (SqliteConnection::Rows{{{"Title", Value(u"renamed")}}, {{"Title", Value(u"new")}}}));
+}
+
+TEST_F(SqlDataSetTest, WhileAliveGivesResultsOnlyToAnOwnerThatLives)
+{
+    QStringList uncaught;
+    auto previous = setUncaughtErrorSink([&](const QString&, const QString& error) { uncaught << error; });
+    const struct {
+        const char* name;
+        bool ownerGone;
+        bool fails;
+    } cases[] = {{"alive", false, false}, {"alive, failing", false, true}, {"gone", true, false},
+                 {"gone, failing", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uncaught.clear();
+        auto owner = std::make_unique<QObject>();
+        auto count = whileAlive(owner.get(), sqlite::getRowsCountAsync(c.fails ? "NO_SUCH_TABLE" : "ITEMS"));
+        auto done = whileAlive(owner.get(), sqlite::database()->execute(c.fails ? "SELECT * FROM NO_SUCH" : "SELECT 1"));
+        if (c.ownerGone)
+            owner.reset();
+        if (c.fails && !c.ownerGone) {
+            EXPECT_THROW(runTask(std::move(count)), DbError);
+            EXPECT_THROW(runTask(std::move(done)), DbError);
+            continue;
+        }
+        const std::optional<int64_t> n = runTask(std::move(count));
+        const bool ran = runTask(std::move(done));
+        EXPECT_EQ(n, c.ownerGone ? std::nullopt : std::optional<int64_t>(0));
+        EXPECT_EQ(ran, !c.ownerGone);
+        EXPECT_EQ(uncaught.size(), c.fails ? 2 : 0);
+        if (c.fails) {
+            EXPECT_TRUE(uncaught.value(0).contains("no such table: NO_SUCH_TABLE")) << uncaught.join('\n').toStdString();
+        }
+    }
+    setUncaughtErrorSink(previous);
 }
 
 TEST(LinkPrimaryKeyGuidList, GetGuidFromId)

@@ -3,9 +3,12 @@
 #include "core/storage/dbobject.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <numeric>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -34,7 +37,7 @@ TEST_F(SqliteTest, DbInitialiseOpensTheFileAndCreatesTheTables)
     Inspector db = inspect();
     QStringList tables;
     for (const auto& r : db.rows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))
-        tables << *r.value("name").ifText();
+        tables << textOf(r.value("name"));
     EXPECT_EQ(tables, (QStringList{"DATABASEINFO", "OBJECT_ATTRIBUTE", "OBJECT_CLASS", "OBJECT_VAL_BINARY",
                                    "OBJECT_VAL_BOOLEAN", "OBJECT_VAL_COLOR", "OBJECT_VAL_DATETIME", "OBJECT_VAL_FLOAT",
                                    "OBJECT_VAL_INTEGER", "OBJECT_VAL_MEMO", "OBJECT_VAL_STRING", "sqlite_sequence"}));
@@ -67,7 +70,7 @@ TEST_F(SqliteTest, DbInitialiseOpensTheFileAndCreatesTheTables)
         QStringList indexes;
         for (const auto& r : db.rows("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name='" + table +
                                      "' AND sql IS NOT NULL ORDER BY rowid"))
-            indexes << *r.value("sql").ifText();
+            indexes << textOf(r.value("sql"));
         return indexes;
     };
     auto indexStatements = [](const QString& table, const QStringList& columns) {
@@ -92,9 +95,9 @@ TEST_F(SqliteTest, DbInitialiseOpensTheFileAndCreatesTheTables)
     const auto info = db.rows("SELECT * FROM DATABASEINFO");
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].value("Version"), Value(1.0));
-    EXPECT_TRUE(isVersion1Guid(*info[0].value("GUID").ifText()));
+    EXPECT_TRUE(isVersion1Guid(textOf(info[0].value("GUID"))));
     EXPECT_EQ(info[0].value("AddDate"), info[0].value("ModDate"));
-    EXPECT_EQ(info[0].value("AddDate").ifText()->size(), 19); // SQLite's YYYY-MM-DD HH:MM:SS
+    EXPECT_EQ(textOf(info[0].value("AddDate")).size(), 19); // SQLite's YYYY-MM-DD HH:MM:SS
 }
 
 TEST_F(SqliteTest, SecondInitialiseWritesNoSecondInformationRow)
@@ -135,8 +138,8 @@ TEST_F(SqliteTest, GenericStatements)
     EXPECT_EQ(runTask(sqlite::getLastIdAsync("ITEMS")), 1);
     {
         const auto row = inspect().rows("SELECT * FROM ITEMS").at(0);
-        EXPECT_TRUE(isVersion1Guid(*row.value("IdKey").ifText()));
-        EXPECT_EQ(row.value("AddDate").ifText()->size(), 19);
+        EXPECT_TRUE(isVersion1Guid(textOf(row.value("IdKey"))));
+        EXPECT_EQ(textOf(row.value("AddDate")).size(), 19);
         EXPECT_EQ(row.value("Deleted"), Value(0));
         EXPECT_TRUE(row.value("DeletedDate").isNull());
         EXPECT_TRUE(row.value("Value").isNull());
@@ -204,9 +207,11 @@ TEST_F(SqliteTest, SoftDelete)
 
     EXPECT_TRUE(runTask(sqlite::deleteByTagAsync("ITEMS", 2)));
     const auto after = inspect().rows("SELECT * FROM ITEMS ORDER BY Id");
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1].value("Deleted"), Value(1));
-    EXPECT_EQ(after[1].value("DeletedDate").ifText()->size(), 19);
+    EXPECT_EQ(textOf(after[1].value("DeletedDate")).size(), 19);
     EXPECT_EQ(after[1].value("ModDate"), after[1].value("DeletedDate"));
 
     // A table without DeletedDate fails at the second statement: the first is undone.
@@ -234,7 +239,7 @@ TEST_F(SqliteTest, RequestsRunInTheOrderTheyWereMade)
 {
     init();
     inspect().exec("CREATE TABLE SEQ (v INTEGER)");
-    auto db = sqlite::database();
+    std::shared_ptr<Database> db = sqlite::db;
     std::vector<int> resumed;
     std::vector<QCoro::Task<>> tasks;
     for (int i = 0; i < 100; ++i)
@@ -250,7 +255,7 @@ TEST_F(SqliteTest, RequestsRunInTheOrderTheyWereMade)
     EXPECT_EQ(resumed, expected);
     std::vector<int> stored;
     for (const auto& r : inspect().rows("SELECT v FROM SEQ ORDER BY rowid"))
-        stored.push_back(int(*r.value("v").ifInt()));
+        stored.push_back(int(intOf(r.value("v"))));
     EXPECT_EQ(stored, expected);
 }
 
@@ -261,8 +266,10 @@ TEST_F(SqliteTest, ShutdownDrainsTheQueueAndQuitStopsTheWorker)
     std::vector<QCoro::Task<>> tasks;
     for (int i = 0; i < 20; ++i)
         tasks.push_back(sqlite::database()->execute("INSERT INTO SEQ (v) VALUES (?)", {Value(i)}));
+    const std::weak_ptr<Database> handle = sqlite::db;
     sqlite::shutdown(); // returns once everything queued has run and the file is closed
     EXPECT_EQ(inspect().count("SEQ"), 20);
+    EXPECT_TRUE(handle.expired()); // the requests' coroutines, still waiting, hold none
     for (auto& t : tasks)
         EXPECT_NO_THROW(runTask(std::move(t)));
     EXPECT_FALSE(sqlite::db);
@@ -270,7 +277,7 @@ TEST_F(SqliteTest, ShutdownDrainsTheQueueAndQuitStopsTheWorker)
 
     // The application's quit closes the database the same way.
     init();
-    auto db = sqlite::database();
+    std::shared_ptr<Database> db = sqlite::db;
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     EXPECT_FALSE(sqlite::db);
     EXPECT_EQ(errorOf(db->execute("SELECT 1")).code(), "CLOSED");
@@ -372,6 +379,190 @@ TEST_F(SqliteTest, BadInputGivesAClearErrorAndChangesNothing)
         EXPECT_EQ(fileBytes(dbFile()), bytes);
     }
 }
+
+TEST_F(SqliteTest, TextThatIsNotValidUtf16IsRefusedNotChanged)
+{
+    init();
+    inspect().exec(kItemsTable);
+    const struct {
+        const char* name;
+        QString title;
+    } broken[] = {
+        {"lone high surrogate", QString(QChar(0xD83D)) + "x"},
+        {"lone low surrogate", QString(QChar(0xDE00))},
+        {"reversed pair", QString(QChar(0xDE00)) + QChar(0xD83D)},
+    };
+    for (const auto& c : broken) {
+        ColumnMap map{{"Title", Value(c.title)}};
+        const DbError e = errorOf(sqlite::insert("ITEMS", map));
+        EXPECT_EQ(e.code(), "INVALID_TEXT") << c.name;
+        EXPECT_TRUE(e.message().contains("lone surrogate")) << c.name;
+        EXPECT_TRUE(e.details().startsWith("argument 1 of INSERT INTO")) << e.details().toStdString();
+    }
+    EXPECT_EQ(inspect().count("ITEMS"), 0);
+    // A whole pair is stored as it is.
+    ColumnMap emoji{{"Title", Value(QString::fromUtf8("épargne 😀"))}};
+    runTask(sqlite::insert("ITEMS", emoji));
+    EXPECT_EQ(inspect().one("SELECT Title FROM ITEMS"), Value(QString::fromUtf8("épargne 😀")));
+    // The same holds for the text of a statement.
+    EXPECT_EQ(errorOf(sqlite::getIdAsync("ITEMS", "[Title]='" + QString(QChar(0xD800)) + "'")).code(), "INVALID_TEXT");
+}
+
+TEST_F(SqliteTest, TransactionsEndWhole)
+{
+    init();
+    Inspector db = inspect();
+    db.exec("CREATE TABLE T (v INTEGER)");
+    auto conn = SqliteConnection::open(dbFile(), defaultSqliteLibraryName());
+    auto insert = [&](int v) { conn->execute("INSERT INTO T (v) VALUES (?)", {Value(v)}); };
+    auto values = [&] {
+        std::vector<int64_t> out;
+        for (const auto& r : inspect().rows("SELECT v FROM T ORDER BY v"))
+            out.push_back(*r.value("v").ifInt());
+        return out;
+    };
+    // Outermost: all or nothing, and the connection is out of the transaction afterwards.
+    EXPECT_THROW(conn->inTransaction([&] {
+        insert(1);
+        conn->execute("INSERT INTO MISSING VALUES (1)");
+    }),
+                 DbError);
+    EXPECT_TRUE(conn->isAutocommit());
+    EXPECT_EQ(values(), std::vector<int64_t>{});
+    // Nested: a failed inner part is undone, the outer one commits the rest.
+    conn->inWriteTransaction([&] {
+        insert(2);
+        EXPECT_THROW(conn->inTransaction([&] {
+            insert(3);
+            throw DbError("X", "inner");
+        }),
+                     DbError);
+        EXPECT_FALSE(conn->isAutocommit());
+        insert(4);
+    });
+    EXPECT_TRUE(conn->isAutocommit());
+    EXPECT_EQ(values(), (std::vector<int64_t>{2, 4}));
+}
+
+// The database file's path at exactly `length` bytes, under the test's root.
+QString rootForFileLength(const QString& base, int length)
+{
+    const QString tail = QStringLiteral("/appdatas/data/sqlite/brimvale.db");
+    QString root = base;
+    int missing = length - int(root.size() + tail.size());
+    while (missing > 0) {
+        const int n = std::min(missing - 1, 200);
+        root += u'/' + QString(std::max(n, 1), u'p');
+        missing -= std::max(n, 1) + 1;
+    }
+    return root;
+}
+
+TEST_F(SqliteTest, PathsTooLongForTheSystemSaySo)
+{
+    // A folder name longer than the system allows.
+    pathUtils::setRootOverride(root + u'/' + QString(300, u'n'));
+    DbError e = errorOf(sqlite::dbInitialise());
+    EXPECT_EQ(e.code(), "FOLDER_CREATE_FAILED");
+    EXPECT_TRUE(e.details().endsWith(": the path is too long for the system")) << e.details().toStdString();
+
+    // The folders can be made, but the file's path is too long for SQLite: the longest
+    // path it takes opens, one byte more is refused with the reason.
+    const int longest = 512 - 8; // SQLite's path limit here, less the "-journal" it appends
+    pathUtils::setRootOverride(rootForFileLength(root + "/ok", longest));
+    init();
+    EXPECT_EQ(sqlite::dbPath.toUtf8().size(), longest);
+    EXPECT_EQ(runTask(sqlite::getRowsCountAsync("DATABASEINFO")), 1);
+    sqlite::shutdown();
+
+    pathUtils::setRootOverride(rootForFileLength(root + "/long", longest + 1));
+    e = errorOf(sqlite::dbInitialise());
+    EXPECT_EQ(e.code(), "SQLITE_CANTOPEN");
+    EXPECT_EQ(e.message(), "The path of the database is too long for the system (505 bytes, at most 504)");
+    EXPECT_EQ(e.details().toUtf8().size(), longest + 1);
+    EXPECT_EQ(e.resultCode(), 14 | (3 << 8));
+    EXPECT_FALSE(sqlite::db);
+}
+
+// --- A data folder that cannot be written --------------------------------------------
+
+struct ReadOnlyFolderCase {
+    const char* name;
+    bool withFile;     // the database is there already
+    bool anotherUser;  // else the folder is made immutable (root passes permission bits)
+};
+
+void PrintTo(const ReadOnlyFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnlyDataFolderTest : public ::testing::TestWithParam<ReadOnlyFolderCase> {};
+
+// A separate process opens the database, as another user where the folder's bits are
+// what stops it: the open fails and names the folder, and the file is left as it was.
+TEST_P(ReadOnlyDataFolderTest, OpenFailsAndNamesTheFolder)
+{
+    const ReadOnlyFolderCase& c = GetParam();
+    const bool asRoot = geteuid() == 0;
+    // Reachable by another user: the run's own temporary root is private.
+    QTemporaryDir base(QDir::tempPath() + "/brimvale-ro-XXXXXX");
+    ASSERT_TRUE(base.isValid());
+    QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                           QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    const QString root = base.path();
+    const QString folder = root + "/appdatas/data/sqlite";
+    const QString file = folder + "/brimvale.db";
+    const QString runtime = root + "/runtime"; // Qt wants one the user owns
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto open = [&](const QStringList& extra) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(STORAGE_CHILD), QStringList{"open", root} + extra);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return lines.isEmpty() ? QString() : lines.last(); // after the line with the path
+    };
+    ASSERT_EQ(open({}), "ok");
+    if (!c.withFile) {
+        ASSERT_TRUE(QFile::remove(file));
+    }
+
+    QStringList asUser;
+    if (c.anotherUser) {
+        if (asRoot) {
+            const uid_t nobody = 65534;
+            QDirIterator it(root + "/appdatas", QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            ASSERT_EQ(::chown((root + "/appdatas").toLocal8Bit().constData(), nobody, nobody), 0);
+            while (it.hasNext())
+                ASSERT_EQ(::chown(it.next().toLocal8Bit().constData(), nobody, nobody), 0);
+            ASSERT_EQ(::chown(runtime.toLocal8Bit().constData(), nobody, nobody), 0);
+            asUser << QString::number(nobody);
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    } else if (!makeReadOnly(folder, true)) {
+        GTEST_SKIP() << "the immutable flag cannot be set here (needs root on a file system that has it)";
+    }
+    const QByteArray bytes = fileBytes(file);
+    const QString answer = open(asUser);
+    if (!c.anotherUser)
+        makeReadOnly(folder, false);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(answer, "error SQLITE_READONLY|The folder of the database cannot be written|" + folder + "|" +
+                          QString::number(8 | (6 << 8)));
+    EXPECT_EQ(fileBytes(file), bytes);
+    EXPECT_EQ(QFile::exists(file), c.withFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ReadOnlyDataFolderTest,
+    ::testing::Values(ReadOnlyFolderCase{"AnotherUsersFolderWithTheFile", true, true},
+                      ReadOnlyFolderCase{"AnotherUsersFolderWithoutTheFile", false, true},
+                      ReadOnlyFolderCase{"ImmutableFolderWithTheFile", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace storagetest

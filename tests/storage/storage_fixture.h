@@ -11,13 +11,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-namespace varnhold {
-inline void PrintTo(const Value& v, std::ostream* os) { *os << v.debugString().toStdString(); }
-} // namespace varnhold
+#include <source_location>
 
 namespace storagetest {
 
@@ -29,6 +23,23 @@ inline bool isVersion1Guid(const QString& s)
     static const QRegularExpression re(
         QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     return re.match(s).hasMatch();
+}
+
+// The text or integer a test is about to use. A value of another kind fails the test at
+// the caller's line (not a crash on a null pointer) and gives "" or 0.
+inline QString textOf(const Value& v, std::source_location where = std::source_location::current())
+{
+    if (const QString* s = v.ifText())
+        return *s;
+    ADD_FAILURE_AT(where.file_name(), int(where.line())) << "expected a text, got " << v.debugString().toStdString();
+    return QString();
+}
+inline int64_t intOf(const Value& v, std::source_location where = std::source_location::current())
+{
+    if (const int64_t* i = v.ifInt())
+        return *i;
+    ADD_FAILURE_AT(where.file_name(), int(where.line())) << "expected an integer, got " << v.debugString().toStdString();
+    return 0;
 }
 
 // Records the statements of every connection while alive.
@@ -68,7 +79,7 @@ public:
         const auto r = rows(sql);
         return r.empty() || r.front().isEmpty() ? Value() : r.front().begin()->second;
     }
-    int64_t count(const QString& table) { return *one(QStringLiteral("SELECT COUNT(*) FROM ") + table).ifInt(); }
+    int64_t count(const QString& table) { return intOf(one(QStringLiteral("SELECT COUNT(*) FROM ") + table)); }
     void exec(const QString& sql, const QList<Value>& args = {}) { m_conn->execute(sql, args); }
 
 private:

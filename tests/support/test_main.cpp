@@ -1,4 +1,6 @@
-// Every test binary: no display, a fixed time zone and locale, and throw-away user folders.
+// Every test binary: no display, a fixed time zone and locale, throw-away user folders, and
+// the process-wide settings put back after each test.
+#include "tests/support/test_globals.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -8,10 +10,33 @@
 #include <ctime>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 void setTempRoot(const QString& root);
-}
+
+namespace {
+// The one place that resets the settings: whatever a fixture forgets, the next test starts
+// from the values the run started with (the list is in test_globals.cpp).
+class ResetGlobals : public ::testing::EmptyTestEventListener {
+public:
+    ResetGlobals(int argc, char** argv) : m_arguments(argv, argv + argc) {}
+
+    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest&) override
+    {
+        std::vector<const char*> argv;
+        for (const std::string& a : m_arguments)
+            argv.push_back(a.c_str());
+        captureGlobals(int(argv.size()), argv.data());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { resetGlobals(); }
+
+private:
+    std::vector<std::string> m_arguments; // as given, before GoogleTest takes its flags out
+};
+} // namespace
+} // namespace testsupport
 
 int main(int argc, char** argv)
 {
@@ -38,6 +63,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    auto* resets = new testsupport::ResetGlobals(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(resets); // owned by GoogleTest
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Shared helpers of the test binaries.
+#include "tests/support/printers.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>

@@ -18,15 +18,24 @@ HWND MainWindowOf(engine::PluginRegistrar* registrar)
     return root && root != view && win32::FrameWidget(root) ? root : nullptr;
 }
 
+SIZE MaxWindowSize()
+{
+    constexpr LONG kScreensPerSide = 3;
+    return {kScreensPerSide * ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            kScreensPerSide * ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 std::optional<qint64> IntegerArgument(const QVariant& value, qint64 minimum, qint64 maximum)
 {
     qint64 result = 0;
     if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
         result = value.toLongLong();
     } else if (value.typeId() == QMetaType::Double) {
+        // Whole doubles in [-2^63, 2^63) convert exactly; the range is then compared as integers,
+        // since a bound like INT64_MAX has no double of its own (it rounds up to 2^63).
         const double d = value.toDouble();
-        if (!std::isfinite(d) || d != std::trunc(d) || d < static_cast<double>(minimum) ||
-            d > static_cast<double>(maximum))
+        constexpr double kTwoTo63 = 9223372036854775808.0;
+        if (!std::isfinite(d) || d != std::trunc(d) || d < -kTwoTo63 || d >= kTwoTo63)
             return std::nullopt;
         result = static_cast<qint64>(d);
     } else {

@@ -18,6 +18,11 @@ namespace brimvale::plugins {
 // in one.
 HWND MainWindowOf(engine::PluginRegistrar* registrar);
 
+// The largest window the plugins accept, in pixels: a few times the virtual screen (all
+// monitors together) per side. A larger one shows nothing more, and its backing store alone
+// would take gigabytes and stall the UI thread.
+SIZE MaxWindowSize();
+
 // An integer in [minimum, maximum]; a double counts when it is a whole number.
 std::optional<qint64> IntegerArgument(const QVariant& value, qint64 minimum, qint64 maximum);
 

@@ -9,8 +9,6 @@ namespace brimvale::plugins {
 
 namespace {
 
-constexpr qint64 kMaxLogical = 100000;
-
 // 0 in a dimension: no limit in that dimension.
 struct Limit {
     LONG width = 0;
@@ -54,10 +52,13 @@ private:
             return;
         }
         const QVariantList size = call.arguments.toList();
-        const auto width = size.size() == 2 ? IntegerArgument(size[0], 0, kMaxLogical) : std::nullopt;
-        const auto height = size.size() == 2 ? IntegerArgument(size[1], 0, kMaxLogical) : std::nullopt;
+        const SIZE largest = MaxWindowSize();
+        const auto width = size.size() == 2 ? IntegerArgument(size[0], 0, largest.cx) : std::nullopt;
+        const auto height = size.size() == 2 ? IntegerArgument(size[1], 0, largest.cy) : std::nullopt;
         if (call.arguments.typeId() != QMetaType::QVariantList || !width || !height) {
-            ReplyBadArguments(reply, QStringLiteral("a size is a list of width and height, 0 to %1").arg(kMaxLogical));
+            ReplyBadArguments(reply, QStringLiteral("a size is a list of width and height, from 0 x 0 to %1 x %2")
+                                         .arg(largest.cx)
+                                         .arg(largest.cy));
             return;
         }
         (minimum ? min_ : max_) = Limit{static_cast<LONG>(*width), static_cast<LONG>(*height)};

@@ -13,7 +13,7 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 void SetUrlOpener(UrlOpener opener);
 
 // Whether an address may be opened at all: http or https with a host, or mailto with an
-// address.
+// address and no attachment field or line break outside the body.
 bool IsLaunchableUrl(const QString& address);
 
 } // namespace brimvale::plugins

@@ -5,6 +5,7 @@
 #include "platform/plugins/common/plugin_support.h"
 
 #include <QDesktopServices>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -18,6 +19,28 @@ UrlOpener& Opener()
 {
     static UrlOpener opener;
     return opener;
+}
+
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+// A mail address with its subject and body. Fields that attach files are refused, and so is a
+// line break (raw or %0D / %0A) in the address or in a header field: it would start a header
+// of its own. The body may hold line breaks, as mailto addresses write them.
+bool IsSafeMailto(const QUrl& url)
+{
+    if (url.path().isEmpty() || HasLineBreak(url.path(QUrl::FullyDecoded)))
+        return false;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        const QString field = key.trimmed().toLower();
+        if (field == QStringLiteral("attach") || field == QStringLiteral("attachment") || HasLineBreak(key))
+            return false;
+        if (field != QStringLiteral("body") && HasLineBreak(value))
+            return false;
+    }
+    return true;
 }
 
 std::optional<QUrl> LaunchableUrl(const QString& address)
@@ -34,7 +57,7 @@ std::optional<QUrl> LaunchableUrl(const QString& address)
         return url;
     }
     if (scheme == QStringLiteral("mailto")) {
-        if (url.path().isEmpty())
+        if (!IsSafeMailto(url))
             return std::nullopt;
         return url;
     }

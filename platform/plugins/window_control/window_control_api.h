@@ -22,7 +22,8 @@ struct BrimvaleWindowControlApi {
     // The application has drawn its first frame: the window may be shown from now on.
     void (*allowShowing)(BOOL canBeShown);
     // The smallest outer size of the main window in logical pixels (scaled by the window's
-    // DPI); 0 x 0 removes the limit. False for a negative or oversized value.
+    // DPI); 0 x 0 removes the limit. False for a negative value, or one larger than a few times
+    // the virtual screen (every monitor) once scaled.
     BOOL (*setMinimumSize)(LONG width, LONG height);
 };
 
@@ -47,7 +48,8 @@ struct BrimvaleWindowControlApi {
 #define BRIMVALE_WC_SIZE 0x2   // width, height: the outer size
 #define BRIMVALE_WC_CENTRE 0x4 // centred on the work area of the window's monitor (after sizing)
 
-// Sizes and positions are logical pixels; the native half scales them by the window's DPI.
+// Sizes and positions are logical pixels; the native half scales them by the window's DPI. A
+// size larger than a few times the virtual screen once scaled is refused.
 #define BRIMVALE_WC_MAX_LOGICAL 100000
 
 extern "C" {

@@ -49,8 +49,9 @@ private:
         }
         const auto left = NumberArgument(frame[0], -kMaxCoordinate, kMaxCoordinate);
         const auto top = NumberArgument(frame[1], -kMaxCoordinate, kMaxCoordinate);
-        const auto width = NumberArgument(frame[2], 1, kMaxCoordinate);
-        const auto height = NumberArgument(frame[3], 1, kMaxCoordinate);
+        const SIZE largest = MaxWindowSize();
+        const auto width = NumberArgument(frame[2], 1, largest.cx);
+        const auto height = NumberArgument(frame[3], 1, largest.cy);
         if (!left || !top || !width || !height) {
             ReplyBadArguments(reply, QStringLiteral("the frame's values are out of range"));
             return;

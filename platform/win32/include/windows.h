@@ -75,6 +75,7 @@ DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HMONITOR);
 DECLARE_HANDLE(HHOOK);
+DECLARE_HANDLE(HDC);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef HANDLE HLOCAL;
@@ -304,6 +305,16 @@ typedef struct tagMONITORINFOEXW {
 #define MONITORINFOF_PRIMARY 0x00000001
 #define USER_DEFAULT_SCREEN_DPI 96
 
+// System metrics and device capabilities.
+#define SM_CXMAXTRACK 59
+#define SM_CYMAXTRACK 60
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 // Standard icons and cursors.
 #define IDI_APPLICATION MAKEINTRESOURCEW(32512)
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
@@ -474,6 +485,12 @@ HMONITOR WINAPI MonitorFromRect(LPCRECT lprc, DWORD dwFlags);
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
 BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
+int WINAPI GetSystemMetrics(int nIndex);
+
+// Device contexts: only the screen's, for its DPI.
+HDC WINAPI GetDC(HWND hWnd);
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+int WINAPI GetDeviceCaps(HDC hdc, int index);
 
 // Icons and cursors.
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QPointer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 QApplication* owned = nullptr;
@@ -25,6 +28,34 @@ void Prepare(QApplication* app)
         brimvale::win32::detail::BroadcastToTopLevels(WM_FONTCHANGE, 0, 0, false);
     });
     brimvale::win32::detail::AttachStopSignalNotifier();
+}
+
+// Qt ends the process with abort() when no platform can be started (no display to connect
+// to). Here that is a window that cannot be made: the program says so and ends with exit code
+// 1, as it does when the main window cannot be created. Other messages go their usual way.
+QtMessageHandler previousHandler = nullptr;
+
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (previousHandler)
+            previousHandler(type, context, message);
+        return;
+    }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray display = qgetenv("DISPLAY");
+    QByteArray why;
+    if (!platform.isEmpty())
+        why = "the platform \"" + platform + "\" could not be started";
+    else if (display.isEmpty())
+        why = "DISPLAY is not set";
+    else
+        why = "the display \"" + display + "\" could not be opened";
+    std::fprintf(stderr, "brimvale: the main window could not be created: there is no display to show it on (%s)\n",
+                 why.constData());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 } // namespace
@@ -43,7 +74,9 @@ QApplication* EnsureQtApplication()
     static QByteArray name = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
     static char* argv[] = {name.data(), nullptr};
     static int argc = 1;
+    previousHandler = qInstallMessageHandler(NoDisplayHandler);
     owned = new QApplication(argc, argv);
+    qInstallMessageHandler(previousHandler);
     QApplication::setQuitOnLastWindowClosed(false);
     // The application-support folder is named from the version resource's company and product.
     if (const auto info = ReadProgramVersionInfo()) {

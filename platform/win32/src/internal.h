@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <mutex>
@@ -59,6 +60,8 @@ struct WindowRecord {
     bool created = false;              // WM_CREATE has been answered
     bool destroying = false;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
+    POINT minTrack{0, 0}; // a top-level's outer size limits from WM_GETMINMAXINFO
+    POINT maxTrack{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max()};
     LONG sentWidth = -1; // the client size of the last WM_SIZE
     LONG sentHeight = -1;
 

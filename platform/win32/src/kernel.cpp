@@ -1,5 +1,6 @@
 // Errors, threads, modules, memory and COM initialisation.
 #include "internal.h"
+#include "platform/win32/machine.h"
 
 #include <objbase.h>
 #include <shellscalingapi.h>
@@ -8,11 +9,13 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <mutex>
 #include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -50,6 +53,15 @@ std::vector<BuiltinModule>& BuiltinModules()
         {"gdi32", {}},
     };
     return modules;
+}
+
+std::mutex missingMutex;
+std::vector<std::string> missingFunctions;
+
+bool Missing(std::string_view name)
+{
+    std::lock_guard lock(missingMutex);
+    return std::find(missingFunctions.begin(), missingFunctions.end(), name) != missingFunctions.end();
 }
 
 BuiltinModule* BuiltinByName(std::string name)
@@ -113,6 +125,16 @@ HMODULE MainModule()
 }
 
 } // namespace brimvale::win32::detail
+
+namespace brimvale::win32 {
+
+void SetMissingSystemFunctions(std::vector<std::string> names)
+{
+    std::lock_guard lock(missingMutex);
+    missingFunctions = std::move(names);
+}
+
+} // namespace brimvale::win32
 
 using brimvale::win32::detail::MainModule;
 
@@ -217,7 +239,7 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
     }
     if (BuiltinModule* m = BuiltinByHandle(hModule)) {
         for (const auto& e : m->exports)
-            if (std::string_view(e.name) == lpProcName)
+            if (std::string_view(e.name) == lpProcName && !Missing(lpProcName))
                 return e.function;
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;

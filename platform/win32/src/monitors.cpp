@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -49,6 +50,16 @@ std::vector<brimvale::win32::MonitorDescription> Monitors()
         out.push_back(m);
     }
     return out;
+}
+
+int MulDivDpi(int value, UINT dpi)
+{
+    return static_cast<int>(static_cast<long long>(value) * dpi / USER_DEFAULT_SCREEN_DPI);
+}
+
+HDC ScreenDc()
+{
+    return reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0xDC01));
 }
 
 HMONITOR HandleOf(std::size_t index)
@@ -206,6 +217,72 @@ UINT WINAPI GetDpiForWindow(HWND hwnd)
     if (FAILED(GetDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), MDT_EFFECTIVE_DPI, &x, &y)))
         return USER_DEFAULT_SCREEN_DPI;
     return x;
+}
+
+// The virtual screen is the rectangle around every monitor. A top-level window's default
+// maximum tracking size is that plus its sizing frame on both sides, as on Windows.
+int WINAPI GetSystemMetrics(int nIndex)
+{
+    const auto all = Monitors();
+    RECT virtualScreen{};
+    UINT systemDpi = USER_DEFAULT_SCREEN_DPI;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const RECT& r = all[i].monitor;
+        if (i == 0) {
+            virtualScreen = r;
+        } else {
+            virtualScreen.left = std::min(virtualScreen.left, r.left);
+            virtualScreen.top = std::min(virtualScreen.top, r.top);
+            virtualScreen.right = std::max(virtualScreen.right, r.right);
+            virtualScreen.bottom = std::max(virtualScreen.bottom, r.bottom);
+        }
+        if (all[i].primary)
+            systemDpi = all[i].dpi;
+    }
+    constexpr int kSizingFrame = 8; // border and padding of a sizable frame, at 96 DPI
+    const int frames = 2 * MulDivDpi(kSizingFrame, systemDpi);
+    switch (nIndex) {
+    case SM_XVIRTUALSCREEN:
+        return virtualScreen.left;
+    case SM_YVIRTUALSCREEN:
+        return virtualScreen.top;
+    case SM_CXVIRTUALSCREEN:
+        return virtualScreen.right - virtualScreen.left;
+    case SM_CYVIRTUALSCREEN:
+        return virtualScreen.bottom - virtualScreen.top;
+    case SM_CXMAXTRACK:
+        return virtualScreen.right - virtualScreen.left + frames;
+    case SM_CYMAXTRACK:
+        return virtualScreen.bottom - virtualScreen.top + frames;
+    default:
+        return 0;
+    }
+}
+
+// The screen's device context: what it tells is the system DPI (the primary monitor's).
+HDC WINAPI GetDC(HWND hWnd)
+{
+    if (hWnd) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    return ScreenDc();
+}
+
+int WINAPI ReleaseDC(HWND /*hWnd*/, HDC hDC)
+{
+    return hDC == ScreenDc() ? 1 : 0;
+}
+
+int WINAPI GetDeviceCaps(HDC hdc, int index)
+{
+    if (hdc != ScreenDc() || (index != LOGPIXELSX && index != LOGPIXELSY))
+        return 0;
+    const auto all = Monitors();
+    for (const auto& m : all)
+        if (m.primary)
+            return static_cast<int>(m.dpi);
+    return all.empty() ? USER_DEFAULT_SCREEN_DPI : static_cast<int>(all.front().dpi);
 }
 
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint)

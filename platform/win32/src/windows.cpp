@@ -107,10 +107,15 @@ RECT WindowRectOf(const WindowRecord& w)
     return r;
 }
 
-// Asks the window for its size limits (WM_GETMINMAXINFO) and applies them to the frame.
+// Asks the window for its size limits (WM_GETMINMAXINFO) and applies them to the frame. The
+// defaults are Windows' own: no minimum, and at most the virtual screen with the sizing frame,
+// so a size from outside cannot make a window (and its backing store) far larger than any
+// screen. As on Windows, a window may ask for more, and its minimum wins over its maximum.
 struct MinMaxGuard {
     static inline thread_local std::vector<HWND> active;
 };
+
+void ApplyTrackSize(const WindowPtr& w);
 
 void ApplySizeLimits(const WindowPtr& w)
 {
@@ -126,12 +131,20 @@ void ApplySizeLimits(const WindowPtr& w)
         info.ptMaxPosition = {mi.rcWork.left, mi.rcWork.top};
     }
     info.ptMinTrackSize = {0, 0};
-    info.ptMaxTrackSize = {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     MinMaxGuard::active.push_back(w->handle);
     Deliver(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     MinMaxGuard::active.pop_back();
     if (!w->frame)
         return;
+    w->minTrack = {std::max<LONG>(0, info.ptMinTrackSize.x), std::max<LONG>(0, info.ptMinTrackSize.y)};
+    w->maxTrack = {std::max(w->minTrack.x, info.ptMaxTrackSize.x), std::max(w->minTrack.y, info.ptMaxTrackSize.y)};
+    ApplyTrackSize(w);
+}
+
+// The frame's limits from the window's outer limits, less the frame around the client area.
+void ApplyTrackSize(const WindowPtr& w)
+{
     const double ratio = PixelRatio(w->frame);
     const QSize extra = FrameExtra(w->frame);
     auto inner = [&](LONG outer, int frameExtra) {
@@ -139,8 +152,15 @@ void ApplySizeLimits(const WindowPtr& w)
             return QWIDGETSIZE_MAX;
         return std::max(0, Logical(outer, ratio) - frameExtra);
     };
-    w->frame->setMinimumSize(inner(info.ptMinTrackSize.x, extra.width()), inner(info.ptMinTrackSize.y, extra.height()));
-    w->frame->setMaximumSize(inner(info.ptMaxTrackSize.x, extra.width()), inner(info.ptMaxTrackSize.y, extra.height()));
+    w->frame->setMinimumSize(inner(w->minTrack.x, extra.width()), inner(w->minTrack.y, extra.height()));
+    w->frame->setMaximumSize(inner(w->maxTrack.x, extra.width()), inner(w->maxTrack.y, extra.height()));
+}
+
+// An outer size within the window's limits, as Windows keeps it when a window is made or sized.
+void ClampToTrackSize(const WindowRecord& w, int* cx, int* cy)
+{
+    *cx = static_cast<int>(std::clamp<LONG>(*cx, w.minTrack.x, w.maxTrack.x));
+    *cy = static_cast<int>(std::clamp<LONG>(*cy, w.minTrack.y, w.maxTrack.y));
 }
 
 // Windows sizes a top-level window from the outside; the frame around a Qt window is known only
@@ -154,6 +174,7 @@ void FitToRequestedOuter(const WindowPtr& w)
     const QSize extra = FrameExtra(w->frame);
     if (extra.width() == 0 && extra.height() == 0)
         return;
+    ApplyTrackSize(w);
     w->frame->resize(std::max(0, outer.width() - extra.width()), std::max(0, outer.height() - extra.height()));
     w->frame->move(outer.topLeft());
     w->frame->layoutClient();
@@ -528,8 +549,14 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 
     // What Windows sends while it makes a window: size limits (before the window procedure has
     // any state), WM_NCCREATE, WM_CREATE, then the first size and position.
-    if (w->frame)
+    if (w->frame) {
         ApplySizeLimits(w);
+        int cx = cs.cx;
+        int cy = cs.cy;
+        ClampToTrackSize(*w, &cx, &cy);
+        const double ratio = PixelRatio(w->frame);
+        w->pendingOuter->setSize(QSize(std::max(0, Logical(cx, ratio)), std::max(0, Logical(cy, ratio))));
+    }
     if (!Deliver(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         Deliver(w, WM_NCDESTROY, 0, 0);
         if (w->frame)
@@ -902,6 +929,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         FrameWindowWidget* frame = w->frame;
         if (!frame)
             return FALSE;
+        if (!(uFlags & SWP_NOSIZE))
+            ClampToTrackSize(*w, &cx, &cy);
         const double ratio = PixelRatio(frame);
         const QSize extra = FrameExtra(frame);
         if (!(uFlags & SWP_NOMOVE))

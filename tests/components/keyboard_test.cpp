@@ -1,0 +1,282 @@
+// The kit from the keyboard: Tab reaches every tappable component in order, Space and
+// Return tap each once, the context-menu key right-clicks, and focus and hover show.
+#include "components/imagebutton.h"
+#include "components/imageflatbutton.h"
+#include "components/theme.h"
+#include "components/velqtext.h"
+#include "components/vqcirclechar.h"
+#include "components/vqgesturedetector.h"
+#include "components/vqiconbutton.h"
+#include "components/vqtext.h"
+#include "tests/components/kit_test_support.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHoverEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace varnhold;
+using kittest::grabImage;
+using kittest::part;
+
+namespace {
+
+// One sheet with every tappable component, each counting its taps, and a few that are not
+// tappable in between.
+class KeyboardTest : public ::testing::Test {
+protected:
+    struct Stop {
+        std::string name;
+        QWidget* component;
+    };
+
+    void SetUp() override
+    {
+        auto count = [this](std::string name) { return [this, name] { ++taps[name]; }; };
+        stop("VqIconButton", sheet.add(new VqIconButton(0xFF1976D2, count("VqIconButton"), {4, 4, 4, 4}, {.text = "OK"}),
+                                       Qt::AlignLeft));
+        sheet.add(new VqText("not tappable"));
+        stop("ImageButton", sheet.add(new ImageButton(IconFonts::solid(0xF1EC), 0xFF448AFF, 24, count("ImageButton"),
+                                                      {.tooltip = "Calculer"}),
+                                      Qt::AlignLeft));
+        stop("ImageFlatButton", sheet.add(new ImageFlatButton(IconFonts::solid(0xF03A), 0xFF000000,
+                                                              count("ImageFlatButton"), "Mes calculs"),
+                                          Qt::AlignLeft));
+        stop("velqCheckImage", sheet.add(new velqCheckImage(true, [this](bool v) { changes.push_back(v); }),
+                                         Qt::AlignLeft));
+        sheet.add(new VqText("textonly", {.onTap = count("textonly"), .style = VqTextStyles::textonly}));
+        stop("VqText", sheet.add(new VqText("Ouvrir", {.onTap = count("VqText")})));
+        stop("velqText", sheet.add(new velqText("Fermer", {.onTap = count("velqText")})));
+        stop("VqCircleChar", sheet.add(new VqCircleChar([] {}, count("VqCircleChar"), {0, 0, 0, 0}, "Plan"),
+                                       Qt::AlignLeft));
+        auto* detector = new VqGestureDetector(new VqText("Suivant"), {.onTap = count("VqGestureDetector")});
+        stop("VqGestureDetector", sheet.add(detector));
+        sheet.add(new VqGestureDetector(new VqText("long press only"), {.onLongPress = [] {}}));
+        ASSERT_TRUE(sheet.show(300, 600));
+    }
+
+    void stop(std::string name, QWidget* component) { stops.push_back({std::move(name), component}); }
+
+    // The stop holding the focus, or "" for none.
+    std::string focusedStop() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (const Stop& s : stops)
+            if (focus && (focus == s.component || s.component->isAncestorOf(focus)))
+                return s.name;
+        return focus ? "(other)" : "";
+    }
+
+    void tab(Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : sheet.host.get();
+        QTest::keyClick(target, Qt::Key_Tab, modifiers);
+    }
+
+    kittest::Sheet sheet;
+    std::vector<Stop> stops;
+    std::map<std::string, int> taps;
+    std::vector<bool> changes;
+};
+
+} // namespace
+
+TEST_F(KeyboardTest, TabVisitsEveryTappableComponentInOrderAndBack)
+{
+    std::vector<std::string> visited;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        tab();
+        visited.push_back(focusedStop());
+    }
+    std::vector<std::string> expected;
+    for (const Stop& s : stops)
+        expected.push_back(s.name);
+    EXPECT_EQ(visited, expected);
+    // Round again to the first, and Shift+Tab back to the last.
+    tab();
+    EXPECT_EQ(focusedStop(), expected.front());
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(focusedStop(), expected.back());
+}
+
+TEST_F(KeyboardTest, SpaceAndReturnTapEachOnce)
+{
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_Space, "Space"}, {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}};
+    for (const auto& [key, keyName] : keys) {
+        SCOPED_TRACE(keyName);
+        taps.clear();
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            tab();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            // A held key repeats its press: still one tap.
+            QTest::keyPress(focus, key);
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(focus, &repeat);
+            QTest::keyRelease(focus, key);
+        }
+        for (const Stop& s : stops) {
+            if (s.name != "velqCheckImage") {
+                EXPECT_EQ(taps[s.name], 1) << s.name;
+            }
+        }
+        EXPECT_EQ(taps["textonly"], 0);
+    }
+    // The toggle flipped once per key.
+    EXPECT_EQ(changes, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(KeyboardTest, KeysAreReportedAtOnceWhereTapsWaitForADoubleTap)
+{
+    // VqText installs a double-tap handler; a key has no double tap to wait for.
+    QWidget* area = part(stops[4].component, "tapArea");
+    ASSERT_NE(area, nullptr);
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_Space);
+    EXPECT_EQ(taps["VqText"], 1);
+    // With a modifier it is some shortcut, not a tap.
+    QTest::keyClick(area, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(taps["VqText"], 1);
+}
+
+TEST(GestureKeyboard, ContextMenuKeyRightClicksAtTheCentre)
+{
+    kittest::Sheet sheet;
+    std::vector<TapDownDetails> clicks;
+    auto* d = sheet.add(new VqGestureDetector(nullptr, {.onRightClick = [&](const TapDownDetails& t) { clicks.push_back(t); },
+                                                        .onTap = [] {}}));
+    d->setFixedSize(60, 40);
+    ASSERT_TRUE(sheet.show());
+    d->setFocus();
+    QTest::keyPress(d, Qt::Key_Menu);
+    // A platform that also turns the key into a context-menu event reports it once.
+    QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, QPoint(30, 20), d->mapToGlobal(QPoint(30, 20)));
+    QApplication::sendEvent(d, &fromKey);
+    QTest::keyRelease(d, Qt::Key_Menu);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].localPosition, QPointF(30, 20));
+    EXPECT_EQ(clicks[0].globalPosition, QPointF(d->mapToGlobal(QPointF(30, 20))));
+    // The event alone (Shift+F10 on some platforms) right-clicks too.
+    QApplication::sendEvent(d, &fromKey);
+    EXPECT_EQ(clicks.size(), 2u);
+    // Space taps; it also sets the position a tap reports.
+    EXPECT_EQ(d->lastTapDownPosition(), QPointF(0, 0));
+    QTest::keyClick(d, Qt::Key_Space);
+    EXPECT_EQ(d->lastTapDownPosition(), QPointF(d->mapToGlobal(QPointF(30, 20))));
+}
+
+TEST(GestureKeyboard, FocusFollowsTheTapCallbacks)
+{
+    VqGestureDetector d(nullptr, {.onLongPress = [] {}});
+    EXPECT_EQ(d.focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(d.cursor().shape(), Qt::PointingHandCursor);
+    for (const VqGestureDetector::Props& props : {VqGestureDetector::Props{.onPressed = [] {}},
+                                                  VqGestureDetector::Props{.onPressedPosition = [](QPointF) {}},
+                                                  VqGestureDetector::Props{.onTap = [] {}}}) {
+        d.setProps(props);
+        // Tab only: a click does not take the focus from a field being edited.
+        EXPECT_EQ(d.focusPolicy(), Qt::TabFocus);
+        EXPECT_EQ(d.cursor().shape(), Qt::PointingHandCursor);
+    }
+    d.setProps({});
+    EXPECT_EQ(d.focusPolicy(), Qt::NoFocus);
+}
+
+TEST(GestureKeyboard, TapAreaAddedByARebuildKeepsItsPlaceInTheTabOrder)
+{
+    kittest::Sheet sheet;
+    auto* first = sheet.add(new VqText("premier", {.onTap = [] {}}));
+    auto* later = sheet.add(new VqText("ensuite"));
+    auto* last = sheet.add(new VqText("dernier", {.onTap = [] {}}));
+    ASSERT_TRUE(sheet.show());
+    later->setProps("ensuite", {.onTap = [] {}});
+    QCoreApplication::processEvents();
+    std::vector<QWidget*> order;
+    QWidget* focus = sheet.host.get();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        order.push_back(focus ? focus->parentWidget() : nullptr);
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{first, later, last}));
+}
+
+TEST(FocusLook, DetectorShowsFocusAsACircleBeyondItsBox)
+{
+    kittest::Sheet sheet;
+    auto* d = new VqGestureDetector(nullptr, {.onTap = [] {}});
+    d->setFixedSize(20, 20);
+    sheet.column->setContentsMargins(80, 80, 80, 80);
+    sheet.add(d, Qt::AlignCenter);
+    ASSERT_TRUE(sheet.show(200, 200));
+    const QPoint centre = d->mapTo(sheet.host.get(), QPoint(10, 10));
+    auto at = [&](QPoint offset) { return grabImage(sheet.host.get()).pixel(centre + offset); };
+    EXPECT_EQ(at({0, 0}), 0xFFFFFFFFu);
+    d->setFocus();
+    const QRgb focused = kittest::over(theme().focusColor, 0xFFFFFFFF);
+    EXPECT_PRED2(kittest::nearColor, at({0, 0}), focused);
+    // 35 px from the centre is 25 px beyond the box, inside the radius of 50.
+    EXPECT_PRED2(kittest::nearColor, at({0, -35}), focused);
+    EXPECT_PRED2(kittest::nearColor, at({35, 0}), focused);
+    EXPECT_EQ(at({0, -55}), 0xFFFFFFFFu);
+    d->clearFocus();
+    EXPECT_EQ(at({0, -35}), 0xFFFFFFFFu);
+}
+
+TEST(FocusLook, PlatformButtonsShowFocusAndTheRaisedOneHover)
+{
+    kittest::Sheet sheet;
+    auto* raised = sheet.add(new VqIconButton(0xFF1976D2, [] {}, {10, 10, 10, 10}, {.text = "OK"}), Qt::AlignLeft);
+    auto* flat = sheet.add(new ImageFlatButton(IconFonts::solid(0xF03A), 0xFFFFFFFF, [] {}, "Mes calculs"),
+                           Qt::AlignLeft);
+    ASSERT_TRUE(sheet.show(300, 200));
+    const QPoint face = raised->mapTo(sheet.host.get(), QPoint(raised->width() / 2, 14));
+    const QPoint below = raised->mapTo(sheet.host.get(), QPoint(raised->width() / 2, raised->height() - 6));
+    const QPoint corner = flat->mapTo(sheet.host.get(), QPoint(3, flat->height() / 2));
+    const QImage rest = grabImage(sheet.host.get());
+    EXPECT_EQ(rest.pixel(face), 0xFF1976D2u);
+    EXPECT_EQ(rest.pixel(corner), 0xFFFFFFFFu);
+
+    raised->setFocus();
+    const QImage focusedRaised = grabImage(sheet.host.get());
+    EXPECT_PRED2(kittest::nearColor, focusedRaised.pixel(face), kittest::over(theme().focusColor, 0xFF1976D2));
+    // Raised higher: a deeper shadow under the face.
+    EXPECT_LT(qRed(focusedRaised.pixel(below)), qRed(rest.pixel(below)));
+    flat->setFocus();
+    EXPECT_PRED2(kittest::nearColor, grabImage(sheet.host.get()).pixel(corner),
+                 kittest::over(theme().focusColor, 0xFFFFFFFF));
+    flat->clearFocus();
+
+    // Hover over the face (not over the padding) tints it and shows the pointing hand.
+    QHoverEvent overPadding(QEvent::HoverMove, QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(raised, &overPadding);
+    EXPECT_EQ(grabImage(sheet.host.get()).pixel(face), 0xFF1976D2u);
+    EXPECT_NE(raised->cursor().shape(), Qt::PointingHandCursor);
+    QHoverEvent overFace(QEvent::HoverMove, QPointF(raised->width() / 2, 20), QPointF(2, 2), QPointF(20, 20));
+    QApplication::sendEvent(raised, &overFace);
+    EXPECT_PRED2(kittest::nearColor, grabImage(sheet.host.get()).pixel(face),
+                 kittest::over(theme().buttonHoverColor, 0xFF1976D2));
+    EXPECT_EQ(raised->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(raised->elevation(), 4);
+}
+
+TEST(FocusLook, CircledInitialShowsThePointingHandOnTheDiscOnly)
+{
+    kittest::Sheet sheet;
+    auto* c = sheet.add(new VqCircleChar([] {}, [] {}, {0, 0, 0, 20}, "Plan"), Qt::AlignLeft);
+    ASSERT_TRUE(sheet.show(300, 200));
+    QWidget* disc = part(c, "disc");
+    auto moveTo = [disc](QPointF p) {
+        QMouseEvent move(QEvent::MouseMove, p, disc->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(disc, &move);
+    };
+    moveTo({3, 3});
+    EXPECT_NE(disc->cursor().shape(), Qt::PointingHandCursor);
+    moveTo({70, 70});
+    EXPECT_EQ(disc->cursor().shape(), Qt::PointingHandCursor);
+}

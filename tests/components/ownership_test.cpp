@@ -1,0 +1,107 @@
+// Children handed over inside Props: a Props value is move-only, each component shows
+// the child it was given, and a rebuild without it deletes it cleanly.
+#include "components/velqtext.h"
+#include "components/vqiconbutton.h"
+#include "components/vqicons.h"
+#include "components/vqtext.h"
+#include "tests/components/kit_test_support.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <set>
+#include <type_traits>
+
+using namespace varnhold;
+using kittest::part;
+
+// Using one Props value for a second component does not compile: it must be moved.
+static_assert(!std::is_copy_constructible_v<VqText::Props> && std::is_move_constructible_v<VqText::Props>);
+static_assert(!std::is_copy_assignable_v<velqText::Props> && std::is_move_assignable_v<velqText::Props>);
+static_assert(!std::is_copy_constructible_v<VqIconButton::Props>);
+// A look is a value: it keeps no widget.
+static_assert(std::is_copy_constructible_v<VqText::Look> && std::is_copy_constructible_v<velqText::Look>);
+
+namespace {
+
+// The list-row pattern: one function makes the props of every row.
+VqText::Props rowProps()
+{
+    return {.icon = OwnedWidget(new vqIcons({vqIconObject{IconFonts::solid(0xF51E), 0xFFFFC107}}, 16)),
+            .suffix = OwnedWidget(new VqText(">"))};
+}
+
+} // namespace
+
+TEST(PropsOwnership, EachRowShowsItsOwnIcon)
+{
+    kittest::Sheet sheet;
+    std::vector<VqText*> rows;
+    for (const char* title : {"un", "deux", "trois"})
+        rows.push_back(sheet.add(new VqText(title, rowProps())));
+    ASSERT_TRUE(sheet.show());
+    std::set<QWidget*> icons;
+    for (VqText* row : rows) {
+        auto* icon = part(row, "icon")->findChild<vqIcons*>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_TRUE(part(row, "suffix")->isVisible());
+        icons.insert(icon);
+    }
+    EXPECT_EQ(icons.size(), 3u);
+}
+
+TEST(PropsOwnership, RebuildsMoveTheChildInAndTakeItOutCleanly)
+{
+    kittest::Sheet sheet;
+    auto* text = sheet.add(new velqText("Montant"));
+    ASSERT_TRUE(sheet.show());
+    const int plainWidth = text->sizeHint().width();
+
+    auto* given = new vqIcons({}, 20);
+    QPointer<QWidget> icon(given);
+    velqText::Props props{.icon = OwnedWidget(given)};
+    text->setProps("Montant", std::move(props));
+    EXPECT_EQ(props.icon, nullptr); // handed over: the moved-from value holds nothing
+    EXPECT_EQ(icon->parentWidget(), part(text, "icon"));
+    EXPECT_GT(text->sizeHint().width(), plainWidth);
+
+    // Building again from the old value, or from none, takes the icon out and deletes it.
+    text->setProps("Montant", std::move(props));
+    kittest::flushDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(icon.isNull());
+    EXPECT_FALSE(part(text, "icon")->isVisibleTo(text));
+    EXPECT_EQ(text->sizeHint().width(), plainWidth);
+
+    // Another icon takes the place of the one before.
+    QPointer<QWidget> first(new vqIcons({}, 20));
+    text->setProps("Montant", {.icon = OwnedWidget(first.data())});
+    QPointer<QWidget> second(new vqIcons({}, 20));
+    text->setProps("Montant", {.icon = OwnedWidget(second.data())});
+    kittest::flushDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(second->isVisible());
+}
+
+TEST(PropsOwnership, ButtonChildAndUnusedProps)
+{
+    QPointer<QWidget> child(new vqIcons({}, 20));
+    VqIconButton button(0xFF1976D2, [] {}, {}, {.child = OwnedWidget(child.data())});
+    EXPECT_EQ(child->parentWidget(), part(&button, "child"));
+    EXPECT_FALSE(part(&button, "labelRow")->isVisibleTo(&button));
+    button.setProps(0xFF1976D2, [] {}, {}, {.text = "OK"});
+    kittest::flushDeletes();
+    EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(part(&button, "labelRow")->isVisibleTo(&button));
+
+    // A widget in Props that no component took is deleted with them.
+    QPointer<QWidget> unused(new vqIcons({}, 20));
+    {
+        VqText::Props props{.icon = OwnedWidget(unused.data())};
+    }
+    kittest::flushDeletes();
+    EXPECT_TRUE(unused.isNull());
+}
