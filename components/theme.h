@@ -20,6 +20,8 @@ struct Theme {
     TextLook defaultTextStyle{.color = 0xDD000000, .fontSize = 14};
     // The first subtitle style; inputs fall back to black 12 px when it is absent.
     std::optional<TextLook> subtitle1 = TextLook{.color = 0xDD000000, .fontSize = 16};
+    QRgb hintColor = 0x99000000;  // input fields: hint colour, resting label without a colour of its own
+    QRgb errorColor = 0xFFD32F2F; // input fields: error line, error border without one of its own
 };
 
 // The current theme (light defaults until setTheme).

@@ -29,6 +29,9 @@
 
 using namespace varnhold;
 
+// The input fields (gallery_inputs.cpp).
+void inputsGallery(const QString& dir, int& failures);
+
 namespace {
 
 QString outDir;
@@ -451,6 +454,7 @@ int main(int argc, char** argv)
     painted();
     buttons();
     keyboard();
+    inputsGallery(outDir, failures);
     std::printf("gallery: PNG files in %s\n", qPrintable(outDir));
     return failures ? 1 : 0;
 }
