@@ -36,7 +36,12 @@ void civilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d)
     y = yoe + era * 400 + (m <= 2);
 }
 
-QString pad(int64_t v, int width) { return QString::number(v).rightJustified(width, u'0'); }
+// The sign goes before the zeros: -5 is "-0005", which the reader takes back.
+QString pad(int64_t v, int width)
+{
+    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(width, u'0');
+    return v < 0 ? u'-' + digits : digits;
+}
 
 } // namespace
 
@@ -154,6 +159,8 @@ std::optional<LocalDateTime> LocalDateTime::parseIso(const QString& input)
         return std::nullopt;
     if (neg)
         y = -y;
+    if (y < kMinYear || y > kMaxYear)
+        return std::nullopt;
     if (i < text.size() && (text[i] == u' ' || text[i] == u'T' || text[i] == u't')) {
         ++i;
         if (!digits(2, 2, h) || !take(u':') || !digits(2, 2, mi))

@@ -9,6 +9,12 @@
 namespace varnhold {
 
 struct LocalDateTime {
+    // The years the reader accepts, and so the years whose written form reads back. They
+    // keep the microsecond serial far inside int64 (about 292,000 years each way) and hold
+    // every date that Date.fromUniversalString's bounded fields can carry over to.
+    static constexpr int kMinYear = -200'000;
+    static constexpr int kMaxYear = 200'000;
+
     int year = 1970;
     int month = 1;
     int day = 1;
@@ -34,13 +40,15 @@ struct LocalDateTime {
     static LocalDateTime fromSerial(int64_t serial);
 
     // "YYYY-MM-DD HH:MM:SS.mmm", followed by three digits of microseconds when not zero.
+    // A year takes at least four digits, after a "-" when negative ("-0928").
     QString toStandardString() const;
     // "YYYY-MM-DD HH:MM:SS.mmm" (milliseconds only).
     QString toMillisecondString() const;
 
     // Generous ISO-8601 reading: "YYYY-MM-DD", then " " or "T", "HH:MM[:SS[.fraction]]";
     // any fraction length (read as a decimal fraction of a second); a trailing "Z" or
-    // offset is accepted and ignored. Fields out of range make the text unreadable.
+    // offset is accepted and ignored. Fields out of range make the text unreadable, and so
+    // does a year outside [kMinYear, kMaxYear] (four to six digits, with an optional sign).
     static std::optional<LocalDateTime> parseIso(const QString& text);
 };
 

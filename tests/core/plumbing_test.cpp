@@ -1,5 +1,6 @@
 #include "core/async.h"
 #include "core/columnmap.h"
+#include "core/formatting.h"
 #include "core/jsonwriter.h"
 #include "core/localdatetime.h"
 #include "core/numbertext.h"
@@ -55,6 +56,66 @@ TEST(LocalDateTime, StandardTextAndIsoReading)
     EXPECT_EQ(LocalDateTime::parseIso("2024-03-05"), (LocalDateTime{2024, 3, 5}));
     for (const char* bad : {"", "2024-03", "2024-02-30", "2024-03-05 25:00", "x2024-03-05", "2024-03-05 07:08:"})
         EXPECT_FALSE(LocalDateTime::parseIso(QString::fromLatin1(bad))) << bad;
+}
+
+// Dates read from stored rows: a year the reader takes is written back in a form it reads
+// again; a year beyond what can be written back (or computed) does not read, so checkDate
+// gives now.
+TEST(LocalDateTime, EveryYearReadIsWrittenInAFormThatReadsBack)
+{
+    const struct {
+        const char* text;
+        std::optional<LocalDateTime> read;
+        const char* written;
+    } cases[] = {
+        {"-0928-01-01 00:00:00.000", LocalDateTime{-928, 1, 1}, "-0928-01-01 00:00:00.000"},
+        {"-0005-06-07 08:09:10", LocalDateTime{-5, 6, 7, 8, 9, 10}, "-0005-06-07 08:09:10.000"},
+        {"-0004-02-29", LocalDateTime{-4, 2, 29}, "-0004-02-29 00:00:00.000"},
+        {"0000-01-01", LocalDateTime{0, 1, 1}, "0000-01-01 00:00:00.000"},
+        {"52023-12-01", LocalDateTime{52023, 12, 1}, "52023-12-01 00:00:00.000"},
+        {"200000-12-31 23:59:59.999999", LocalDateTime{200000, 12, 31, 23, 59, 59, 999, 999},
+         "200000-12-31 23:59:59.999999"},
+        {"-200000-01-01", LocalDateTime{-200000, 1, 1}, "-200000-01-01 00:00:00.000"},
+        {"-0001-02-29", std::nullopt, nullptr}, // year -1 is no leap year
+        {"200001-01-01", std::nullopt, nullptr},
+        {"-200001-01-01", std::nullopt, nullptr},
+        {"555506-06-06", std::nullopt, nullptr}, // overflowed int64 into year -29048
+        {"999999-12-31 23:59:59", std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = LocalDateTime::parseIso(QString::fromLatin1(c.text));
+        EXPECT_EQ(read, c.read);
+        if (!read || !c.read)
+            continue;
+        EXPECT_EQ(read->toStandardString(), QString::fromLatin1(c.written));
+        EXPECT_EQ(LocalDateTime::parseIso(read->toStandardString()), read);
+    }
+
+    const LocalDateTime before = LocalDateTime::now();
+    const LocalDateTime now = DataUtils::checkDate(Value(u"555506-06-06"));
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, LocalDateTime::now());
+}
+
+// Date.fromUniversalString carries malformed fields over into years below 0 or beyond 50,000;
+// the storage form of such a date still reads back as the same date.
+TEST(LocalDateTime, CarriedOverDatesReadBackFromTheirStorageForm)
+{
+    const struct {
+        const char* text;
+        LocalDateTime date;
+    } cases[] = {
+        {"-=-", LocalDateTime{-1, 11, 30}},
+        {"0-0-0", LocalDateTime{-1, 11, 30}},
+        {"2024-600000-01", LocalDateTime{52023, 12, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LocalDateTime date = Date::fromUniversalString(QString::fromLatin1(c.text));
+        EXPECT_EQ(date, c.date);
+        EXPECT_EQ(LocalDateTime::parseIso(date.toStandardString()), date) << date.toStandardString().toStdString();
+    }
 }
 
 TEST(LocalDateTime, EpochRoundTripInLocalTime)
