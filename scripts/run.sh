@@ -3,8 +3,7 @@
 #
 #   bash scripts/run.sh [--keep] [-- program arguments]
 #
-# Until the application library exists, data/app.so is the test application from the test
-# build (the script says so when it puts it there).
+# data/app.so is the application library the build puts beside the program.
 # With a display the program simply runs. Without one it runs under Xvfb (1280 x 1024): after
 # a few seconds a screenshot of the screen is written to $BUILD_DIR/screenshots/ (the path is
 # printed) and the program is stopped with SIGTERM; --keep leaves it running until Ctrl+C.
@@ -26,10 +25,7 @@ done
 BUILD_DIR=$build bash "$root/scripts/build.sh"
 
 bin="$build/bin"
-if [[ ! -f "$bin/data/app.so" ]]; then
-  cp "$build/tests/host/testapp/libbrimvale_testapp.so" "$bin/data/app.so"
-  echo "run: no application library yet: data/app.so is the test application"
-fi
+[[ -f "$bin/data/app.so" ]] || { echo "run: the build made no $bin/data/app.so" >&2; exit 1; }
 
 if [[ -n "${DISPLAY:-}" ]]; then
   exec "$bin/brimvale" "${args[@]}"

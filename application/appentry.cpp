@@ -1,0 +1,25 @@
+// The application library's entry: the engine runs it on the UI thread with the root it
+// is handed. The entry arguments are not used.
+#include "application/root.h"
+#include "core/assetloader.h"
+#include "core/environment.h"
+#include "core/storage/pathutils.h"
+#include "platform/engine/app.h"
+
+#include <QCoreApplication>
+
+extern "C" void brimvale_app_main(int, const char* const*)
+{
+    using namespace brimvale;
+    // The application-support folder ends with the maker and product names from the start,
+    // so the preferences read before the database opens are in the same folder.
+    QCoreApplication::setOrganizationName(varnhold::pathUtils::companyName);
+    QCoreApplication::setApplicationName(varnhold::pathUtils::productName);
+    const QString assets = engine::assetBundlePath();
+    if (!assets.isEmpty())
+        varnhold::AssetLoader::setRoot(assets);
+    varnhold::DevUtils::installUncaughtErrorLog();
+    auto* root = new myApp();
+    engine::runApp(root);
+    root->build();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The home page while the start-up chain runs: the splash picture on blue and a thin bar
+// that follows the start-up progress. Its first build sets the currency values the amount
+// formatters read.
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace brimvale {
+
+class loadingPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb background = 0xFF0094FF;
+    static constexpr QRgb barColor = 0xFFFFC107;   // amber
+    static constexpr QRgb barTrack = 0xFF505050;   // grey 80
+    static constexpr int barHeight = 2;
+
+    explicit loadingPage(QWidget* parent = nullptr);
+
+    // Takes the progress and the window's aspect ratio again; sets the locale values once.
+    void build();
+    // One line under the picture that says the start-up stopped.
+    void setFailure(const QString& line);
+    QString failure() const { return m_failure; }
+
+    double aspectRatio() const { return m_aspectRatio; }
+    // value / max when max > 0, else 0.
+    static double barFraction(double value, double max);
+
+    // The currency symbol and decimals of the locale (2 when its format shows none).
+    void initLocalizations(const QString& localeName);
+    static int currencyDecimals(const QLocale& locale);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_localeSet = false;
+    double m_aspectRatio = 1;
+    QPixmap m_splash;
+    QString m_failure;
+};
+
+} // namespace brimvale

@@ -1,0 +1,266 @@
+#include "application/root.h"
+
+#include "application/appinit.h"
+#include "application/loadingpage.h"
+#include "application/mainwindows.h"
+#include "application/maintimers.h"
+#include "application/preferences.h"
+#include "core/async.h"
+#include "core/environment.h"
+#include "core/navigator.h"
+#include "core/storage/sqlite.h"
+#include "core/translations.h"
+#include "platform/plugins/window_control/desktop_window_shell.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QPainter>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace brimvale {
+
+using varnhold::Device;
+using varnhold::globalVar;
+
+namespace {
+// The about form comes with the dialogs; until then the menu item says so.
+void showAboutForm(QWidget*)
+{
+    std::fprintf(stderr, "about: the about form is not built yet\n");
+}
+} // namespace
+
+// The desktop status bar: the maker's notice and the year, 20 px high.
+class StatusLine final : public QWidget {
+public:
+    explicit StatusLine(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("statusbar"));
+        setFixedHeight(20);
+    }
+    void setText(const QString& text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        setAccessibleName(text);
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(0xFFF5F5F5));
+        QFont f = font();
+        f.setPixelSize(12);
+        p.setFont(f);
+        p.setPen(QColor::fromRgba(0x8A000000));
+        p.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+void traceStartup(const char* what)
+{
+    static const bool on = qEnvironmentVariableIsSet("BRIMVALE_STARTUP_TRACE");
+    static QSet<QByteArray> seen;
+    if (!on || seen.contains(what))
+        return;
+    seen.insert(what);
+    std::printf("startup: %s\n", what);
+    std::fflush(stdout);
+}
+
+StartupSteps StartupSteps::standard()
+{
+    StartupSteps steps;
+    steps.translations = [] { return varnhold::lingua().init({QStringLiteral("fr"), QStringLiteral("en")}); };
+    steps.consent = [] { return legal::loadPrivacyConsent(); };
+    steps.appInit = [] { return app::init(); };
+    steps.dbInitialise = [] { return varnhold::sqlite::dbInitialise(); };
+    steps.checkTable = []() -> QCoro::Task<> { co_return; };
+    steps.updateTable = []() -> QCoro::Task<> { co_return; };
+    return steps;
+}
+
+myApp::myApp() : myApp(Options{}) {}
+
+myApp::myApp(Options options) : m_options(std::move(options))
+{
+    const StartupSteps standard = StartupSteps::standard();
+    for (auto [step, fallback] : {std::pair{&m_options.steps.translations, &standard.translations},
+                                  std::pair{&m_options.steps.consent, &standard.consent},
+                                  std::pair{&m_options.steps.appInit, &standard.appInit},
+                                  std::pair{&m_options.steps.dbInitialise, &standard.dbInitialise},
+                                  std::pair{&m_options.steps.checkTable, &standard.checkTable},
+                                  std::pair{&m_options.steps.updateTable, &standard.updateTable}})
+        if (!*step)
+            *step = *fallback;
+    setObjectName(QStringLiteral("root"));
+    if (!m_options.menuChannel)
+        m_options.menuChannel = std::make_shared<EngineMenuBarChannel>();
+    if (!m_options.windowShell)
+        m_options.windowShell = std::make_shared<HostWindowShell>();
+    if (!m_options.currentYear)
+        m_options.currentYear = [] { return QDate::currentDate().year(); };
+    if (!m_options.exitProcess)
+        m_options.exitProcess = [](int code) {
+            // The host's loop ends the program; the storage worker drains on the way out.
+            if (DesktopWindowShell::hasHost())
+                PostQuitMessage(code);
+            else
+                QCoreApplication::exit(code);
+        };
+    if (!m_options.makeMainPage)
+        m_options.makeMainPage = [] { return new mainwindows(); };
+    m_menubar = std::make_unique<DesktopMenubar>(
+        m_options.menuChannel,
+        DesktopMenubar::Actions{.quit = [this] { m_options.exitProcess(0); },
+                                .about = [this] {
+                                    if (m_options.showAbout)
+                                        m_options.showAbout();
+                                    else
+                                        showAboutForm(varnhold::navigatorKey().currentContext());
+                                }});
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_navigator = new varnhold::Navigator(this);
+    varnhold::navigatorKey().attach(m_navigator);
+    column->addWidget(m_navigator, 1);
+    if (Device::isDesktop()) {
+        m_status = new StatusLine(this);
+        column->addWidget(m_status);
+    }
+    resize(mainWindowsSize);
+
+    // The timers live as long as the root.
+    m_timer1 = new QTimer(this);
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, [this] { MainTimers::timer1(this); });
+    m_timer1->start();
+    if (Device::isPhone()) {
+        m_timer5 = new QTimer(this);
+        m_timer5->setInterval(5000);
+        connect(m_timer5, &QTimer::timeout, this,
+                [] { varnhold::startDetached(MainTimers::timer5CheckConnection(), QStringLiteral("connection check")); });
+        m_timer5->start();
+    }
+}
+
+myApp::~myApp() = default;
+
+loadingPage* myApp::loading() const { return qobject_cast<loadingPage*>(m_home.data()); }
+
+QString myApp::statusText() const { return m_status ? m_status->text() : QString(); }
+
+QWidget* myApp::getHomePage()
+{
+    if (!globalVar::initAppPerform)
+        return m_home && qobject_cast<loadingPage*>(m_home) ? m_home.data() : new loadingPage();
+    if (m_home && !qobject_cast<loadingPage*>(m_home))
+        return m_home;
+    return m_options.makeMainPage();
+}
+
+void myApp::build()
+{
+    if (Device::isDesktop() && globalVar::initAppPerform)
+        m_menubar->send();
+    // The home page first, so the loading page reads the locale before the chain sets it.
+    QWidget* home = getHomePage();
+    if (home != m_home) {
+        m_home = home;
+        m_navigator->setHome(home);
+    }
+    if (!m_screenInitialised) {
+        m_screenInitialised = true;
+        varnhold::Screen::init(this);
+    }
+    if (m_status)
+        m_status->setText(varnhold::copyright::noticeWithYear(m_options.currentYear()));
+    if (loadingPage* page = loading())
+        page->build();
+    varnhold::startDetached(initApp(), QStringLiteral("start-up"));
+}
+
+void myApp::incProgress()
+{
+    globalVar::dataInitProgress().inc();
+    if (loadingPage* page = loading())
+        page->build();
+}
+
+void myApp::failStartup(const QString& step, const QString& label, const QString& error)
+{
+    std::fprintf(stderr, "start-up: %s failed: %s\n", qPrintable(step), qPrintable(error));
+    std::fflush(stderr);
+    if (loadingPage* page = loading())
+        page->setFailure(QStringLiteral("Le démarrage a échoué : ") + label);
+}
+
+QCoro::Task<> myApp::initApp()
+{
+    if (globalVar::initApp)
+        co_return;
+    globalVar::initApp = true;
+    globalVar::dataInitProgress().setMax(9);
+    globalVar::dataInitProgress().setValue(0);
+    const bool desktop = Device::isDesktop();
+    std::shared_ptr<WindowShell> shell = m_options.windowShell;
+    if (desktop)
+        shell->whenReady([shell] { setUpDesktopWindow(*shell); });
+
+    // The root outlives the chain (it is the engine's content until the process ends), but
+    // a test may delete it mid-way: every step checks it is still there.
+    QPointer<myApp> self(this);
+    const StartupSteps steps = m_options.steps;
+    struct Stage {
+        const char* name;  // for the log
+        const char* label; // for the loading page
+        const StartupSteps::Step* step;
+        int advances;
+    };
+    const Stage stages[] = {{"translations", "traductions", &steps.translations, 0},
+                            {"privacy consent", "consentement", &steps.consent, 0},
+                            {"product", "produit", &steps.appInit, 1},
+                            {"database", "base de données", &steps.dbInitialise, 1},
+                            {"schema", "tables", &steps.checkTable, 1},
+                            {"schema upgrade", "mise à jour des tables", &steps.updateTable, 6}};
+    for (const Stage& stage : stages) {
+        QString error;
+        try {
+            co_await (*stage.step)();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        } catch (...) {
+            error = QStringLiteral("unknown error");
+        }
+        if (!self)
+            co_return;
+        if (!error.isNull()) {
+            failStartup(QString::fromLatin1(stage.name), QString::fromUtf8(stage.label), error);
+            co_return;
+        }
+        traceStartup(stage.name);
+        if (stage.step == &steps.translations)
+            varnhold::DevUtils::myDebugWriteLine(
+                QStringLiteral("***********************  INITAPP  ***********************"));
+        for (int i = 0; i < stage.advances; ++i)
+            incProgress();
+    }
+    globalVar::initAppPerform = true;
+    if (desktop)
+        shell->whenReady([shell] { setUpDesktopWindow(*shell); });
+    build();
+}
+
+} // namespace brimvale

@@ -1,0 +1,85 @@
+#pragma once
+// The application's root: the periodic timers, the frame (navigator with the home page and,
+// on the desktop, the status bar under it) and the one-time start-up chain.
+#include "application/appmenubar.h"
+#include "application/windowsetup.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class QTimer;
+
+namespace varnhold {
+class Navigator;
+}
+
+namespace brimvale {
+
+class loadingPage;
+class StatusLine;
+
+// With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
+// ("startup: <what>"), the first time only: the start-up benchmark waits for them.
+void traceStartup(const char* what);
+
+// The awaited steps of the start-up chain, in order. Tests replace some of them.
+struct StartupSteps {
+    using Step = std::function<QCoro::Task<>()>;
+    Step translations;  // the translation tables, "fr" then "en"
+    Step consent;       // the privacy consent from the preferences store
+    Step appInit;       // the product record
+    Step dbInitialise;  // data folders, database file, object store
+    Step checkTable;    // the application's schema
+    Step updateTable;   // schema upgrades (none yet)
+
+    static StartupSteps standard();
+};
+
+class myApp : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        StartupSteps steps;                            // unset steps: the standard ones
+        std::shared_ptr<MenuBarChannel> menuChannel;   // none: the engine's menu-bar channel
+        std::shared_ptr<WindowShell> windowShell;      // none: the host's window shell
+        std::function<int()> currentYear;              // none: the local clock
+        std::function<void(int)> exitProcess;          // none: the host's loop (else Qt's) ends
+        std::function<void()> showAbout;               // none: the about form over the navigator
+        // The home page once the chain has finished; none: the main window.
+        std::function<QWidget*()> makeMainPage;
+    };
+
+    myApp();
+    explicit myApp(Options options);
+    ~myApp() override;
+
+    // Re-sends the menu once started, starts the chain (once), refreshes the frame.
+    void build();
+    // The chain; later calls complete at once.
+    QCoro::Task<> initApp();
+    void incProgress();
+
+    QWidget* homePage() const { return m_home; }
+    loadingPage* loading() const;
+    QString statusText() const;
+    varnhold::Navigator* navigator() const { return m_navigator; }
+    DesktopMenubar& menubar() { return *m_menubar; }
+
+private:
+    QWidget* getHomePage();
+    void failStartup(const QString& step, const QString& label, const QString& error);
+
+    Options m_options;
+    std::unique_ptr<DesktopMenubar> m_menubar;
+    varnhold::Navigator* m_navigator = nullptr;
+    StatusLine* m_status = nullptr;
+    QPointer<QWidget> m_home;
+    bool m_screenInitialised = false;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer5 = nullptr;
+};
+
+} // namespace brimvale

@@ -1,0 +1,74 @@
+// The loading page: the bar follows the progress (never dividing by a zero maximum) and the
+// first build sets the currency values.
+#include "application/loadingpage.h"
+#include "core/environment.h"
+#include "core/formatting.h"
+
+#include <QImage>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace brimvale;
+using varnhold::globalVar;
+
+namespace {
+
+// The width of the amber run on the page's last row.
+int amberWidth(loadingPage& page)
+{
+    const QImage image = page.grab().toImage();
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += image.pixel(x, image.height() - 1) == loadingPage::barColor;
+    return n;
+}
+
+TEST(LoadingPage, BarFractionGuardsAMaximumOfZeroOrLess)
+{
+    struct Case { double value, max, expected; };
+    for (const Case c : {Case{0, 0, 0}, Case{5, 0, 0}, Case{3, -1, 0}, Case{0, 100, 0}, Case{3, 9, 3.0 / 9}, Case{9, 9, 1}})
+        EXPECT_DOUBLE_EQ(loadingPage::barFraction(c.value, c.max), c.expected) << c.value << "/" << c.max;
+}
+
+TEST(LoadingPage, EachStepMovesTheBarOverBlue)
+{
+    loadingPage page;
+    page.resize(900, 600);
+    globalVar::dataInitProgress().setMax(0);
+    globalVar::dataInitProgress().setValue(0);
+    page.build();
+    EXPECT_EQ(amberWidth(page), 0);
+
+    globalVar::dataInitProgress().setMax(9);
+    int last = 0;
+    for (int step = 1; step <= 9; ++step) {
+        globalVar::dataInitProgress().inc();
+        page.build();
+        const int width = amberWidth(page);
+        EXPECT_GT(width, last) << "step " << step;
+        last = width;
+    }
+    EXPECT_EQ(last, 900);
+
+    const QImage image = page.grab().toImage();
+    EXPECT_EQ(image.pixel(10, 10), loadingPage::background);
+    EXPECT_EQ(image.pixel(10, image.height() - 1 - loadingPage::barHeight), loadingPage::background);
+    EXPECT_DOUBLE_EQ(page.aspectRatio(), 1.5);
+}
+
+TEST(LoadingPage, CurrencyValuesOfTheLocaleOnceAndTwoDecimalsWhenItShowsNone)
+{
+    EXPECT_EQ(loadingPage::currencyDecimals(QLocale("fr_FR")), 2);
+    EXPECT_EQ(loadingPage::currencyDecimals(QLocale("en_US")), 2);
+    EXPECT_EQ(loadingPage::currencyDecimals(QLocale("ja_JP")), 2); // the yen shows no decimals
+
+    loadingPage page;
+    varnhold::Culture::decimalDigits = 5;
+    page.initLocalizations("en_US");
+    EXPECT_EQ(varnhold::Culture::currencySymbol, "$");
+    EXPECT_EQ(varnhold::Culture::decimalDigits, 2);
+    page.initLocalizations("fr_FR"); // once per page
+    EXPECT_EQ(varnhold::Culture::currencySymbol, "$");
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The native menu after start-up and its ids, "&Quitter" and "&A propos", and the one-second
+// timer's rebuild when the ad state changed.
+#include "app_test_support.h"
+#include "application/maintimers.h"
+#include "core/async.h"
+#include "core/environment.h"
+#include "core/storage/pathutils.h"
+#include "core/storage/sqlite.h"
+#include "tests/support/test_support.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <csignal>
+
+using namespace brimvale;
+using varnhold::globalVar;
+
+namespace {
+
+QVariantList expectedMenus()
+{
+    const auto item = [](const char* label, qint64 id) { return QVariantMap{{"label", QString(label)}, {"id", id}}; };
+    const auto menu = [](const char* label, QVariantList children) {
+        return QVariantMap{{"label", QString(label)}, {"children", children}};
+    };
+    return {menu("Fichier", {item("&Quitter", 1)}), menu("?", {item("&A propos", 2)})};
+}
+
+// A second, read-only connection: the sqlite3 shell.
+QString query(const QString& db, const QString& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {"-readonly", db, sql});
+    shell.waitForFinished(10000);
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void TearDown() override { adStateFlags() = {}; }
+    apptest::Fakes fakes;
+};
+
+TEST_F(MenuTest, PayloadAndIdsStayOneAndTwoAfterEachRefresh)
+{
+    myApp root(fakes.options(apptest::quietSteps()));
+    root.build();
+    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    root.build();
+    ASSERT_EQ(fakes.menu->sent.size(), 2);
+    for (const QVariantList& menus : fakes.menu->sent)
+        EXPECT_EQ(menus, expectedMenus());
+
+    ASSERT_TRUE(fakes.menu->handler);
+    fakes.menu->handler(2);
+    fakes.menu->handler(1);
+    fakes.menu->handler(3); // unknown: nothing
+    fakes.menu->handler(0);
+    EXPECT_EQ(fakes.abouts, 1);
+    EXPECT_EQ(fakes.exits, QList<int>{0});
+}
+
+// "&Quitter" without a host ends Qt's loop with 0; the writes still queued at that moment
+// are in the file afterwards.
+TEST_F(MenuTest, QuitEndsTheLoopWithZeroAfterTheQueuedWrites)
+{
+    varnhold::pathUtils::setRootOverride(testsupport::makeTempDir());
+    apptest::Fakes f;
+    StartupSteps steps = apptest::quietSteps();
+    steps.dbInitialise = {}; // the real one
+    steps.checkTable = []() -> QCoro::Task<> {
+        QStringList statements{QStringLiteral("CREATE TABLE QUEUED (Id INTEGER PRIMARY KEY, AddDate, ModDate, IdKey, Deleted)")};
+        co_await varnhold::sqlite::createTableIfMissing(QStringLiteral("QUEUED"), statements);
+    };
+    myApp::Options options = f.options(steps);
+    options.exitProcess = {}; // the real one
+    myApp root(options);
+    root.build();
+    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 10000));
+    const QString db = varnhold::sqlite::dbPath;
+    constexpr int queued = 200;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < queued; ++i)
+            varnhold::startDetached(varnhold::sqlite::insertRowAsync("QUEUED"));
+        f.menu->handler(1);
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); }); // a guard, not the answer
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(query(db, "SELECT COUNT(*) FROM QUEUED"), QString::number(queued));
+}
+
+TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
+{
+    myApp root(fakes.options(apptest::quietSteps()));
+    root.build();
+    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    const qsizetype sent = fakes.menu->sent.size();
+    varnhold::DevUtils::addToDebugStrings = true;
+    varnhold::DevUtils::debugStrings().clear();
+
+    EXPECT_FALSE(MainTimers::timer1(&root));
+    EXPECT_TRUE(varnhold::DevUtils::debugStrings().isEmpty());
+    EXPECT_EQ(fakes.menu->sent.size(), sent);
+
+    adStateFlags().fireadmobStateChange = true;
+    EXPECT_TRUE(MainTimers::timer1(&root));
+    EXPECT_FALSE(adStateFlags().fireadmobStateChange);
+    EXPECT_EQ(fakes.menu->sent.size(), sent + 1); // the rebuild sent the menu again
+    const QStringList lines = varnhold::DevUtils::debugStrings();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QString(74, '-'));
+    EXPECT_EQ(lines[1], "timer1 => adsData.fireadmobStateChange=true");
+    EXPECT_FALSE(MainTimers::timer1(&root));
+}
+
+// The real program on the real application library, started twice on the same folder: each
+// start opens the database and SIGTERM ends it with 0; the second start adds nothing.
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+ProgramRun runProgramUntilStarted(const QString& home)
+{
+    ProgramRun run;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", home + "/share");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("BRIMVALE_STARTUP_TRACE", "1");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(BRIMVALE_HOST_PROGRAM), {});
+    if (!program.waitForStarted())
+        return run;
+    const bool started = QTest::qWaitFor([&] {
+        run.out += program.readAllStandardOutput();
+        return run.out.contains("startup: main window");
+    }, 15000);
+    if (started)
+        ::kill(pid_t(program.processId()), SIGTERM);
+    else
+        program.kill();
+    program.waitForFinished(10000);
+    run.out += program.readAllStandardOutput();
+    run.err = program.readAllStandardError();
+    if (started && program.exitStatus() == QProcess::NormalExit)
+        run.exitCode = program.exitCode();
+    return run;
+}
+
+TEST(DesktopProgram, StartsOnTheRealLibraryAndEndsWithZeroOnSigtermTwice)
+{
+    const QString home = testsupport::makeTempDir();
+    const QString db = home + "/share/Velqor/brimvale/appdatas/data/sqlite/brimvale.db";
+    for (int start = 1; start <= 2; ++start) {
+        const ProgramRun run = runProgramUntilStarted(home);
+        EXPECT_EQ(run.exitCode, 0) << "start " << start << ": " << run.err.constData();
+        EXPECT_TRUE(run.out.contains(db.toUtf8())) << run.out.constData();
+        EXPECT_FALSE(run.err.contains("failed")) << run.err.constData();
+    }
+    EXPECT_EQ(query(db, "SELECT COUNT(*) FROM DATABASEINFO"), "1");
+    const QString tables = query(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    EXPECT_TRUE(tables.contains("OBJECT_CLASS")) << tables.toStdString();
+    EXPECT_TRUE(tables.contains("OBJECT_VAL_FLOAT")) << tables.toStdString();
+}
+
+} // namespace
