@@ -1,6 +1,8 @@
 // Amount, axis-label and date writing: every table cell, total, tick and saved-list row
 // goes through it.
-#include "core/formatting.h"
+#include "core/culture.h"
+#include "core/numberformat.h"
+#include "core/dateformat.h"
 
 #include <benchmark/benchmark.h>
 

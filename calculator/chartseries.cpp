@@ -1,6 +1,6 @@
 #include "calculator/chartseries.h"
 
-#include "core/formatting.h"
+#include "core/numberformat.h"
 #include "core/numbertext.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "components/datepicker.h"
 
-#include "core/environment.h"
-#include "core/navigator.h"
+#include "core/debuglog.h"
+#include "core/ui/navigator.h"
 #include "core/translations.h"
 
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
 #include "components/inputdecoration.h"
 
 #include "components/theme.h"
-#include "core/environment.h"
-#include "core/gfx.h"
+#include "core/device.h"
+#include "core/ui/gfx.h"
 
 namespace varnhold {
 

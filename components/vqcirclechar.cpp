@@ -4,8 +4,8 @@
 #include "components/painting.h"
 #include "components/velqtext.h"
 #include "components/vqgesturedetector.h"
-#include "core/formatting.h"
-#include "core/gfx.h"
+#include "core/stringutils.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QMouseEvent>

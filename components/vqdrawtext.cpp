@@ -1,6 +1,6 @@
 #include "components/vqdrawtext.h"
 
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "components/accessibility.h"
 #include "components/theme.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QContextMenuEvent>

@@ -3,8 +3,9 @@
 #include "components/datepicker.h"
 #include "components/iconfont.h"
 #include "core/async.h"
-#include "core/environment.h"
-#include "core/formatting.h"
+#include "core/device.h"
+#include "core/culture.h"
+#include "core/dateformat.h"
 #include "core/translations.h"
 
 #include <QFontMetricsF>

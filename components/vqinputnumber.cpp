@@ -1,7 +1,9 @@
 #include "components/vqinputnumber.h"
 
 #include "components/inputeditors.h"
-#include "core/formatting.h"
+#include "core/stringutils.h"
+#include "core/numberformat.h"
+#include "core/validator.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

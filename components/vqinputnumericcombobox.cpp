@@ -1,7 +1,8 @@
 #include "components/vqinputnumericcombobox.h"
 
 #include "components/iconfont.h"
-#include "core/formatting.h"
+#include "core/stringutils.h"
+#include "core/validator.h"
 #include "core/translations.h"
 
 #include <QAbstractItemView>

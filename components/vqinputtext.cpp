@@ -1,7 +1,7 @@
 #include "components/vqinputtext.h"
 
 #include "components/inputeditors.h"
-#include "core/environment.h"
+#include "core/debuglog.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>

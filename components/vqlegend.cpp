@@ -1,8 +1,8 @@
 #include "components/vqlegend.h"
 
 #include "components/kit.h"
-#include "core/formatting.h"
-#include "core/gfx.h"
+#include "core/numberformat.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "components/kit.h"
 #include "components/textitem.h"
 #include "components/widgetslot.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

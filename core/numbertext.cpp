@@ -6,6 +6,24 @@
 
 namespace varnhold {
 
+QString writeFixed(double value, int decimals)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("\u221E") : QStringLiteral("-\u221E");
+    // A silly number of decimals must not turn into a huge allocation.
+    const int n = decimals < 0 ? 0 : (decimals > 100 ? 100 : decimals);
+    return QString::number(value, 'f', n);
+}
+
+QString cleanNegativeZero(QString text)
+{
+    if (text == u"-0" || text == u"-0.0" || text == u"-0.00" || text == u"-0.000")
+        text.remove(u'-');
+    return text;
+}
+
 QString shortestDoubleText(double value)
 {
     if (std::isnan(value))

@@ -14,4 +14,11 @@ QString shortestDoubleText(double value);
 int64_t truncToInt64(double value);
 int truncToInt(double value);
 
+// value with exactly `decimals` decimals (clamped to 0..100), at least one integer digit,
+// "." as the decimal point and no grouping; exact halves of the double round away from
+// zero. NaN and the infinities are written as the platform's number formatter does.
+QString writeFixed(double value, int decimals);
+// "-0", "-0.0", "-0.00" and "-0.000" lose their sign.
+QString cleanNegativeZero(QString text);
+
 } // namespace varnhold

@@ -2,7 +2,7 @@
 
 #include "core/assetloader.h"
 #include "core/async.h"
-#include "core/formatting.h"
+#include "core/culture.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,7 +1,7 @@
 #pragma once
 // Small typed lists. Each hands out its `items` so callers can read, iterate and sort
 // them in place; the operations below are the only logic they carry.
-#include <QRgb>
+#include <cstdint>
 #include <QString>
 #include <vector>
 
@@ -51,13 +51,13 @@ public:
 
 // A (text, value) couple. The value type is a parameter; every legend in the system
 // pairs a label with an ARGB colour, hence the default.
-template <typename T = QRgb>
+template <typename T = unsigned int> // QRgb, without QtGui
 struct dataCoupleDynamic {
     QString value1;
     T value2{};
 };
 
-template <typename T = QRgb>
+template <typename T = unsigned int> // QRgb, without QtGui
 class listCoupleDynamic {
 public:
     std::vector<dataCoupleDynamic<T>> items;

@@ -1,6 +1,6 @@
 #include "calculator/charts/chartgeometry.h"
 
-#include "core/formatting.h"
+#include "core/stringutils.h"
 
 #include <algorithm>
 #include <cmath>

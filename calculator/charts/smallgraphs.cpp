@@ -2,7 +2,7 @@
 
 #include "calculator/charts/chartanimation.h"
 #include "calculator/charts/chartpainting.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "calculator/charts/chartanimation.h"
 #include "calculator/charts/chartpainting.h"
 #include "components/vqlegend.h"
-#include "core/formatting.h"
-#include "core/gfx.h"
+#include "core/numberformat.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 #include "components/painting.h"
 #include "components/theme.h"
 #include "components/vqicons.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "calculator/view/cardcontent.h"
 
-#include "core/formatting.h"
+#include "core/numberformat.h"
 
 namespace varnhold {
 

@@ -1,6 +1,6 @@
 #include "calculator/view/yeartable.h"
 
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
 #include <QFontMetricsF>

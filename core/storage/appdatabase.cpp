@@ -1,7 +1,9 @@
 #include "core/storage/appdatabase.h"
 
 #include "core/async.h"
-#include "core/formatting.h"
+#include "core/dateformat.h"
+#include "core/datautils.h"
+#include "core/guid.h"
 #include "core/jsonwriter.h"
 #include "core/storage/sqlite.h"
 

@@ -1,6 +1,75 @@
 #include "core/storage/database.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <condition_variable>
+#include <coroutine>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace varnhold {
+
+// A FIFO queue served by one thread, started by the first request.
+class DbWorker {
+public:
+    using Job = std::function<void()>;
+
+    DbWorker() = default;
+    ~DbWorker() { stop(); }
+    DbWorker(const DbWorker&) = delete;
+    DbWorker& operator=(const DbWorker&) = delete;
+
+    // False once stop() has begun: the job is not queued.
+    bool post(Job job);
+    // Stops taking requests, runs the ones already queued, then joins the thread.
+    // The last job to run is `finalJob` (the connection's close). Safe to call twice.
+    void stop(Job finalJob = {});
+    bool isWorkerThread() const { return std::this_thread::get_id() == m_threadId; }
+
+private:
+    void loop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<Job> m_queue;
+    bool m_stopping = false;
+    bool m_started = false;
+    std::thread m_thread;
+    std::thread::id m_threadId;
+};
+
+namespace {
+// Awaits a future and always resumes from the awaiting thread's event loop, even when the
+// worker has already answered: results then reach the UI in request order, and code after
+// a co_await never runs inside the caller's own call.
+template <typename R>
+class QueuedFutureAwaiter {
+public:
+    explicit QueuedFutureAwaiter(QFuture<R> future) : m_future(std::move(future)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto* watcher = new QFutureWatcher<R>();
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, awaiting] {
+            watcher->deleteLater();
+            awaiting.resume();
+        });
+        watcher->setFuture(m_future);
+    }
+    R await_resume()
+    {
+        if constexpr (std::is_void_v<R>)
+            m_future.waitForFinished(); // finished: this only rethrows a stored error
+        else
+            return m_future.takeResult();
+    }
+
+private:
+    QFuture<R> m_future;
+};
+} // namespace
 
 bool DbWorker::post(Job job)
 {
@@ -54,13 +123,41 @@ void DbWorker::loop()
     }
 }
 
+Database::Database(QString path) : m_path(std::move(path)), m_worker(std::make_unique<DbWorker>()) {}
+
+QCoro::Task<void> Database::runJob(Job job)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    auto* conn = &m_connection;
+    const bool queued = m_worker->post([promise, conn, job = std::move(job)] {
+        try {
+            if (!*conn)
+                throw DbError::closed();
+            job(**conn);
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    if (!queued) {
+        promise->setException(std::make_exception_ptr(DbError::closed()));
+        promise->finish();
+    }
+    // Only the future is used after the suspension: the worker's job ends before the
+    // handle can (its destructor drains the queue).
+    QueuedFutureAwaiter<void> answer(std::move(future));
+    co_await answer;
+}
+
 QCoro::Task<std::shared_ptr<Database>> Database::open(QString path, QString libraryName)
 {
     std::shared_ptr<Database> db(new Database(path));
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = promise->future();
     promise->start();
-    db->m_worker.post([promise, conn = &db->m_connection, path, libraryName] {
+    db->m_worker->post([promise, conn = &db->m_connection, path, libraryName] {
         try {
             *conn = SqliteConnection::open(path, libraryName);
         } catch (...) {
@@ -68,7 +165,7 @@ QCoro::Task<std::shared_ptr<Database>> Database::open(QString path, QString libr
         }
         promise->finish();
     });
-    detail::QueuedFutureAwaiter<void> opened(future);
+    QueuedFutureAwaiter<void> opened(future);
     co_await opened; // on failure the handle goes away here and its worker stops
     co_return db;
 }
@@ -77,7 +174,7 @@ Database::~Database() { close(); }
 
 void Database::close()
 {
-    m_worker.stop([conn = &m_connection] { conn->reset(); });
+    m_worker->stop([conn = &m_connection] { conn->reset(); });
 }
 
 // The jobs are named before they are awaited: gcc 12 destroys a lambda temporary inside

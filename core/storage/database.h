@@ -4,80 +4,15 @@
 #include "core/storage/dberror.h"
 #include "core/storage/sqliteconnection.h"
 
-#include <QFuture>
-#include <QFutureWatcher>
-#include <QPromise>
-#include <condition_variable>
-#include <coroutine>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <qcoro/qcorotask.h>
-#include <thread>
 #include <type_traits>
 
 namespace varnhold {
 
-// A FIFO queue served by one thread, started by the first request.
-class DbWorker {
-public:
-    using Job = std::function<void()>;
-
-    DbWorker() = default;
-    ~DbWorker() { stop(); }
-    DbWorker(const DbWorker&) = delete;
-    DbWorker& operator=(const DbWorker&) = delete;
-
-    // False once stop() has begun: the job is not queued.
-    bool post(Job job);
-    // Stops taking requests, runs the ones already queued, then joins the thread.
-    // The last job to run is `finalJob` (the connection's close). Safe to call twice.
-    void stop(Job finalJob = {});
-    bool isWorkerThread() const { return std::this_thread::get_id() == m_threadId; }
-
-private:
-    void loop();
-
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::deque<Job> m_queue;
-    bool m_stopping = false;
-    bool m_started = false;
-    std::thread m_thread;
-    std::thread::id m_threadId;
-};
-
-namespace detail {
-// Awaits a future and always resumes from the awaiting thread's event loop, even when the
-// worker has already answered: results then reach the UI in request order, and code after
-// a co_await never runs inside the caller's own call.
-template <typename R>
-class QueuedFutureAwaiter {
-public:
-    explicit QueuedFutureAwaiter(QFuture<R> future) : m_future(std::move(future)) {}
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        auto* watcher = new QFutureWatcher<R>();
-        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, awaiting] {
-            watcher->deleteLater();
-            awaiting.resume();
-        });
-        watcher->setFuture(m_future);
-    }
-    R await_resume()
-    {
-        if constexpr (std::is_void_v<R>)
-            m_future.waitForFinished(); // finished: this only rethrows a stored error
-        else
-            return m_future.takeResult();
-    }
-
-private:
-    QFuture<R> m_future;
-};
-} // namespace detail
+class DbWorker; // the thread and its queue live in database.cpp
 
 // The handle holds no reference to itself for its requests: closing it (or the end of the
 // program) drains the worker even while the coroutines of requests made before wait on.
@@ -105,13 +40,18 @@ public:
     auto run(F f) -> QCoro::Task<std::invoke_result_t<F&, SqliteConnection&>>
     {
         using R = std::invoke_result_t<F&, SqliteConnection&>;
-        // Only the future is used after the suspension: the worker's job ends before the
-        // handle can (its destructor drains the queue).
-        detail::QueuedFutureAwaiter<R> answer(post<R>(std::move(f)));
-        if constexpr (std::is_void_v<R>)
-            co_await answer;
-        else
-            co_return co_await answer;
+        if constexpr (std::is_void_v<R>) {
+            Job job = std::move(f);
+            QCoro::Task<void> answer = runJob(std::move(job));
+            co_await std::move(answer);
+        } else {
+            // Written on the worker, read here once the request has finished.
+            auto result = std::make_shared<std::optional<R>>();
+            Job job = [result, f = std::move(f)](SqliteConnection& c) mutable { result->emplace(f(c)); };
+            QCoro::Task<void> answer = runJob(std::move(job));
+            co_await std::move(answer);
+            co_return std::move(**result);
+        }
     }
 
     // Drains the queue, closes the connection on the worker and joins it. Requests made
@@ -119,39 +59,17 @@ public:
     void close();
 
 private:
-    explicit Database(QString path) : m_path(std::move(path)) {}
+    using Job = std::function<void(SqliteConnection&)>;
 
-    template <typename R, typename F>
-    QFuture<R> post(F f)
-    {
-        auto promise = std::make_shared<QPromise<R>>();
-        QFuture<R> future = promise->future();
-        promise->start();
-        auto* conn = &m_connection;
-        const bool queued = m_worker.post([promise, conn, f = std::move(f)]() mutable {
-            try {
-                if (!*conn)
-                    throw DbError::closed();
-                if constexpr (std::is_void_v<R>)
-                    f(**conn);
-                else
-                    promise->addResult(f(**conn));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-        });
-        if (!queued) {
-            promise->setException(std::make_exception_ptr(DbError::closed()));
-            promise->finish();
-        }
-        return future;
-    }
+    explicit Database(QString path);
+    // Queues job on the worker and resumes from the caller's event loop once it ran, with
+    // its error if it threw (CLOSED when the handle was closed before it could run).
+    QCoro::Task<void> runJob(Job job);
 
     QString m_path;
     // Touched only on the worker thread (the open and close jobs set and clear it).
     std::unique_ptr<SqliteConnection> m_connection;
-    DbWorker m_worker;
+    std::unique_ptr<DbWorker> m_worker;
 };
 
 } // namespace varnhold

@@ -1,6 +1,7 @@
 #include "core/storage/dbobject.h"
 
-#include "core/formatting.h"
+#include "core/dateformat.h"
+#include "core/validator.h"
 #include "core/storage/asyncmutex.h"
 #include "core/storage/sqlite.h"
 

@@ -1,6 +1,7 @@
 #include "core/storage/sqlite.h"
 
-#include "core/formatting.h"
+#include "core/datautils.h"
+#include "core/guid.h"
 #include "core/numbertext.h"
 #include "core/storage/dbobject.h"
 #include "core/storage/pathutils.h"

@@ -1,6 +1,8 @@
 // The ad slot and its banners over the null network and the fake one.
-#include "core/environment.h"
-#include "platform/services/ads/banneradwidget.h"
+#include "core/connectivity.h"
+#include "core/device.h"
+#include "core/globalstate.h"
+#include "calculator/ads/banneradwidget.h"
 #include "tests/calculator/fake_ad_network.h"
 #include "tests/support/test_support.h"
 

@@ -1,7 +1,8 @@
 // What the result cards and the view's header show, apart from their widgets.
 #include "calculator/view/calculatortexts.h"
 #include "calculator/view/cardcontent.h"
-#include "core/formatting.h"
+#include "core/numberformat.h"
+#include "core/stringutils.h"
 #include "core/translations.h"
 
 #include <gtest/gtest.h>

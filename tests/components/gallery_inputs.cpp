@@ -8,8 +8,8 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputnumericcombobox.h"
 #include "components/vqinputtext.h"
-#include "core/environment.h"
-#include "core/navigator.h"
+#include "core/device.h"
+#include "core/ui/navigator.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "components/vqinputdate.h"
 #include "components/vqinputnumber.h"
 #include "components/vqinputnumericcombobox.h"
-#include "core/environment.h"
+#include "core/device.h"
 
 #include <gtest/gtest.h>
 

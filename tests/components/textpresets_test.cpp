@@ -2,7 +2,7 @@
 #include "components/textitem.h"
 #include "components/velqtext.h"
 #include "components/vqtext.h"
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 #include "tests/components/kit_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,15 @@
 #include "core/assetloader.h"
 #include "core/async.h"
-#include "core/environment.h"
+#include "core/device.h"
+#include "core/systembars.h"
+#include "core/ui/screen.h"
+#include "core/connectivity.h"
+#include "core/debuglog.h"
+#include "core/globalstate.h"
+#include "core/product.h"
+#include "core/copyright.h"
+#include "core/assetsutils.h"
+#include "core/typedlists.h"
 #include "tests/support/test_support.h"
 
 #include <QDate>

@@ -1,4 +1,12 @@
-#include "core/formatting.h"
+#include "core/columnmap.h"
+#include "core/culture.h"
+#include "core/stringutils.h"
+#include "core/numberformat.h"
+#include "core/dateformat.h"
+#include "core/validator.h"
+#include "core/value.h"
+#include "core/datautils.h"
+#include "core/guid.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "core/enums.h"
-#include "core/environment.h"
-#include "core/gfx.h"
-#include "core/standard.h"
+#include "core/device.h"
+#include "core/ui/gfx.h"
+#include "core/ui/standard.h"
 
 #include <QFontMetricsF>
 #include <QImage>

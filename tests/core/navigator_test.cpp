@@ -1,5 +1,5 @@
-#include "core/environment.h"
-#include "core/navigator.h"
+#include "core/device.h"
+#include "core/ui/navigator.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "core/assetloader.h"
 #include "core/async.h"
-#include "core/formatting.h"
+#include "core/culture.h"
 #include "core/translations.h"
 #include "tests/support/test_support.h"
 

@@ -1,6 +1,5 @@
 // The window-control plugin: the main window centred where the cursor is when it is made, and
 // the application's requests through the desktop window shell and the private message.
-#include "core/environment.h"
 #include "host/win32_window.h"
 #include "host/window_control/window_control.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
@@ -10,6 +9,7 @@
 
 #include <windows.h>
 
+#include <QStringList>
 #include <cstring>
 #include <string>
 
@@ -66,8 +66,7 @@ protected:
     {
         DesktopWindowShell::setHostLookupForTesting({});
         brimvale::win32::SetMissingSystemFunctions({});
-        varnhold::DevUtils::addToDebugStrings = false;
-        varnhold::DevUtils::debugStrings().clear();
+        DesktopWindowShell::setLogSink({});
         HostWindowTest::TearDown();
     }
 };
@@ -329,8 +328,8 @@ TEST_F(WindowControlTest, WithoutAHostTheShellDoesNothingAndSaysSoOnce)
     OpenHost();
     SetWindowTextW(Main(), L"as it was");
     const RECT before = WindowRect(Main());
-    varnhold::DevUtils::addToDebugStrings = true;
-    varnhold::DevUtils::debugStrings().clear();
+    QStringList log;
+    DesktopWindowShell::setLogSink([&log](const QString& line) { log.append(line); });
     DesktopWindowShell::setHostLookupForTesting([] { return static_cast<const BrimvaleWindowControlApi*>(nullptr); });
 
     bool ran = false;
@@ -348,8 +347,8 @@ TEST_F(WindowControlTest, WithoutAHostTheShellDoesNothingAndSaysSoOnce)
     EXPECT_EQ(Title(Main()), L"as it was");
     EXPECT_EQ(Text(WindowRect(Main())), Text(before));
     EXPECT_EQ(MinTrackSize(Main()).x, 0);
-    ASSERT_EQ(varnhold::DevUtils::debugStrings().size(), 1);
-    EXPECT_TRUE(varnhold::DevUtils::debugStrings().front().contains(QStringLiteral("no host")));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.front().contains(QStringLiteral("no host")));
 }
 
 } // namespace

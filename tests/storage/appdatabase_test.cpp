@@ -1,7 +1,7 @@
 #include "tests/storage/storage_fixture.h"
 
 #include "core/async.h"
-#include "core/formatting.h"
+#include "core/dateformat.h"
 #include "core/storage/appdatabase.h"
 
 namespace storagetest {

@@ -15,10 +15,19 @@
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CORE
 #include "core/assetloader.h"
 #include "core/async.h"
-#include "core/environment.h"
-#include "core/formatting.h"
-#include "core/navigator.h"
+#include "core/device.h"
+#include "core/systembars.h"
+#include "core/connectivity.h"
+#include "core/debuglog.h"
+#include "core/globalstate.h"
+#include "core/product.h"
+#include "core/culture.h"
+#include "core/typedlists.h"
 #include "core/translations.h"
+#endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_UI
+#include "core/ui/navigator.h"
+#include "core/ui/screen.h"
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_STORAGE
 #include "core/storage/pathutils.h"
@@ -33,7 +42,7 @@
 #include "calculator/charts/chartanimation.h"
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_ADS
-#include "platform/services/ads/banneradwidget.h"
+#include "calculator/ads/banneradwidget.h"
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
 #include "platform/win32/machine.h"
@@ -91,7 +100,6 @@ void captureGlobals(int argc, const char* const* argv)
     using namespace varnhold;
     keep(Culture::currencySymbol);
     keep(Culture::decimalDigits);
-    keep(Navigator::transitionDuration, Navigator::setTransitionDuration);
     keep(DevUtils::debugStrings());
     keep(DevUtils::addToDebugStrings);
     keep(Internet::asDataConnection);
@@ -109,6 +117,9 @@ void captureGlobals(int argc, const char* const* argv)
     keep(product::packageVersion);
     keep(product::version);
     keep(product::url);
+#endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_UI
+    keep(varnhold::Navigator::transitionDuration, varnhold::Navigator::setTransitionDuration);
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
     keep(varnhold::theme, varnhold::setTheme);
@@ -147,7 +158,6 @@ void resetGlobals()
     using namespace varnhold;
     Device::setOverride(std::nullopt);
     SystemBars::clearForTests();
-    Screen::initFromMediaSize(std::nullopt);
     Connectivity::setProbe({});
     setUncaughtErrorSink({});
     Culture::setLocaleNameProvider({});
@@ -155,6 +165,9 @@ void resetGlobals()
     AssetLoader::setReader({});
     AssetLoader::setRoot(QString());
     lingua().resetForTests();
+#endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_UI
+    varnhold::Screen::initFromMediaSize(std::nullopt);
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CHARTS
     varnhold::ChartAnimation::setDurationForTests(std::nullopt);
@@ -167,6 +180,7 @@ void resetGlobals()
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
     brimvale::DesktopWindowShell::setHostLookupForTesting({});
+    brimvale::DesktopWindowShell::setLogSink({});
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
     brimvale::win32::SetMonitorLayout({});

@@ -1,7 +1,5 @@
 #include "platform/plugins/window_control/desktop_window_shell.h"
 
-#include "core/environment.h"
-
 #include <windows.h>
 
 #include <QCoreApplication>
@@ -40,6 +38,7 @@ class FirstFrameWatcher;
 
 struct ShellState {
     DesktopWindowShell::HostLookup lookup;
+    DesktopWindowShell::LogSink log;
     bool noHostReported = false;
     bool firstFrameDrawn = false;
     bool centred = false;
@@ -53,6 +52,12 @@ ShellState& State()
     return state;
 }
 
+void Log(const QString& line)
+{
+    if (State().log)
+        State().log(line);
+}
+
 const BrimvaleWindowControlApi* Host()
 {
     ShellState& s = State();
@@ -63,8 +68,7 @@ const BrimvaleWindowControlApi* Host()
         return api;
     if (!s.noHostReported) {
         s.noHostReported = true;
-        varnhold::DevUtils::myDebugWriteLine(
-            QStringLiteral("DesktopWindowShell: no host window control in this process; the window is left as it is"));
+        Log(QStringLiteral("DesktopWindowShell: no host window control in this process; the window is left as it is"));
     }
     return nullptr;
 }
@@ -129,8 +133,7 @@ void RunReadyCallbacks()
         try {
             callback();
         } catch (const std::exception& e) {
-            varnhold::DevUtils::myDebugWriteLine(QStringLiteral("DesktopWindowShell: a ready callback failed: ") +
-                                                 QString::fromUtf8(e.what()));
+            Log(QStringLiteral("DesktopWindowShell: a ready callback failed: ") + QString::fromUtf8(e.what()));
             std::fprintf(stderr, "DesktopWindowShell: a ready callback failed: %s\n", e.what());
         }
     }
@@ -255,6 +258,8 @@ void DesktopWindowShell::show()
     ::ShowWindow(window, SW_SHOW);
     ::SendMessageW(window, BRIMVALE_WM_WINDOW_CONTROL, BRIMVALE_WC_REFRESH_CHILD, 0);
 }
+
+void DesktopWindowShell::setLogSink(LogSink sink) { State().log = std::move(sink); }
 
 void DesktopWindowShell::setHostLookupForTesting(HostLookup lookup)
 {

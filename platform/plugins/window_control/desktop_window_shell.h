@@ -39,6 +39,11 @@ public:
     static void setTitle(const QString& title);
     static void show();
 
+    // Where the shell's diagnostic lines go (the application hands it its debug log);
+    // nowhere until set.
+    using LogSink = std::function<void(const QString&)>;
+    static void setLogSink(LogSink sink);
+
     // Tests: where the shell looks for the host's table (nothing: the process itself). Also
     // forgets what the shell had seen (the first frame, the no-host line, the alignment).
     using HostLookup = std::function<const BrimvaleWindowControlApi*()>;

@@ -1,6 +1,8 @@
-#include "platform/services/ads/adsdata.h"
+#include "calculator/ads/adsdata.h"
 
-#include "core/environment.h"
+#include "core/connectivity.h"
+#include "core/device.h"
+#include "core/globalstate.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 // on the phone edit page and in the side menu. Nothing at all while banners are off or
 // the application is starting (always so on the desktop), the placeholder while the
 // network has not started, else the network's banner.
-#include "platform/services/ads/adsdata.h"
+#include "calculator/ads/adsdata.h"
 
 #include <QMarginsF>
 #include <QPointer>

@@ -1,9 +1,11 @@
-#include "platform/services/ads/banneradwidget.h"
+#include "calculator/ads/banneradwidget.h"
 
 #include "components/kit.h"
 #include "components/vqdrawtext.h"
 #include "core/assetloader.h"
-#include "core/environment.h"
+#include "core/connectivity.h"
+#include "core/device.h"
+#include "core/globalstate.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,10 @@
 // Date writing and reading. The locale-aware writing goes through ICU, which turns
 // a skeleton such as "yMMMd" into the locale's own pattern; Qt is the fallback.
-#include "core/formatting.h"
+#include "core/dateformat.h"
+
+#include "core/culture.h"
+#include "core/stringutils.h"
+#include "core/validator.h"
 
 #include <QDate>
 #include <QHash>

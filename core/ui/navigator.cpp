@@ -1,6 +1,6 @@
-#include "core/navigator.h"
+#include "core/ui/navigator.h"
 
-#include "core/environment.h"
+#include "core/device.h"
 
 #include <QApplication>
 #include <QEvent>

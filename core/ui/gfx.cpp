@@ -1,4 +1,4 @@
-#include "core/gfx.h"
+#include "core/ui/gfx.h"
 
 #include "core/numbertext.h"
 

@@ -1,7 +1,7 @@
-#include "core/standard.h"
+#include "core/ui/standard.h"
 
-#include "core/environment.h"
-#include "core/gfx.h"
+#include "core/device.h"
+#include "core/ui/gfx.h"
 
 namespace varnhold {
 
