@@ -2,9 +2,10 @@
 // is handed. The entry arguments are not used.
 #include "application/root.h"
 #include "core/assetloader.h"
-#include "core/environment.h"
+#include "core/debuglog.h"
 #include "core/storage/pathutils.h"
 #include "platform/engine/app.h"
+#include "platform/plugins/window_control/desktop_window_shell.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@ extern "C" void brimvale_app_main(int, const char* const*)
     if (!assets.isEmpty())
         varnhold::AssetLoader::setRoot(assets);
     varnhold::DevUtils::installUncaughtErrorLog();
+    DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
     auto* root = new myApp();
     engine::runApp(root);
     root->build();

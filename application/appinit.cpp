@@ -1,6 +1,7 @@
 #include "application/appinit.h"
 
-#include "core/environment.h"
+#include "core/device.h"
+#include "core/product.h"
 #include "core/translations.h"
 
 namespace brimvale {

@@ -2,8 +2,10 @@
 
 #include "application/root.h"
 #include "core/assetloader.h"
-#include "core/environment.h"
-#include "core/formatting.h"
+#include "core/device.h"
+#include "core/globalstate.h"
+#include "core/typedlists.h"
+#include "core/culture.h"
 #include "core/translations.h"
 
 #include <QLocale>

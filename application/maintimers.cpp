@@ -1,7 +1,8 @@
 #include "application/maintimers.h"
 
 #include "application/root.h"
-#include "core/environment.h"
+#include "core/connectivity.h"
+#include "core/debuglog.h"
 
 namespace brimvale {
 

@@ -22,6 +22,14 @@ struct Theme {
     std::optional<TextLook> subtitle1 = TextLook{.color = 0xDD000000, .fontSize = 16};
     QRgb hintColor = 0x99000000;  // input fields: hint colour, resting label without a colour of its own
     QRgb errorColor = 0xFFD32F2F; // input fields: error line, error border without one of its own
+
+    // Dialogs, forms and menus, with the values their descriptions leave open chosen here.
+    // (A popup's dimmed barrier off the desktop is the navigator's: black at 54 %.)
+    QRgb accentColor = 0xFF448AFF;          // blue accent: the labels of the dialog buttons
+    QRgb accentColor700 = 0xFF2962FF;       // blue accent, shade 700: the about form's OK button
+    QRgb dialogIconColor = 0xFFF44336;      // red: the warning icon of the dialog panels
+    QRgb dialogTitleBandColor = 0xFFF5F5F5; // the panel's title band: the card's own colour
+    double dialogMinWidth = 280;            // a panel without buttons: its content's width, at least this
 };
 
 // The current theme (light defaults until setTheme).

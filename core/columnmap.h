@@ -60,6 +60,7 @@ public:
         return false;
     }
 
+    void reserve(qsizetype n) { m_entries.reserve(size_t(n)); }
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     auto begin() const { return m_entries.begin(); }

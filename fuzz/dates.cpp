@@ -5,7 +5,10 @@
 // writer can write back, and its written form reads back as the same date; what it does not
 // read makes checkDate give now. Every date Date.fromUniversalString gives reads back from its
 // storage form, and from its universal form too where the format allows (years 0 to 50,000).
-#include "core/formatting.h"
+#include "core/culture.h"
+#include "core/datautils.h"
+#include "core/value.h"
+#include "core/dateformat.h"
 #include "core/localdatetime.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_support.h"

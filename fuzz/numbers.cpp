@@ -6,7 +6,11 @@
 // shortest, or with n decimals, reads back as itself (or within half a unit of its last
 // decimal); an integer written reads back as itself. The writers and the initials take any
 // text or double.
-#include "core/formatting.h"
+#include "core/datautils.h"
+#include "core/value.h"
+#include "core/numberformat.h"
+#include "core/stringutils.h"
+#include "core/validator.h"
 #include "core/numbertext.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_support.h"

@@ -5,7 +5,7 @@
 // table that is one answers each of its texts under its dotted key, from both lookups and
 // from the cache alike, and the "not found" text or the default for every other key.
 #include "core/assetloader.h"
-#include "core/formatting.h"
+#include "core/culture.h"
 #include "core/translations.h"
 #include "fuzz/support/fuzz_support.h"
 #include "tests/support/test_support.h"

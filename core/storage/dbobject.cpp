@@ -120,33 +120,30 @@ AsyncFifoMutex& storeLock()
     return m;
 }
 
-QCoro::Task<int64_t> classId(QString name)
+// The steps of an operation run on the worker's connection, as one request.
+int64_t classId(SqliteConnection& c, const QString& name)
 {
-    const int64_t found =
-        co_await sqlite::getIdAsync(QStringLiteral("OBJECT_CLASS"), QStringLiteral("[Name]=") + quoted(name));
+    const int64_t found = sqlite::getId(c, QStringLiteral("OBJECT_CLASS"), QStringLiteral("[Name]=") + quoted(name));
     if (found > 0)
-        co_return found;
-    const int64_t id = co_await sqlite::insertRowAsync(QStringLiteral("OBJECT_CLASS"));
-    const QList<Value> args{Value(name)}; // named before co_await, for gcc 12 (README, Coroutine rules)
-    co_await sqlite::database()->execute(
-        QStringLiteral("UPDATE [OBJECT_CLASS] SET [Name]=? WHERE [Id]=") + QString::number(id), args);
-    co_return id;
+        return found;
+    const int64_t id = sqlite::insertRow(c, QStringLiteral("OBJECT_CLASS"));
+    c.execute(QStringLiteral("UPDATE [OBJECT_CLASS] SET [Name]=? WHERE [Id]=") + QString::number(id), {Value(name)});
+    return id;
 }
 
-QCoro::Task<int64_t> attributeId(QString name, dbValueTypes kind)
+int64_t attributeId(SqliteConnection& c, const QString& name, dbValueTypes kind)
 {
     const int64_t number = int64_t(kind);
-    const int64_t found = co_await sqlite::getIdAsync(
-        QStringLiteral("OBJECT_ATTRIBUTE"),
+    const int64_t found = sqlite::getId(
+        c, QStringLiteral("OBJECT_ATTRIBUTE"),
         QStringLiteral("[Name]=") + quoted(name) + QStringLiteral(" AND [TypeOfValue]=") + QString::number(number));
     if (found > 0)
-        co_return found;
-    const int64_t id = co_await sqlite::insertRowAsync(QStringLiteral("OBJECT_ATTRIBUTE"));
-    const QList<Value> args{Value(name), Value(number)};
-    co_await sqlite::database()->execute(
-        QStringLiteral("UPDATE [OBJECT_ATTRIBUTE] SET [Name]=?, [TypeOfValue]=? WHERE [Id]=") + QString::number(id),
-        args);
-    co_return id;
+        return found;
+    const int64_t id = sqlite::insertRow(c, QStringLiteral("OBJECT_ATTRIBUTE"));
+    c.execute(QStringLiteral("UPDATE [OBJECT_ATTRIBUTE] SET [Name]=?, [TypeOfValue]=? WHERE [Id]=") +
+                  QString::number(id),
+              {Value(name), Value(number)});
+    return id;
 }
 
 struct ValueKey {
@@ -156,49 +153,46 @@ struct ValueKey {
     int64_t valueId; // -1: no row yet
 };
 
-QCoro::Task<ValueKey> findValue(QString className, QString attributeName, dbValueTypes kind, int64_t idFile)
+ValueKey findValue(SqliteConnection& c, const QString& className, const QString& attributeName, dbValueTypes kind,
+                   int64_t idFile)
 {
     ValueKey k;
     k.table = valueTable(kind);
-    k.classId = co_await classId(className);
-    k.attributeId = co_await attributeId(attributeName, kind);
-    k.valueId = co_await sqlite::getIdAsync(k.table, QStringLiteral("[IdClass]=") + QString::number(k.classId) +
-                                                         QStringLiteral(" AND [IdAttribute]=") +
-                                                         QString::number(k.attributeId) +
-                                                         QStringLiteral(" AND [IdFile]=") + QString::number(idFile));
-    co_return k;
+    k.classId = classId(c, className);
+    k.attributeId = attributeId(c, attributeName, kind);
+    k.valueId = sqlite::getId(c, k.table,
+                              QStringLiteral("[IdClass]=") + QString::number(k.classId) +
+                                  QStringLiteral(" AND [IdAttribute]=") + QString::number(k.attributeId) +
+                                  QStringLiteral(" AND [IdFile]=") + QString::number(idFile));
+    return k;
 }
 
-QCoro::Task<int64_t> createValue(ValueKey k, int64_t idFile, Value value)
+int64_t createValue(SqliteConnection& c, const ValueKey& k, int64_t idFile, const Value& value)
 {
-    const int64_t id = co_await sqlite::insertRowAsync(k.table);
-    const QList<Value> args{Value(idFile), Value(k.classId), Value(k.attributeId), std::move(value)};
-    co_await sqlite::database()->execute(QStringLiteral("UPDATE [") + k.table +
-                                             QStringLiteral("] SET [IdFile]=?, [IdClass]=?, [IdAttribute]=?, "
-                                                            "[Value]=? WHERE [Id]=") +
-                                             QString::number(id),
-                                         args);
-    co_return id;
+    const int64_t id = sqlite::insertRow(c, k.table);
+    c.execute(QStringLiteral("UPDATE [") + k.table +
+                  QStringLiteral("] SET [IdFile]=?, [IdClass]=?, [IdAttribute]=?, [Value]=? WHERE [Id]=") +
+                  QString::number(id),
+              {Value(idFile), Value(k.classId), Value(k.attributeId), value});
+    return id;
+}
+
+void writeValue(SqliteConnection& c, const QString& className, const dbObjectValue& v, int64_t idFile)
+{
+    const ValueKey k = findValue(c, className, v.attributeName, v.kind, idFile);
+    if (k.valueId == -1) {
+        createValue(c, k, idFile, v.value);
+        return;
+    }
+    c.execute(QStringLiteral("UPDATE [") + k.table + QStringLiteral("] SET [ModDate]=?, [Value]=? WHERE [Id]=") +
+                  QString::number(k.valueId),
+              {Value(Date::toUniversalString(LocalDateTime::now())), v.value});
 }
 
 QCoro::Task<bool> setValue(QString className, QString attributeName, dbValueTypes kind, Value value, int64_t idFile)
 {
-    auto guard = co_await storeLock().lock();
-    try {
-        const ValueKey k = co_await findValue(className, attributeName, kind, idFile);
-        if (k.valueId == -1) {
-            co_await createValue(k, idFile, value);
-        } else {
-            const QList<Value> args{Value(Date::toUniversalString(LocalDateTime::now())), value};
-            co_await sqlite::database()->execute(
-                QStringLiteral("UPDATE [") + k.table + QStringLiteral("] SET [ModDate]=?, [Value]=? WHERE [Id]=") +
-                    QString::number(k.valueId),
-                args);
-        }
-        co_return true;
-    } catch (...) {
-        co_return false;
-    }
+    QList<dbObjectValue> values{dbObjectValue{std::move(attributeName), kind, std::move(value)}};
+    co_return co_await dbObject::setValues(std::move(className), std::move(values), idFile);
 }
 
 // The stored text, or nullopt when there is none to read (the row was not read back).
@@ -206,12 +200,15 @@ QCoro::Task<std::optional<QString>> getValueText(QString className, QString attr
                                                  Value defaultValue, int64_t idFile)
 {
     auto guard = co_await storeLock().lock();
-    ValueKey k = co_await findValue(className, attributeName, kind, idFile);
-    if (k.valueId == -1) {
-        k.valueId = co_await createValue(k, idFile, defaultValue);
+    auto job = [=](SqliteConnection& c) {
+        ValueKey k = findValue(c, className, attributeName, kind, idFile);
         if (k.valueId == -1)
-            co_return std::nullopt;
-    }
+            k.valueId = createValue(c, k, idFile, defaultValue);
+        return k;
+    };
+    const ValueKey k = co_await sqlite::database()->run(std::move(job));
+    if (k.valueId == -1)
+        co_return std::nullopt;
     co_return co_await sqlite::getDataAsync(k.table, k.valueId);
 }
 
@@ -229,13 +226,35 @@ QCoro::Task<void> dbObject::checkTable()
 QCoro::Task<int64_t> dbObject::getClassIdAsync(QString name)
 {
     auto guard = co_await storeLock().lock();
-    co_return co_await classId(name);
+    auto job = [name = std::move(name)](SqliteConnection& c) { return classId(c, name); };
+    co_return co_await sqlite::database()->run(std::move(job));
 }
 
 QCoro::Task<int64_t> dbObject::GetAttributeIdAsync(QString name, dbValueTypes kind)
 {
     auto guard = co_await storeLock().lock();
-    co_return co_await attributeId(name, kind);
+    auto job = [name = std::move(name), kind](SqliteConnection& c) { return attributeId(c, name, kind); };
+    co_return co_await sqlite::database()->run(std::move(job));
+}
+
+QCoro::Task<bool> dbObject::setValues(QString className, QList<dbObjectValue> values, int64_t idFile)
+{
+    auto guard = co_await storeLock().lock();
+    try {
+        // One value alone needs no transaction of its own; several are kept together.
+        auto job = [className = std::move(className), values = std::move(values), idFile](SqliteConnection& c) {
+            if (values.size() == 1)
+                return writeValue(c, className, values.front(), idFile);
+            c.inWriteTransaction([&] {
+                for (const dbObjectValue& v : values)
+                    writeValue(c, className, v, idFile);
+            });
+        };
+        co_await sqlite::database()->run(std::move(job));
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
 }
 
 QCoro::Task<bool> dbObject::setIntValue(QString className, QString attributeName, int64_t value, int64_t idFile)

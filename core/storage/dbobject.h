@@ -2,6 +2,9 @@
 // Small typed values under a key of class name, attribute name with its kind, and file
 // id, in OBJECT_CLASS, OBJECT_ATTRIBUTE and the OBJECT_VAL_* tables. Rows are made on
 // first use. The page state of the application lives here.
+#include "core/value.h"
+
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <qcoro/qcorotask.h>
@@ -20,6 +23,13 @@ enum class dbValueTypes {
 
 // "dbValueTypes.integer", "dbValueTypes.float", ...
 QString toString(dbValueTypes kind);
+
+// One value of a class for dbObject::setValues: a boolean goes in as the integer 1 or 0.
+struct dbObjectValue {
+    QString attributeName;
+    dbValueTypes kind;
+    Value value;
+};
 
 class dbObject {
 public:
@@ -43,6 +53,10 @@ public:
     static QCoro::Task<bool> setBoolValue(QString className, QString attributeName, bool value, int64_t idFile);
     static QCoro::Task<bool> getBoolValue(QString className, QString attributeName, bool defaultValue,
                                           int64_t idFile);
+
+    // Several values of one class, stored together in one transaction: all of them or,
+    // on any error, none (false).
+    static QCoro::Task<bool> setValues(QString className, QList<dbObjectValue> values, int64_t idFile);
 };
 
 } // namespace varnhold

@@ -195,13 +195,20 @@ QCoro::Task<int64_t> sqlite::getLastIdAsync(QString table)
     co_return firstInt(rows).value_or(-1);
 }
 
-QCoro::Task<int64_t> sqlite::getIdAsync(QString table, QString condition)
+int64_t sqlite::getId(SqliteConnection& connection, const QString& table, const QString& condition)
 {
     QString sql = QStringLiteral("SELECT [Id] FROM ") + table;
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
-    const auto rows = co_await database()->query(sql);
-    co_return firstInt(rows).value_or(-1);
+    return firstInt(connection.query(sql)).value_or(-1);
+}
+
+QCoro::Task<int64_t> sqlite::getIdAsync(QString table, QString condition)
+{
+    auto job = [table = std::move(table), condition = std::move(condition)](SqliteConnection& c) {
+        return getId(c, table, condition);
+    };
+    co_return co_await database()->run(std::move(job));
 }
 
 QCoro::Task<QString> sqlite::getDataAsync(QString table, int64_t id)
@@ -228,19 +235,21 @@ QCoro::Task<QString> sqlite::getDataAsync(QString table, int64_t id)
     }
 }
 
+int64_t sqlite::insertRow(SqliteConnection& connection, const QString& table)
+{
+    connection.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (AddDate, ModDate, IdKey, Deleted) ") +
+                       QStringLiteral("VALUES(datetime('now','localtime'), datetime('now','localtime'), '") +
+                       Guid::get() + QStringLiteral("', 0)"));
+    const int64_t id = connection.lastInsertRowid();
+    return id > 0 ? id : -1;
+}
+
 QCoro::Task<int64_t> sqlite::insertRowAsync(QString table)
 {
-    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (AddDate, ModDate, IdKey, Deleted) ") +
-                        QStringLiteral("VALUES(datetime('now','localtime'), datetime('now','localtime'), '") +
-                        Guid::get() + QStringLiteral("', 0)");
     // The insert and the read of its id are one request: another caller's insert cannot
     // run in between and hand both the same id.
-    auto job = [sql](SqliteConnection& c) {
-        c.execute(sql);
-        return c.lastInsertRowid();
-    };
-    const int64_t id = co_await database()->run(std::move(job));
-    co_return id > 0 ? id : -1;
+    auto job = [table = std::move(table)](SqliteConnection& c) { return insertRow(c, table); };
+    co_return co_await database()->run(std::move(job));
 }
 
 QCoro::Task<int64_t> sqlite::insert(const QString& table, ColumnMap& map)

@@ -45,6 +45,9 @@ public:
     static QCoro::Task<QString> getDataAsync(QString table, int64_t id);
     // A blank row with its bookkeeping columns; its Id, -1 when none can be read.
     static QCoro::Task<int64_t> insertRowAsync(QString table);
+    // What those two run, on the worker's connection (for requests that do more at once).
+    static int64_t getId(SqliteConnection& connection, const QString& table, const QString& condition);
+    static int64_t insertRow(SqliteConnection& connection, const QString& table);
     // Not coroutines: they change the caller's map, then await copies (README, Coroutine rules).
     // Booleans in the caller's map become 1/0 (the caller sees the change); the new Id.
     static QCoro::Task<int64_t> insert(const QString& table, ColumnMap& map);

@@ -346,6 +346,7 @@ SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Val
         if (!wantRows)
             continue;
         ColumnMap row;
+        row.reserve(columns); // one allocation a row: a list of thousands of rows is read at once
         for (int c = 0; c < columns; ++c) {
             switch (m_api->column_type(st.stmt, c)) {
             case SQLITE_INTEGER:

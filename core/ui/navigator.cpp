@@ -2,13 +2,16 @@
 
 #include "core/device.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <coroutine>
 #include <stdexcept>
 #include <vector>
@@ -35,6 +38,11 @@ struct RouteState {
     std::vector<std::coroutine_handle<>> waiters;
     // Routes closed by a removal whose widgets stay under this one until it has settled.
     QList<QPointer<RouteHost>> retiring;
+    // While a popup covers the route: the shortcuts and actions of its widgets that were
+    // live and that the navigator switched off, to switch on again when it is uncovered.
+    bool covered = false;
+    QList<QPointer<QShortcut>> mutedShortcuts;
+    QList<QPointer<QAction>> mutedActions;
 };
 
 // Marks the route closed and lets its awaiting coroutines go on from the event loop:
@@ -433,7 +441,7 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
         control->setFocus(Qt::TabFocusReason);
     else
         host->setFocus(Qt::OtherFocusReason);
-    updateHosts(); // only now: a route disabled while it holds the focus would pass it on
+    updateHosts();
     return RouteHandle(state);
 }
 
@@ -568,8 +576,9 @@ void Navigator::resizeEvent(QResizeEvent* event)
 
 // Open routes from the top-most settled page upwards are shown; the pages under it
 // are hidden, so they take neither focus nor paint time. Everything under the top-most
-// popup is disabled: a hidden widget's shortcuts are off already, a covered one's would
-// still fire, and Qt matches no shortcut or action of a disabled widget.
+// popup is covered: a hidden widget's shortcuts are off already, a covered one's would
+// still fire, so they are switched off while it is covered. The widgets themselves stay
+// enabled, so a covered page keeps its look under a transparent barrier.
 void Navigator::updateHosts()
 {
     qsizetype firstShown = 0;
@@ -587,11 +596,67 @@ void Navigator::updateHosts()
         }
     }
     for (qsizetype i = 0; i < m_routes.size(); ++i) {
-        if (RouteHost* host = m_routes[i]->host) {
+        RouteState& state = *m_routes[i];
+        if (RouteHost* host = state.host)
             host->setVisible(i >= firstShown);
-            host->setEnabled(i >= firstLive);
-        }
+        setCovered(state, i < firstLive);
     }
+}
+
+namespace {
+bool insideWidget(const QObject* object, const QWidget* root)
+{
+    const auto* w = qobject_cast<const QWidget*>(object);
+    return w && (w == root || root->isAncestorOf(w));
+}
+} // namespace
+
+// Covering switches off every live shortcut of the route's widgets and every live action
+// with a shortcut that only they carry (an action also shown outside, in the menu bar say,
+// stays on).
+// Called again while covered, it catches what was made since. Uncovering switches on
+// what it switched off.
+void Navigator::setCovered(RouteState& state, bool covered)
+{
+    RouteHost* host = state.host;
+    if (covered && host) {
+        state.covered = true;
+        for (QShortcut* shortcut : host->findChildren<QShortcut*>()) {
+            if (shortcut->isEnabled()) {
+                shortcut->setEnabled(false);
+                state.mutedShortcuts.append(shortcut);
+            }
+        }
+        QList<QAction*> actions = host->findChildren<QAction*>();
+        actions += host->actions();
+        for (QWidget* w : host->findChildren<QWidget*>())
+            actions += w->actions();
+        for (QAction* action : std::as_const(actions)) {
+            // One without a shortcut fires from nothing but its widget: it keeps its look.
+            if (!action->isEnabled() || action->shortcuts().isEmpty())
+                continue;
+            const QObjectList carriers = action->associatedObjects();
+            const bool onlyHere = !carriers.isEmpty() && std::all_of(carriers.cbegin(), carriers.cend(), [host](QObject* o) {
+                return insideWidget(o, host);
+            });
+            if (onlyHere) {
+                action->setEnabled(false);
+                state.mutedActions.append(action);
+            }
+        }
+        return;
+    }
+    if (!state.covered)
+        return;
+    state.covered = false;
+    for (const QPointer<QShortcut>& shortcut : std::as_const(state.mutedShortcuts))
+        if (shortcut)
+            shortcut->setEnabled(true);
+    for (const QPointer<QAction>& action : std::as_const(state.mutedActions))
+        if (action)
+            action->setEnabled(true);
+    state.mutedShortcuts.clear();
+    state.mutedActions.clear();
 }
 
 void Navigator::focusTop(const std::shared_ptr<RouteState>& closing)

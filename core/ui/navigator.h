@@ -7,10 +7,10 @@
 // everything below (transparent on the desktop, dimmed on phones) and show their
 // content over it. Only the top route gets keyboard focus and pointer presses.
 //
-// A popup is modal: the routes under it are disabled while it is open, so their
-// shortcuts and actions do not fire (whatever their context) and its own ones do, without
-// ambiguity; a widget there that draws from the palette shows its disabled colours. What
-// lies outside the navigator, such as the window's menu bar, stays live.
+// A popup is modal: while it is open the shortcuts and actions of the routes under it are
+// switched off, so they do not fire (whatever their context) and its own ones do, without
+// ambiguity. The widgets there stay enabled and keep their look. What lies outside the
+// navigator, such as the window's menu bar, stays live.
 // A popup opens with the focus on its `initialFocus`, else on its first control that
 // takes Tab focus; Escape closes it when its barrier is dismissible and goes no further.
 //
@@ -147,6 +147,7 @@ private:
     void closeRoute(std::shared_ptr<detail::RouteState> state, const QVariant& result);
     void retire(std::shared_ptr<detail::RouteState> state, const QVariant& result);
     void updateHosts();
+    void setCovered(detail::RouteState& state, bool covered);
     void focusTop(const std::shared_ptr<detail::RouteState>& closing);
     void onFocusChanged(QWidget* now);
     std::shared_ptr<detail::RouteState> topState() const;

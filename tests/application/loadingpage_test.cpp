@@ -1,8 +1,9 @@
 // The loading page: the bar follows the progress (never dividing by a zero maximum) and the
 // first build sets the currency values.
 #include "application/loadingpage.h"
-#include "core/environment.h"
-#include "core/formatting.h"
+#include "core/globalstate.h"
+#include "core/typedlists.h"
+#include "core/culture.h"
 
 #include <QImage>
 #include <QLocale>

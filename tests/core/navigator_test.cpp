@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
@@ -459,6 +461,42 @@ TEST_F(NavigatorTest, ShortcutsUnderAPopupDoNotFire)
     expectEach(2, 3, "after the popup closed");
     EXPECT_EQ(fired.value("page shortcut ambiguous") + fired.value("popup shortcut ambiguous"), 0);
     EXPECT_EQ(fired.value("popup shortcut"), 2);
+}
+
+// The page under a popup keeps its look: a palette-coloured field stays enabled and
+// draws the same, and its shortcut is back after the popup has closed.
+TEST_F(NavigatorTest, PageUnderAPopupKeepsItsLook)
+{
+    auto* page = new ColourPage(0xFFFFFFFFu);
+    auto* field = new QLineEdit("12 500", page);
+    field->setGeometry(10, 10, 120, 24);
+    QPixmap dot(12, 12);
+    dot.fill(Qt::darkBlue);
+    QAction* iconAction = field->addAction(QIcon(dot), QLineEdit::TrailingPosition); // no shortcut: nothing to block
+    auto* off = new QLineEdit("off", page);
+    off->setGeometry(10, 40, 120, 24);
+    off->setEnabled(false);
+    auto* disabledShortcut = new QShortcut(Qt::CTRL | Qt::Key_K, page);
+    disabledShortcut->setEnabled(false);
+    Pages::push(nav, page);
+    QCoreApplication::processEvents();
+    const QImage before = field->grab().toImage();
+
+    const RouteHandle dialog = nav->pushPopup(makeCard(), {.barrierDismissible = false});
+    QCoreApplication::processEvents();
+    const auto hex = [](const QColor& c) { return c.name(QColor::HexArgb).toStdString(); };
+    const QColor base = field->palette().color(QPalette::Active, QPalette::Base);
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_TRUE(iconAction->isEnabled());
+    EXPECT_EQ(hex(field->palette().color(QPalette::Base)), hex(base));
+    EXPECT_TRUE(field->grab().toImage() == before) << "the field draws as it did before the popup";
+    const QImage shot = root->grab().toImage();
+    const QPoint inField = nav->mapTo(root, field->geometry().topLeft() + QPoint(60, 3));
+    EXPECT_EQ(hex(shot.pixelColor(inField)), hex(base)) << "seen through the transparent barrier";
+
+    dialog.close();
+    EXPECT_FALSE(off->isEnabled()) << "what was off stays off";
+    EXPECT_FALSE(disabledShortcut->isEnabled());
 }
 
 TEST_F(NavigatorTest, PagesSlideFromTheirOffsets)

@@ -1,6 +1,7 @@
 #include "core/async.h"
 #include "core/columnmap.h"
-#include "core/formatting.h"
+#include "core/datautils.h"
+#include "core/dateformat.h"
 #include "core/jsonwriter.h"
 #include "core/localdatetime.h"
 #include "core/numbertext.h"

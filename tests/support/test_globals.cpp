@@ -36,6 +36,7 @@
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
 #include "components/kit.h"
+#include "components/showaboutform.h"
 #include "components/theme.h"
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CHARTS
@@ -123,6 +124,7 @@ void captureGlobals(int argc, const char* const* argv)
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_COMPONENTS
     keep(varnhold::theme, varnhold::setTheme);
+    keep(varnhold::AboutFormVisible);
     keep(varnhold::TextScale::platform, [](double factor) {
         if (varnhold::TextScale::platform() != factor)
             varnhold::TextScale::setPlatform(factor); // lays every widget out again

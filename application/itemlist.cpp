@@ -1,0 +1,219 @@
+#include "application/itemlist.h"
+
+#include "application/applog.h"
+#include "core/async.h"
+#include "core/translations.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brimvale {
+
+using varnhold::lingua;
+using varnhold::startDetached;
+using varnhold::whileAlive;
+
+// Dropped where it was (to == from) it stays: taking one off would move it up a place.
+int reorderedIndex(int from, int to) { return to <= from ? to : to - 1; }
+
+void reorderRows(std::vector<itemModel>& rows, int from, int to)
+{
+    const int n = int(rows.size());
+    if (from < 0 || from >= n)
+        return;
+    const int target = std::clamp(reorderedIndex(from, std::clamp(to, 0, n)), 0, n - 1);
+    itemModel moved = std::move(rows[size_t(from)]);
+    rows.erase(rows.begin() + from);
+    rows.insert(rows.begin() + target, std::move(moved));
+}
+
+QString durationYearsText(double duration) { return QString::number(int64_t(duration)); }
+
+QString durationUnitKey(double duration)
+{
+    return duration > 1 ? QStringLiteral("datetime.years") : QStringLiteral("datetime.year");
+}
+
+QString durationUnitDefault(double duration) { return duration > 1 ? QStringLiteral("ans") : QStringLiteral("an"); }
+
+ItemListWidgetState::ItemListWidgetState(QObject* parent) : QObject(parent) {}
+
+void ItemListWidgetState::build(ItemListParams params)
+{
+    m_params = std::move(params);
+    if (m_params.reload && !m_busy)
+        startDetached(_loadData(), QStringLiteral("ItemListWidgetState._loadData"));
+}
+
+QCoro::Task<void> ItemListWidgetState::_loadData()
+{
+    QPointer<ItemListWidgetState> self(this);
+    m_params.reload = false;
+    if (auto onLoad = m_params.onLoad) {
+        onLoad();
+        if (!self)
+            co_return;
+    }
+    _setBusy(true);
+    if (auto onBusy = m_params.onBusy) {
+        onBusy(true);
+        if (!self)
+            co_return;
+    }
+    std::optional<int64_t> loaded;
+    try {
+        auto fill = whileAlive(QPointer<QObject>(self), m_dataset.fill());
+        loaded = co_await std::move(fill);
+        if (!self)
+            co_return;
+    } catch (...) {
+        // The previous rows stay; the busy state must not.
+        if (!self)
+            co_return;
+        logFailure(QStringLiteral("Loading the saved calculations"), describe(std::current_exception()));
+    }
+    if (loaded) {
+        _onChangeData(_searchDataFromId(m_params.id));
+        if (!self)
+            co_return;
+    }
+    _setBusy(false);
+    if (auto onBusy = m_params.onBusy) {
+        onBusy(false);
+        if (!self)
+            co_return;
+    }
+    if (loaded)
+        if (auto onCount = m_params.onCount)
+            onCount(int(m_dataset.rows.size()));
+}
+
+itemModel ItemListWidgetState::_searchDataFromId(int64_t id) const
+{
+    const int64_t index = m_dataset.indexOfId(id);
+    if (index >= 0)
+        return m_dataset.rows[size_t(index)];
+    return m_dataset.rows.empty() ? itemModel() : m_dataset.rows.front();
+}
+
+QCoro::Task<void> ItemListWidgetState::_selectData(int64_t id)
+{
+    QPointer<ItemListWidgetState> self(this);
+    if (id != m_params.id) {
+        _onChangeData(_searchDataFromId(id));
+        if (!self)
+            co_return;
+        if (auto onSelect = m_params.onSelect) {
+            onSelect(id);
+            if (!self)
+                co_return;
+        }
+    }
+    const int64_t index = m_dataset.indexOfId(id);
+    if (index < 0 || !scrollToIndex)
+        co_return;
+    auto scroll = scrollToIndex;
+    co_await scroll(int(index));
+}
+
+QCoro::Task<void> ItemListWidgetState::_edit(std::optional<itemModel> row)
+{
+    QPointer<ItemListWidgetState> self(this);
+    if (!showItemEdit)
+        co_return;
+    auto show = showItemEdit;
+    auto edit = whileAlive(QPointer<QObject>(self), show(row ? row->Id : -1));
+    const std::optional<ItemEditOutcome> outcome = co_await std::move(edit);
+    if (!outcome || !outcome->ok)
+        co_return;
+    auto load = whileAlive(QPointer<QObject>(self), _loadData());
+    const bool stillShown = co_await std::move(load); // named: gcc 12 and co_await in a condition
+    if (!stillShown)
+        co_return;
+    co_await _selectData(outcome->id);
+}
+
+QCoro::Task<void> ItemListWidgetState::_delete(int64_t id)
+{
+    if (id == -1 || !confirmDelete)
+        co_return;
+    QPointer<ItemListWidgetState> self(this);
+    auto confirm = confirmDelete;
+    auto asked = whileAlive(QPointer<QObject>(self), confirm(lingua().text(QStringLiteral("pages.list.messages.delete")),
+                                          lingua().commontext(QStringLiteral("deletion"))));
+    const std::optional<bool> yes = co_await std::move(asked);
+    if (!yes || !*yes)
+        co_return;
+    auto removal = whileAlive(QPointer<QObject>(self), itemDB::deleteAsync(id));
+    const std::optional<bool> deleted = co_await std::move(removal);
+    if (!deleted)
+        co_return;
+    if (!*deleted) {
+        // The row is still stored: it stays in the list, and no deletion is announced.
+        logFailure(QStringLiteral("Deleting the saved calculation ") + QString::number(id),
+                   QStringLiteral("the storage layer refused the soft delete"));
+        co_return;
+    }
+    const int64_t index = m_dataset.indexOfId(id);
+    if (index < 0)
+        co_return;
+    m_dataset.rows.erase(m_dataset.rows.begin() + index);
+    if (refresh)
+        refresh();
+    if (!self)
+        co_return;
+    if (m_dataset.rows.empty()) {
+        // Nothing is current any more: the bar's edit and delete do nothing.
+        m_current = itemModel();
+    } else {
+        const int64_t next = m_dataset.idOfIndex(std::min<int64_t>(index, int64_t(m_dataset.rows.size()) - 1));
+        if (m_current.Id == id)
+            m_current = _searchDataFromId(next);
+        auto select = whileAlive(QPointer<QObject>(self), _selectData(next));
+        const bool stillShown = co_await std::move(select);
+        if (!stillShown)
+            co_return;
+    }
+    if (auto show = showDeletionSnackBar)
+        show(lingua().text(QStringLiteral("pages.list.informations.delete")));
+}
+
+void ItemListWidgetState::_onChangeData(const itemModel& row)
+{
+    m_current = row;
+    if (auto onChangeData = m_params.onChangeData)
+        onChangeData(row);
+}
+
+void ItemListWidgetState::_actions(const QString& key, const itemModel& row)
+{
+    if (!row.isNotEmpty())
+        return;
+    _setMenuSelection(row, key);
+}
+
+void ItemListWidgetState::_setMenuSelection(const itemModel& row, const QString& key)
+{
+    if (key == u"edit")
+        startDetached(_edit(row), QStringLiteral("ItemListWidgetState._edit"));
+    else if (key == u"delete")
+        startDetached(_delete(row.Id), QStringLiteral("ItemListWidgetState._delete"));
+}
+
+void ItemListWidgetState::_setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (refresh)
+        refresh();
+}
+
+void ItemListWidgetState::moveRow(int from, int to)
+{
+    reorderRows(m_dataset.rows, from, to);
+    if (refresh)
+        refresh();
+}
+
+} // namespace brimvale

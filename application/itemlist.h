@@ -1,0 +1,90 @@
+#pragma once
+// What the saved-calculations list keeps and does, apart from how it is drawn: the loaded
+// rows, the current row, the busy flag, and the flows of loading, selecting, editing and
+// deleting. The list widget draws it and fills in the dialogs it opens.
+#include "application/items.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace brimvale {
+
+// Where a row dragged from `from` to the position `to` lands, `to` counting the positions
+// before the row is taken out: at `to` when it moves up (or stays), else at `to` - 1.
+int reorderedIndex(int from, int to);
+// Moves the row so; the order is not stored.
+void reorderRows(std::vector<itemModel>& rows, int from, int to);
+
+// The whole years of a duration and the key of their unit: "datetime.years" above 1,
+// else "datetime.year".
+QString durationYearsText(double duration);
+QString durationUnitKey(double duration);
+QString durationUnitDefault(double duration); // "ans" / "an"
+
+// The outcome of the edit form as the list reads it.
+struct ItemEditOutcome {
+    bool ok = false;
+    int64_t id = -1;
+};
+
+// The parameters of ItemListWidget, as the page gives them at each build.
+struct ItemListParams {
+    int64_t id = -1; // the page's calculation; rows with it are drawn as selected
+    bool reload = false;
+    std::function<void(int64_t id)> onSelect{};
+    std::function<void(const itemModel& row)> onChangeData{};
+    std::function<void(int count)> onCount{};
+    std::function<void()> onLoad{};
+    std::function<void(bool busy)> onBusy{};
+};
+
+class ItemListWidgetState : public QObject {
+    Q_OBJECT
+public:
+    explicit ItemListWidgetState(QObject* parent = nullptr);
+
+    // What the list opens; the widget fills them in (tests put their own).
+    std::function<QCoro::Task<bool>(QString message, QString title)> confirmDelete;
+    std::function<QCoro::Task<ItemEditOutcome>(int64_t id)> showItemEdit;
+    std::function<void(QString text)> showDeletionSnackBar;
+    // Brings the row at the index into view (when it is not), 1 second long.
+    std::function<QCoro::Task<void>(int index)> scrollToIndex;
+    // A rebuild of what is drawn.
+    std::function<void()> refresh;
+
+    // A build: new parameters; a reload asked for while not busy starts a load.
+    void build(ItemListParams params);
+    const ItemListParams& params() const { return m_params; }
+
+    bool busy() const { return m_busy; }
+    const itemModel& current() const { return m_current; }
+    const std::vector<itemModel>& rows() const { return m_dataset.rows; }
+    // Drawn as selected: a stored row with the page's id.
+    bool isSelected(const itemModel& row) const { return row.Id != -1 && row.Id == m_params.id; }
+
+    QCoro::Task<void> _loadData();
+    itemModel _searchDataFromId(int64_t id) const;
+    QCoro::Task<void> _selectData(int64_t id);
+    QCoro::Task<void> _edit(std::optional<itemModel> row = std::nullopt);
+    QCoro::Task<void> _delete(int64_t id);
+    void _onChangeData(const itemModel& row);
+    // The button bar: nothing for the empty model.
+    void _actions(const QString& key, const itemModel& row);
+    // A row menu.
+    void _setMenuSelection(const itemModel& row, const QString& key);
+    void _setBusy(bool busy);
+    // A drag ended.
+    void moveRow(int from, int to);
+
+private:
+    ItemListParams m_params;
+    bool m_busy = false;
+    itemModel m_current;
+    itemDataSet m_dataset;
+};
+
+} // namespace brimvale

@@ -1,0 +1,118 @@
+#include "application/itemrowcontent.h"
+
+#include "application/itemlist.h"
+#include "calculator/charts/smallgraphs.h"
+#include "components/iconfont.h"
+#include "components/ownedwidget.h"
+#include "components/vqicons.h"
+#include "components/vqtext.h"
+#include "core/formatting.h"
+#include "core/gfx.h"
+#include "core/translations.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace brimvale {
+
+using namespace varnhold;
+
+namespace {
+
+vqIcons* glyph(const vqIconData& icon, QRgb color)
+{
+    return new vqIcons({vqIconObject{.icon = icon, .color = color}}, ItemRowContent::glyphSize);
+}
+
+VqText::Props cellProps(const vqIconData& icon, const QString& small)
+{
+    return {.icon = OwnedWidget(glyph(icon, ItemRowContent::glyphColor)),
+            .textAfter = small,
+            .textAfterAlign = Qt::AlignTop | Qt::AlignLeft,
+            .textAfterColor = ItemRowContent::cellColor,
+            .textAfterFontSize = 6,
+            .textColor = ItemRowContent::cellColor,
+            .textFontSize = ItemRowContent::cellFontSize,
+            .textFontWeight = 400};
+}
+
+const vqIconData kCellIcons[4] = {IconFonts::solid(0xF51E), IconFonts::regular(0xF271), IconFonts::solid(0xF201),
+                                  IconFonts::regular(0xF017)};
+
+} // namespace
+
+ItemRowTexts ItemRowContent::textsFor(const itemModel& r)
+{
+    return {.title = r.Title,
+            .date = Date::getLocalString(r.ActionDate, true),
+            .initialDeposit = Currency::formatToString(r.InitialDeposit, false, std::nullopt, std::nullopt, true),
+            .regularDeposit = Currency::formatToString(r.RegularDeposit, false, std::nullopt, std::nullopt, true),
+            .rate = Rate::formatToString(r.InterestRate),
+            .years = durationYearsText(r.Duration),
+            .yearsUnit = lingua().commontext(durationUnitKey(r.Duration), durationUnitDefault(r.Duration))};
+}
+
+ItemRowContent::ItemRowContent(const itemModel& row, QWidget* parent) : QWidget(parent), m_row(row)
+{
+    m_texts = textsFor(m_row);
+    m_title = new VqText(m_texts.title, {.textColor = gfxColor::getGray(80), .textFontSize = titleFontSize});
+    m_title->setObjectName(QStringLiteral("title"));
+    m_date = new VqText(m_texts.date, {.icon = OwnedWidget(glyph(IconFonts::regular(0xF073), glyphColor)),
+                                       .textColor = gfxColor::getGray(120),
+                                       .textFontSize = 12,
+                                       .textFontStyle = FontStyle::italic});
+    m_date->setObjectName(QStringLiteral("date"));
+    const char* names[4] = {"initialdeposit", "regulardeposit", "interestrate", "duration"};
+    for (int i = 0; i < 4; ++i) {
+        m_cells[i] = new VqText(QString(), cellProps(kCellIcons[i], QString()));
+        m_cells[i]->setObjectName(QLatin1String(names[i]));
+    }
+    m_graph = new SparklineInterestEvolutionGraph(
+        dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
+    m_graph->setObjectName(QStringLiteral("graph"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 5, 0, 5);
+    column->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, int(titleRightRoom), 0);
+    titleRow->addWidget(m_title, 1);
+    column->addLayout(titleRow);
+    column->addWidget(m_date);
+    auto* cells = new QGridLayout;
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setHorizontalSpacing(0);
+    for (int i = 0; i < 4; ++i) {
+        cells->addWidget(m_cells[i], 0, i);
+        cells->setColumnStretch(i, 1);
+    }
+    cells->addWidget(m_graph, 0, 4, Qt::AlignLeft | Qt::AlignVCenter);
+    cells->setColumnStretch(4, 1);
+    column->addLayout(cells);
+    apply();
+}
+
+void ItemRowContent::setRow(const itemModel& row)
+{
+    m_row = row;
+    m_texts = textsFor(m_row);
+    apply();
+}
+
+void ItemRowContent::apply()
+{
+    m_title->setProps(m_texts.title, {.textColor = gfxColor::getGray(80), .textFontSize = titleFontSize});
+    m_date->setProps(m_texts.date, {.icon = OwnedWidget(glyph(IconFonts::regular(0xF073), glyphColor)),
+                                    .textColor = gfxColor::getGray(120),
+                                    .textFontSize = 12,
+                                    .textFontStyle = FontStyle::italic});
+    const QString texts[4] = {m_texts.initialDeposit, m_texts.regularDeposit, m_texts.rate, m_texts.years};
+    const QString small[4] = {QString(), QString(), QStringLiteral("%"), m_texts.yearsUnit};
+    for (int i = 0; i < 4; ++i)
+        m_cells[i]->setProps(texts[i], cellProps(kCellIcons[i], small[i]));
+    m_graph->setProps(
+        dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
+}
+
+} // namespace brimvale

@@ -1,0 +1,168 @@
+// Timings of the saved calculations over a database of 10 000 of them: loading the list's
+// rows, one save round trip of a calculation and of the page state, and the peak memory.
+#include "application/items.h"
+#include "application/pagestate.h"
+#include "application/schema.h"
+#include "core/storage/pathutils.h"
+#include "core/storage/sqlite.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <sys/resource.h>
+
+using namespace brimvale;
+using namespace varnhold;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "application_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* a = new QApplication(argc, argv);
+        std::atexit([] { sqlite::shutdown(); });
+        return a;
+    }();
+    (void)app;
+}
+
+// A database of its own with the application's tables and `rows` saved calculations.
+struct FilledDatabase {
+    QTemporaryDir root;
+    explicit FilledDatabase(int rows)
+    {
+        ensureApp();
+        sqlite::shutdown();
+        pathUtils::setRootOverride(root.path());
+        std::ostringstream sink;
+        auto* old = std::cout.rdbuf(sink.rdbuf());
+        testsupport::runTask(sqlite::dbInitialise());
+        testsupport::runTask(database::checkTable());
+        std::cout.rdbuf(old);
+        auto fill = [rows](SqliteConnection& c) {
+            c.inTransaction([&] {
+                for (int i = 0; i < rows; ++i) {
+                    itemModel m = itemHelper::New();
+                    m.Title = QStringLiteral("Épargne %1").arg(i);
+                    m.Comment = QStringLiteral("un commentaire de quelques mots");
+                    m.ActionDate = LocalDateTime::fromFields(2000 + i % 25, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+                    m.InitialDeposit = 1000 + i;
+                    m.RegularDeposit = i % 500;
+                    m.Duration = 1 + i % 30;
+                    m.InterestRate = 1 + i % 9;
+                    ColumnMap map = m.toMap();
+                    map.set(QStringLiteral("Deleted"), Value(0));
+                    c.insertMap(QStringLiteral("ITEMS"), map);
+                }
+            });
+        };
+        testsupport::runTask(sqlite::database()->run(std::move(fill)));
+    }
+    ~FilledDatabase() { sqlite::shutdown(); }
+};
+
+// Waits in an event loop that sleeps until the task is done, as the program's own loop
+// does (the tests' helper polls, which on a busy machine takes the worker's time).
+template <typename T>
+T await(QCoro::Task<T>&& task)
+{
+    QEventLoop loop;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    [](QCoro::Task<T> t, QEventLoop* l, auto* r, std::exception_ptr* e) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(t);
+                r->emplace(true);
+            } else {
+                r->emplace(co_await std::move(t));
+            }
+        } catch (...) {
+            *e = std::current_exception();
+        }
+        l->quit();
+    }(std::move(task), &loop, &result, &error);
+    if (!result && !error)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+void reportPeakMemory(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// What the list does when it loads: the data set's fill of every stored row.
+void BM_ListRowsLoad10k(benchmark::State& state)
+{
+    FilledDatabase db(kRows);
+    for (auto _ : state) {
+        itemDataSet set;
+        benchmark::DoNotOptimize(await(set.fill()));
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ListRowsLoad10k)->Unit(benchmark::kMillisecond);
+
+// The edit form's "Ok" on an existing calculation: the update of the current row.
+void BM_ItemSaveRoundTrip(benchmark::State& state)
+{
+    FilledDatabase db(kRows);
+    itemDataSet set;
+    await(set.fill(kRows / 2));
+    int n = 0;
+    for (auto _ : state) {
+        set.datarow()->Title = QStringLiteral("titre %1").arg(++n);
+        benchmark::DoNotOptimize(await(set.sqlUpdateCurrent()));
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ItemSaveRoundTrip)->Unit(benchmark::kMillisecond);
+
+// The edit form's "Ok" on a new calculation: an insert.
+void BM_ItemInsertRoundTrip(benchmark::State& state)
+{
+    FilledDatabase db(kRows);
+    for (auto _ : state) {
+        itemDataSet set;
+        set.addRow(itemHelper::New());
+        benchmark::DoNotOptimize(await(set.sqlUpdateCurrent()));
+    }
+}
+BENCHMARK(BM_ItemInsertRoundTrip)->Unit(benchmark::kMillisecond);
+
+// The calculator page's save of its six values, on a warm database.
+void BM_PageStateSave(benchmark::State& state)
+{
+    FilledDatabase db(0);
+    calcpagePersistentData page;
+    std::ostringstream sink;
+    auto* old = std::cout.rdbuf(sink.rdbuf());
+    await(page.load());
+    double v = 0;
+    for (auto _ : state) {
+        page.setInitialdeposit(++v);
+        await(page.save());
+        sink.str(std::string());
+    }
+    std::cout.rdbuf(old);
+}
+BENCHMARK(BM_PageStateSave)->Unit(benchmark::kMillisecond);
+
+} // namespace

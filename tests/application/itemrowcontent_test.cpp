@@ -1,0 +1,49 @@
+#include "tests/application/app_fixture.h"
+
+#include "application/itemrowcontent.h"
+#include "components/vqtext.h"
+#include "core/formatting.h"
+
+namespace apptest {
+namespace {
+
+itemModel rowOf(double initial, double regular, double rate, double duration)
+{
+    itemModel r = itemHelper::New();
+    r.Title = "Retraite";
+    r.ActionDate = LocalDateTime{2024, 3, 5, 14, 7};
+    r.InitialDeposit = initial;
+    r.RegularDeposit = regular;
+    r.InterestRate = rate;
+    r.Duration = duration;
+    return r;
+}
+
+TEST(ItemRowContent, TextsOfARow)
+{
+    const ItemRowTexts t = ItemRowContent::textsFor(rowOf(3000, 1500, 8, 20));
+    EXPECT_EQ(t.title, "Retraite");
+    EXPECT_EQ(t.date, Date::getLocalString(LocalDateTime{2024, 3, 5, 14, 7}, true));
+    EXPECT_EQ(t.rate, "8.00");
+    EXPECT_EQ(t.years, "20");
+    EXPECT_EQ(t.yearsUnit, "ans");
+    EXPECT_EQ(ItemRowContent::textsFor(rowOf(3000, 1500, 8, 1)).yearsUnit, "an");
+    EXPECT_EQ(ItemRowContent::textsFor(rowOf(3000, 1500, 8, 1.5)).years, "1");
+    EXPECT_EQ(ItemRowContent::textsFor(rowOf(3000, 1500, 8, 1.5)).yearsUnit, "ans");
+}
+
+// A row bound to another calculation shows that one's values in the same parts.
+TEST(ItemRowContent, RebindKeepsItsParts)
+{
+    ItemRowContent row(rowOf(3000, 1500, 8, 20));
+    auto* cell = row.findChild<varnhold::VqText*>("duration");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), "20");
+    row.setRow(rowOf(100, 0, 2.5, 1));
+    EXPECT_EQ(row.findChild<varnhold::VqText*>("duration"), cell);
+    EXPECT_EQ(cell->text(), "1");
+    EXPECT_EQ(row.findChild<varnhold::VqText*>("interestrate")->text(), "2.50");
+}
+
+} // namespace
+} // namespace apptest
