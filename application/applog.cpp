@@ -1,6 +1,6 @@
 #include "application/applog.h"
 
-#include "core/environment.h"
+#include "core/debuglog.h"
 
 #include <cstdio>
 

@@ -6,8 +6,9 @@
 #include "components/ownedwidget.h"
 #include "components/vqicons.h"
 #include "components/vqtext.h"
-#include "core/formatting.h"
-#include "core/gfx.h"
+#include "core/dateformat.h"
+#include "core/numberformat.h"
+#include "core/ui/gfx.h"
 #include "core/translations.h"
 
 #include <QGridLayout>

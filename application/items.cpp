@@ -1,7 +1,8 @@
 #include "application/items.h"
 
-#include "core/environment.h"
-#include "core/formatting.h"
+#include "core/globalstate.h"
+#include "core/datautils.h"
+#include "core/guid.h"
 #include "core/jsonwriter.h"
 #include "core/storage/sqlite.h"
 

@@ -1,7 +1,7 @@
 #include "application/schema.h"
 
 #include "core/async.h"
-#include "core/environment.h"
+#include "core/debuglog.h"
 #include "core/localdatetime.h"
 #include "core/storage/appdatabase.h"
 #include "core/storage/sqlite.h"

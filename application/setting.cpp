@@ -1,6 +1,6 @@
 #include "application/setting.h"
 
-#include "core/environment.h"
+#include "core/device.h"
 
 namespace brimvale {
 

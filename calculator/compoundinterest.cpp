@@ -34,9 +34,7 @@ QString dataCompoundInterestValues::toString() const
         + QStringLiteral("; interestrate=") + shortestDoubleText(interestrate);
 }
 
-namespace {
-
-bool isValid(const dataCompoundInterestValues& v)
+bool dataCompoundInterestDatas::isValid(const dataCompoundInterestValues& v)
 {
     // The comparisons fail on NaN as well.
     if (!(v.duration > 0) || !(v.initialdeposit >= 0) || !(v.interestrate >= 0))
@@ -44,10 +42,8 @@ bool isValid(const dataCompoundInterestValues& v)
     if (!std::isfinite(v.initialdeposit) || !std::isfinite(v.regulardeposit) || !std::isfinite(v.duration)
         || !std::isfinite(v.interestrate))
         return false;
-    return std::floor(v.duration) <= dataCompoundInterestDatas::kMaxYears;
+    return std::floor(v.duration) <= kMaxYears;
 }
-
-} // namespace
 
 void dataCompoundInterestDatas::calculation()
 {

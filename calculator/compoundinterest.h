@@ -52,9 +52,12 @@ public:
     // read; owners may assign another record or copy into this one with update().
     std::shared_ptr<dataCompoundInterestValues> values = std::make_shared<dataCompoundInterestValues>();
 
-    // Rebuilds `rows` from `values`. An invalid record (duration not above 0, a negative
-    // initial deposit or rate, a non-finite field, a whole duration above kMaxYears, or
-    // no record at all) leaves `rows` as they were.
+    // Whether calculation() accepts the record: a duration above 0, an initial deposit
+    // and a rate of 0 or more, every field finite, a whole duration of at most kMaxYears.
+    static bool isValid(const dataCompoundInterestValues& values);
+
+    // Rebuilds `rows` from `values`. An invalid record (see isValid, or no record at all)
+    // leaves `rows` as they were.
     void calculation();
 
     double getTotalDeposit() const;

@@ -3,7 +3,7 @@
 // at it, and the debug log captured.
 #include "application/items.h"
 #include "application/schema.h"
-#include "core/environment.h"
+#include "core/debuglog.h"
 #include "tests/storage/storage_fixture.h"
 
 #include <iostream>

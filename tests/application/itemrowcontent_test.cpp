@@ -2,7 +2,7 @@
 
 #include "application/itemrowcontent.h"
 #include "components/vqtext.h"
-#include "core/formatting.h"
+#include "core/dateformat.h"
 
 namespace apptest {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/application/app_fixture.h"
 
-#include "core/formatting.h"
+
 #include "core/storage/appdatabase.h"
 
 #include <QTest>

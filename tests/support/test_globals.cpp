@@ -42,6 +42,9 @@
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CHARTS
 #include "calculator/charts/chartanimation.h"
 #endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_ADS
+#include "calculator/ads/banneradwidget.h"
+#endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
 #include "platform/win32/machine.h"
 #endif
@@ -170,6 +173,12 @@ void resetGlobals()
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CHARTS
     varnhold::ChartAnimation::setDurationForTests(std::nullopt);
+#endif
+#ifdef BRIMVALE_TEST_LINKS_VARNHOLD_ADS
+    varnhold::adsData::resetForTests();
+    varnhold::adMobNAF::resetBannerControllerForTests();
+    varnhold::adMobNAF::setNetwork(nullptr);
+    varnhold::BannerAdWidgetNAF::setIntervalsForTests(std::nullopt, std::nullopt);
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
     brimvale::DesktopWindowShell::setHostLookupForTesting({});

@@ -1,0 +1,224 @@
+#include "calculator/view/chartcards.h"
+
+#include "calculator/charts/vqchartpie.h"
+#include "calculator/view/yeartable.h"
+#include "components/vqcardcontainer.h"
+#include "components/vqicons.h"
+#include "components/vqtext.h"
+#include "core/ui/gfx.h"
+#include "calculator/ads/banneradwidget.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace varnhold {
+
+namespace {
+
+constexpr char32_t kCircleCode = 0xF111; // a filled circle
+constexpr double kNoMarkerWidth = 18;
+
+QMarginsF bottom10() { return {0, 0, 0, 10}; }
+
+VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const QMarginsF& padding = {})
+{
+    return {.child = std::move(child),
+            .constraints = BoxConstraints{.minHeight = kCardMinHeight},
+            .padding = padding,
+            .title = title,
+            .titleAlign = TextAlign::center,
+            .titleColor = cardTitleColor(),
+            .titleFontSize = kCardTitleFontSize};
+}
+
+QVBoxLayout* column(QWidget* owner)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// The same card, rebuilt with another title: only when it changed, the card keeps its child.
+void retitle(VqCardContainer* card, QString& shown, const QString& title, const QMarginsF& padding = {})
+{
+    if (title == shown)
+        return;
+    shown = title;
+    card->setProps(kCardColor, kCardMargin, cardProps(title, nullptr, padding));
+}
+
+VqTextProps lineProps(const AmountLine& line)
+{
+    const QRgb text = gfxColor::getGray(120);
+    return {.textAbove = line.label,
+            .textAboveColor = text,
+            .textAboveFontSize = DistributionChart::labelFontSize,
+            .textBelow = line.full,
+            .textBelowColor = gfxColor::getGray(100),
+            .textBelowFontSize = DistributionChart::exactFontSize,
+            .textColor = text,
+            .textFontSize = DistributionChart::valueFontSize,
+            .textFontWeight = 600};
+}
+
+} // namespace
+
+QRgb cardTitleColor()
+{
+    return gfxColor::getGray(120);
+}
+
+// --- DistributionChart ---------------------------------------------------------------
+
+DistributionChart::DistributionChart(const dataCompoundInterestValues& values, const QString& title,
+                                     const QString& totalAmountLabel, const QString& totalDepositLabel,
+                                     const QString& totalInterestLabel, QRgb depositColor, QRgb interestColor,
+                                     QWidget* parent)
+    : QWidget(parent)
+{
+    m_calc.refresh(values);
+    const DistributionLines texts =
+        distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
+
+    auto* content = new QWidget;
+    auto* outer = column(content);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    m_pie = new VqChartPie(distributionPie(m_calc.datas(), depositColor, interestColor), {.size = pieSize});
+    m_pie->setObjectName(QStringLiteral("pie"));
+    row->addWidget(m_pie, 0, Qt::AlignVCenter);
+    row->addSpacing(int(gap));
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    const std::array<const AmountLine*, 3> order{&texts.deposits, &texts.interest, &texts.total};
+    const std::array<std::optional<QRgb>, 3> markers{depositColor, interestColor, std::nullopt};
+    static const std::array<const char*, 3> names{"deposits", "interest", "total"};
+    for (size_t i = 0; i < 3; ++i) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(5);
+        if (markers[i]) {
+            auto* marker = new vqIcons({{IconFonts::solid(kCircleCode), *markers[i]}}, markerSize);
+            marker->setObjectName(QLatin1String(names[i]) + QStringLiteral("Marker"));
+            line->addWidget(marker, 0, Qt::AlignVCenter);
+        } else {
+            line->addSpacing(int(kNoMarkerWidth));
+        }
+        m_lines[i] = new VqText(order[i]->reduced, lineProps(*order[i]));
+        m_lines[i]->setObjectName(QLatin1String(names[i]));
+        line->addWidget(m_lines[i], 0, Qt::AlignVCenter);
+        line->addStretch(1);
+        lines->addLayout(line);
+    }
+    row->addLayout(lines);
+    row->addStretch(1);
+    outer->addLayout(row);
+    m_slot = AdBanner::ShowBanner(bottom10(), AdsBannerSize::banner);
+    outer->addWidget(m_slot);
+
+    m_title = title;
+    m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content)), this);
+    column(this)->addWidget(m_card);
+}
+
+void DistributionChart::setProps(const dataCompoundInterestValues& values, const QString& title,
+                                 const QString& totalAmountLabel, const QString& totalDepositLabel,
+                                 const QString& totalInterestLabel, QRgb depositColor, QRgb interestColor)
+{
+    m_calc.refresh(values);
+    m_pie->setProps(distributionPie(m_calc.datas(), depositColor, interestColor), {.size = pieSize});
+    const DistributionLines texts =
+        distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
+    const std::array<const AmountLine*, 3> order{&texts.deposits, &texts.interest, &texts.total};
+    for (size_t i = 0; i < 3; ++i)
+        m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
+    m_slot->refresh();
+    retitle(m_card, m_title, title);
+}
+
+// --- EvolutionChart ------------------------------------------------------------------
+
+EvolutionChart::EvolutionChart(const dataCompoundInterestValues& values, const QString& title,
+                               const QString& depositLabel, const QString& interestLabel, QRgb depositColor,
+                               QRgb interestColor, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* content = new QWidget;
+    auto* outer = column(content);
+    m_chartWidget = m_chart.widget(chartHeight, std::nullopt, content);
+    outer->addWidget(m_chartWidget);
+    m_slot = AdBanner::ShowBanner(bottom10(), AdsBannerSize::banner);
+    outer->addWidget(m_slot);
+    m_title = title;
+    m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content), {10, 0, 10, 10}),
+                                 this);
+    column(this)->addWidget(m_card);
+    setProps(values, title, depositLabel, interestLabel, depositColor, interestColor);
+}
+
+void EvolutionChart::setProps(const dataCompoundInterestValues& values, const QString& title,
+                              const QString& depositLabel, const QString& interestLabel, QRgb depositColor,
+                              QRgb interestColor)
+{
+    if (m_firstBuild) {
+        m_firstBuild = false;
+        m_chart.series.addSerie(areaColorOf(depositColor), depositColor, kDepositSerie, depositLabel);
+        m_chart.series.addSerie(areaColorOf(interestColor), interestColor, kInterestSerie, interestLabel);
+        m_chart.legend.add(depositLabel, depositColor);
+        m_chart.legend.add(interestLabel, interestColor);
+    }
+    // Only the build that brought new values animates.
+    if (m_calc.refresh(values)) {
+        m_chart.animate = true;
+        fillEvolutionSeries(m_chart.series, m_calc.datas().rows);
+    } else {
+        m_chart.animate = false;
+    }
+    m_chart.widget(chartHeight);
+    m_slot->refresh();
+    retitle(m_card, m_title, title, {10, 0, 10, 10});
+}
+
+// --- DataTable -----------------------------------------------------------------------
+
+DataTable::DataTable(const dataCompoundInterestValues& values, const QString& title, const QString& rankLabel,
+                     const QString& depositLabel, const QString& interestLabel, const QString& totalLabel,
+                     QWidget* parent)
+    : QWidget(parent)
+{
+    auto* content = new QWidget;
+    auto* outer = column(content);
+    outer->setContentsMargins(10, 10, 10, 10);
+    m_titleText = new VqText(title, {});
+    m_titleText->setObjectName(QStringLiteral("title"));
+    outer->addWidget(m_titleText);
+    m_table = new YearTable;
+    m_table->setObjectName(QStringLiteral("table"));
+    outer->addWidget(m_table);
+    m_slot = AdBanner::ShowBanner({0, 10, 0, 10}, AdsBannerSize::banner);
+    outer->addWidget(m_slot);
+    m_card = new VqCardContainer(kCardColor, kCardMargin,
+                                 {.child = OwnedWidget(content), .constraints = BoxConstraints{.minHeight = kCardMinHeight}},
+                                 this);
+    column(this)->addWidget(m_card);
+    setProps(values, title, rankLabel, depositLabel, interestLabel, totalLabel);
+}
+
+void DataTable::setProps(const dataCompoundInterestValues& values, const QString& title, const QString& rankLabel,
+                         const QString& depositLabel, const QString& interestLabel, const QString& totalLabel)
+{
+    const bool recalculated = m_calc.refresh(values);
+    m_titleText->setProps(title, {.margin = {0, 0, 0, 10},
+                                  .textAlign = TextAlign::center,
+                                  .textColor = cardTitleColor(),
+                                  .textExpanded = true,
+                                  .textFontSize = kCardTitleFontSize});
+    const std::array<QString, 4> headings{rankLabel, depositLabel, interestLabel, totalLabel};
+    if (recalculated || headings != m_table->headings())
+        m_table->setRows(headings, tableRows(m_calc.datas().rows));
+    m_slot->refresh();
+}
+
+} // namespace varnhold

@@ -1,0 +1,558 @@
+#include "calculator/view/compoundinterestview.h"
+
+#include "calculator/view/chartcards.h"
+#include "components/accessibility.h"
+#include "components/busyindicator.h"
+#include "components/iconfont.h"
+#include "components/kit.h"
+#include "components/theme.h"
+#include "components/vqexpandedsection.h"
+#include "components/vqflex.h"
+#include "components/vqinputnumber.h"
+#include "components/vqinputnumericcombobox.h"
+#include "components/vqtext.h"
+#include "core/device.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace varnhold {
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+const QMarginsF kSectionPadding{10, 5, 10, 5};
+const QMarginsF kBelowInput{0, 0, 0, 10};
+
+VqTextProps headerCellProps(const HeaderCell& cell)
+{
+    return {.textAbove = cell.label,
+            .textAboveColor = kWhite,
+            .textAboveFontSize = 10,
+            .textAfter = cell.unit,
+            .textAfterColor = kWhite,
+            .textAfterFontSize = 14,
+            .textColor = kWhite,
+            .textFontSize = 22,
+            .textFontWeight = 600};
+}
+
+} // namespace
+
+// --- CalculatorFab -------------------------------------------------------------------
+
+CalculatorFab::CalculatorFab(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+void CalculatorFab::setProps(char32_t iconCode, const QString& tooltip)
+{
+    m_icon = iconCode;
+    setToolTip(plainToolTip(tooltip));
+    setAccessible(this, {.role = QAccessible::Button, .name = tooltip});
+    update();
+}
+
+QSize CalculatorFab::sizeHint() const
+{
+    return {int(side), int(side)};
+}
+
+bool CalculatorFab::hitButton(const QPoint& pos) const
+{
+    const QPointF c(side / 2, side / 2);
+    const QPointF d = QPointF(pos) - c;
+    return d.x() * d.x() + d.y() * d.y() <= side * side / 4;
+}
+
+void CalculatorFab::keyPressEvent(QKeyEvent* event)
+{
+    if (!clickOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
+}
+
+void CalculatorFab::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(1, 1, side - 2, side - 2);
+    // A soft shadow under the disc, inside the button's box.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0x33000000));
+    painter.drawEllipse(disc.translated(0, 1));
+    painter.setBrush(QColor::fromRgba(theme().primaryColor));
+    painter.drawEllipse(disc.adjusted(0, 0, 0, -1));
+    const QRgb tint = isDown() ? theme().buttonSplashColor
+                      : hasFocus() ? theme().focusColor
+                      : underMouse() ? theme().buttonHoverColor
+                                     : 0;
+    if (qAlpha(tint)) {
+        painter.setBrush(QColor::fromRgba(tint));
+        painter.drawEllipse(disc.adjusted(0, 0, 0, -1));
+    }
+    painter.setPen(QColor::fromRgba(kWhite));
+    painter.setFont(IconFonts::font(IconFonts::solid(m_icon), int(iconSize)));
+    painter.drawText(disc.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
+}
+
+// --- CompoundInterest ----------------------------------------------------------------
+
+CompoundInterest::CompoundInterest(std::shared_ptr<dataCompoundInterestValues> values, bool expanded,
+                                   ValuesCallback onValuesChanged, FlagCallback onExpansionChanged,
+                                   FlagCallback onEntryUnfocused, bool entryUnfocused, Props props, QWidget* parent)
+    : QWidget(parent)
+    , m_values(values ? std::move(values) : std::make_shared<dataCompoundInterestValues>())
+    , m_expanded(expanded)
+    , m_onValuesChanged(std::move(onValuesChanged))
+    , m_onExpansionChanged(std::move(onExpansionChanged))
+    , m_onEntryUnfocused(std::move(onEntryUnfocused))
+    , m_entryUnfocused(entryUnfocused)
+    , m_props(std::move(props))
+{
+    build();
+}
+
+CompoundInterest::~CompoundInterest() = default;
+
+void CompoundInterest::setProps(std::shared_ptr<dataCompoundInterestValues> values, bool expanded,
+                                ValuesCallback onValuesChanged, FlagCallback onExpansionChanged,
+                                FlagCallback onEntryUnfocused, bool entryUnfocused, Props props)
+{
+    if (values)
+        m_values = std::move(values);
+    m_expanded = expanded;
+    m_onValuesChanged = std::move(onValuesChanged);
+    m_onExpansionChanged = std::move(onExpansionChanged);
+    m_onEntryUnfocused = std::move(onEntryUnfocused);
+    m_entryUnfocused = entryUnfocused;
+    m_props = std::move(props);
+    build();
+}
+
+void CompoundInterest::refresh()
+{
+    // The part of a build before its layout takes every change made so far: a request
+    // from there (the calculation, the busy flag) is already being served.
+    if (m_phase == Phase::preparing || m_rebuildPosted)
+        return;
+    m_rebuildPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rebuildPosted)
+                build();
+        },
+        Qt::QueuedConnection);
+}
+
+void CompoundInterest::build()
+{
+    m_rebuildPosted = false;
+    m_phase = Phase::preparing;
+    QPointer<CompoundInterest> self(this);
+
+    if (!m_firstBuild) {
+        _updateCalc();
+        if (m_entryUnfocused) {
+            m_entryUnfocused = false;
+            m_focus.allUnFocus();
+            if (auto callback = m_onEntryUnfocused)
+                callback(false);
+            if (!self)
+                return;
+        }
+    } else {
+        m_firstBuild = false;
+        m_texts = CompoundInterestTexts::lookup();
+        const std::array<const QString*, 4> names{&kInitialDepositName, &kRegularDepositName, &kInterestRateName,
+                                                  &kDurationName};
+        if (m_focus.items().empty())
+            for (const QString* n : names)
+                m_focus.add(*n, false);
+        if (m_errors.items.empty())
+            for (const QString* n : names)
+                m_errors.add(*n, false);
+        _updateCalc();
+    }
+    if (m_props.id != -1 && m_props.id != m_currentId) {
+        m_modified = false;
+        m_currentId = m_props.id;
+    }
+
+    m_phase = Phase::layingOut;
+    if (!m_list)
+        makeParts();
+    buildHeader();
+    buildInputs();
+    buildCards();
+    if (!self)
+        return;
+    const QRgb primary = theme().primaryColor;
+    m_section->setProps({.backColor = primary,
+                         .expandableColor = primary,
+                         .expandablePadding = kSectionPadding,
+                         .expanded = m_expanded,
+                         .fixedPadding = kSectionPadding,
+                         .iconColor = kWhite,
+                         .onAnimationCompleted =
+                             [this](QSize section, QSize, QSize) {
+                                 takeHeaderHeight(section.height());
+                                 m_focus.toPrint();
+                             },
+                         .onAnimationDismissed = [this](QSize section, QSize, QSize) { takeHeaderHeight(section.height()); },
+                         .onAnimationForward = [](QSize, QSize, QSize) {},
+                         .onAnimationReverse = [this](QSize, QSize, QSize) { dropFocus(); },
+                         .onExpansionChanged = [this](bool flag) { _onExpansionChanged(flag); },
+                         .onSizeChanged = [this](QSize section) { takeHeaderHeight(section.height()); }});
+    m_busyIndicator->setProps(m_busy);
+    const bool desktop = Device::isDesktop();
+    if (desktop)
+        m_fab->setProps(m_modified ? saveIconCode : newIconCode, m_modified ? fabSaveTooltip() : fabNewTooltip());
+    applyVisible(m_fab, desktop);
+    m_phase = Phase::idle;
+}
+
+void CompoundInterest::makeParts()
+{
+    auto* stack = new QGridLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    // 1. The scrolling list of the cards, under the inputs section.
+    m_list = new QScrollArea(this);
+    m_list->setObjectName(QStringLiteral("list"));
+    m_list->setWidgetResizable(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listContent = new QWidget;
+    m_listContent->setObjectName(QStringLiteral("listContent"));
+    m_listLayout = new QVBoxLayout(m_listContent);
+    m_listLayout->setSpacing(0);
+    const dataCompoundInterestValues& v = *m_values;
+    m_distribution = new DistributionChart(v, m_texts.distributionChartTitle, m_texts.totalAmount, m_texts.totalDeposit,
+                                           m_texts.totalInterest);
+    m_evolution = new EvolutionChart(v, m_texts.evolutionChartTitle, m_texts.deposit, m_texts.interest);
+    std::vector<OwnedWidget> pair;
+    pair.emplace_back(m_distribution);
+    pair.emplace_back(m_evolution);
+    const bool desktop = Device::isDesktop();
+    m_cards = new VqFlex(desktop, std::move(pair), desktop ? Qt::Horizontal : Qt::Vertical);
+    m_cards->setObjectName(QStringLiteral("cards"));
+    m_listLayout->addWidget(m_cards);
+    m_table = new DataTable(v, m_texts.tableTitle, m_texts.tableRank, m_texts.deposit, m_texts.interest,
+                            m_texts.tableTotal);
+    m_listLayout->addWidget(m_table);
+    m_listLayout->addStretch(1);
+    m_list->setWidget(m_listContent);
+    m_list->viewport()->installEventFilter(this);
+    m_listContent->installEventFilter(this);
+    stack->addWidget(m_list, 0, 0);
+
+    // 2. The inputs section over the top of the list.
+    m_section = new VqExpandedSection({.expandableChild = _getExpandedSectionChild(),
+                                       .expanded = m_expanded,
+                                       .fixedChild = _getExpandedSectionTitle()},
+                                      this);
+    m_section->setObjectName(QStringLiteral("section"));
+    m_section->installEventFilter(this);
+    stack->addWidget(m_section, 0, 0, Qt::AlignTop);
+
+    // 3. The busy overlay, 4. the desktop button.
+    m_busyIndicator = busyIndicator(m_busy, this);
+    m_busyIndicator->setObjectName(QStringLiteral("busy"));
+    stack->addWidget(m_busyIndicator, 0, 0);
+    m_fab = new CalculatorFab(this);
+    m_fab->setObjectName(QStringLiteral("fab"));
+    connect(m_fab, &QAbstractButton::clicked, this, [this] {
+        if (m_modified)
+            _onSave();
+        else
+            _onNew();
+    });
+    m_fab->raise();
+    layOutOverlays();
+}
+
+OwnedWidget CompoundInterest::_getExpandedSectionTitle()
+{
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("headerRow"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    static const std::array<const char*, 4> names{"initialdepositCell", "regulardepositCell", "interestrateCell",
+                                                  "durationCell"};
+    for (size_t i = 0; i < m_headerCells.size(); ++i) {
+        auto* cell = new VqText(QString(), headerCellProps({}));
+        cell->setObjectName(QLatin1String(names[i]));
+        row->addWidget(cell, 1);
+        m_headerCells[i] = cell;
+    }
+    m_header = header;
+    return OwnedWidget(header);
+}
+
+OwnedWidget CompoundInterest::_getExpandedSectionChild()
+{
+    auto* inputs = new QWidget;
+    inputs->setObjectName(QStringLiteral("inputs"));
+    auto* grid = new QGridLayout(inputs);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(1, 10);
+    grid->setColumnStretch(2, 1);
+    const auto ignore = [](auto) {};
+    m_initialInput = new VqInputCurrency({.onChanged = ignore, .onFocusedChange = ignore});
+    m_regularInput = new VqInputCurrency({.onChanged = ignore, .onFocusedChange = ignore});
+    m_rateInput = new VqInputDouble({.onChanged = ignore, .onFocusedChange = ignore});
+    m_durationInput = new VqInputNumericComboBox({.onChanged = ignore, .onFocusedChange = ignore});
+    m_initialInput->setObjectName(kInitialDepositName);
+    m_regularInput->setObjectName(kRegularDepositName);
+    m_rateInput->setObjectName(kInterestRateName);
+    m_durationInput->setObjectName(kDurationName);
+    grid->addWidget(m_initialInput, 0, 0);
+    grid->addWidget(m_regularInput, 0, 2);
+    grid->addWidget(m_rateInput, 1, 0);
+    grid->addWidget(m_durationInput, 1, 2);
+    m_inputs = inputs;
+    return OwnedWidget(inputs);
+}
+
+void CompoundInterest::buildHeader()
+{
+    const std::array<HeaderCell, 4> cells = headerCells(*m_values, m_texts);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (m_headerCells[i])
+            m_headerCells[i]->setProps(cells[i].value, headerCellProps(cells[i]));
+}
+
+void CompoundInterest::buildInputs()
+{
+    if (!m_initialInput)
+        return;
+    const dataCompoundInterestValues& v = *m_values;
+    const TextStyle white{.color = inputTextColor};
+    const auto amount = [this](double dataCompoundInterestValues::*field) {
+        return [this, field](double value) { onAmountChanged(field, value); };
+    };
+    const auto focusOf = [this](const QString& name) {
+        return [this, name](bool flag) { onFocusChanged(name, flag); };
+    };
+    const auto amountProps = [&](const QString& name, double value, const QString& label, const QString& errorText,
+                                 double maxValue, double dataCompoundInterestValues::*field) {
+        return VqInputCurrency::Props{.decorationType = InputDecorationTypes::roundborderwhite1,
+                                      .error = m_errors.get(name),
+                                      .errorText = errorText,
+                                      .hasFocus = m_focus.get(name),
+                                      .value = value,
+                                      .labelText = label,
+                                      .maxValue = maxValue,
+                                      .onChanged = amount(field),
+                                      .onFocusedChange = focusOf(name),
+                                      .padding = kBelowInput,
+                                      .cursorColor = cursorColor,
+                                      .inputTextStyle = white};
+    };
+    m_initialInput->setProps(amountProps(kInitialDepositName, v.initialdeposit, m_texts.initialDeposit,
+                                         m_texts.initialDepositError(), amountMaxValue,
+                                         &dataCompoundInterestValues::initialdeposit));
+    m_regularInput->setProps(amountProps(kRegularDepositName, v.regulardeposit, m_texts.regularDeposit,
+                                         m_texts.regularDepositError(), regularMaxValue,
+                                         &dataCompoundInterestValues::regulardeposit));
+    m_rateInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
+                           .error = m_errors.get(kInterestRateName),
+                           .errorText = m_texts.interestRateError(),
+                           .hasFocus = m_focus.get(kInterestRateName),
+                           .value = v.interestrate,
+                           .labelText = m_texts.interestRate,
+                           .onChanged = amount(&dataCompoundInterestValues::interestrate),
+                           .onFocusedChange = focusOf(kInterestRateName),
+                           .cursorColor = cursorColor,
+                           .inputTextStyle = white});
+    m_durationInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
+                               .error = m_errors.get(kDurationName),
+                               .hasFocus = m_focus.get(kDurationName),
+                               .value = wholeYears(v.duration),
+                               .labelText = m_texts.duration,
+                               .onChanged =
+                                   [this](int n) {
+                                       m_values->duration = double(n);
+                                       afterValueChange();
+                                   },
+                               .onFocusedChange = focusOf(kDurationName),
+                               .padding = kBelowInput,
+                               .backColor = theme().primaryColor,
+                               .iconColor = kWhite,
+                               .textColor = kWhite});
+}
+
+void CompoundInterest::buildCards()
+{
+    const dataCompoundInterestValues& v = *m_values;
+    const bool desktop = Device::isDesktop();
+    m_listLayout->setContentsMargins(5, int(std::ceil(m_headerHeight + 10)), 5, 80);
+    m_distribution->setProps(v, m_texts.distributionChartTitle, m_texts.totalAmount, m_texts.totalDeposit,
+                             m_texts.totalInterest);
+    m_evolution->setProps(v, m_texts.evolutionChartTitle, m_texts.deposit, m_texts.interest);
+    m_cards->setProps(desktop, {}, desktop ? Qt::Horizontal : Qt::Vertical);
+    m_table->setProps(v, m_texts.tableTitle, m_texts.tableRank, m_texts.deposit, m_texts.interest, m_texts.tableTotal);
+}
+
+void CompoundInterest::onAmountChanged(double dataCompoundInterestValues::*field, double value)
+{
+    // The fields report what was typed; a sign can only come from elsewhere.
+    (*m_values).*field = std::fabs(value);
+    afterValueChange();
+}
+
+void CompoundInterest::afterValueChange()
+{
+    refresh();
+    QPointer<CompoundInterest> self(this);
+    _onValuesChanged(); // the page hears of it before anything is calculated
+    if (self)
+        _updateCalc();
+}
+
+void CompoundInterest::onFocusChanged(const QString& name, bool flag)
+{
+    m_focus.set(name, flag);
+    refresh();
+    if (name == kDurationName)
+        m_focus.toPrint();
+}
+
+void CompoundInterest::dropFocus()
+{
+    m_focus.allUnFocus();
+    refresh();
+}
+
+void CompoundInterest::_updateCalc()
+{
+    m_errors.set(kInitialDepositName, m_values->initialdeposit < 0);
+    if (dataCompoundInterestDatas::isValid(*m_values)) {
+        busyState(true);
+        m_datas.values = m_values;
+        m_datas.calculation();
+        busyState(false);
+        refresh();
+    } else if (m_busy) {
+        // Cleared whatever the values: a view made with invalid ones must not keep its
+        // own inputs under the phone's barrier.
+        busyState(false);
+    }
+}
+
+void CompoundInterest::busyState(bool flag)
+{
+    m_busy = flag;
+    refresh();
+}
+
+void CompoundInterest::_onValuesChanged()
+{
+    if (!m_firstBuild && m_onValuesChanged) {
+        const ValuesCallback callback = m_onValuesChanged;
+        QPointer<CompoundInterest> self(this);
+        callback(*m_values);
+        if (!self)
+            return;
+    }
+    m_modified = true;
+}
+
+void CompoundInterest::_onExpansionChanged(bool flag)
+{
+    m_expanded = flag;
+    if (!m_firstBuild && m_onExpansionChanged) {
+        const FlagCallback callback = m_onExpansionChanged;
+        callback(flag);
+    }
+}
+
+void CompoundInterest::_onSave()
+{
+    QPointer<CompoundInterest> self(this);
+    if (!m_firstBuild && m_props.onSave) {
+        const ValuesCallback callback = m_props.onSave;
+        callback(*m_values);
+        if (!self)
+            return;
+    }
+    m_modified = false;
+    refresh();
+}
+
+void CompoundInterest::_onNew()
+{
+    QPointer<CompoundInterest> self(this);
+    if (!m_firstBuild && m_props.onNew) {
+        const std::function<void()> callback = m_props.onNew;
+        callback();
+        if (!self)
+            return;
+    }
+    m_currentId = -1;
+    m_modified = true;
+    refresh();
+}
+
+QString CompoundInterest::_getPeriodYearLabel() const
+{
+    return yearSuffix(m_values->duration);
+}
+
+void CompoundInterest::takeHeaderHeight(double height)
+{
+    if (height == m_headerHeight)
+        return;
+    m_headerHeight = height;
+    // Only the list's top follows the section: no need to build everything again.
+    if (m_listLayout)
+        m_listLayout->setContentsMargins(5, int(std::ceil(m_headerHeight + 10)), 5, 80);
+}
+
+void CompoundInterest::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOutOverlays();
+}
+
+void CompoundInterest::layOutOverlays()
+{
+    if (!m_fab)
+        return;
+    const QSize s = m_fab->sizeHint();
+    m_fab->setGeometry(width() - int(fabEnd) - s.width(), height() - int(fabBottom) - s.height(), s.width(),
+                       s.height());
+}
+
+bool CompoundInterest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_section && event->type() == QEvent::Resize) {
+        // The section's real height, from its first layout on (a closed section reports
+        // no animation, so 48 would otherwise stay).
+        takeHeaderHeight(m_section->height());
+    } else if ((watched == m_listContent || (m_list && watched == m_list->viewport()))
+               && event->type() == QEvent::MouseButtonPress) {
+        dropFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace varnhold

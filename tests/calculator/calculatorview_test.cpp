@@ -1,0 +1,361 @@
+// The calculator view: its first display, the way an edit reaches the page and the
+// cards, the desktop button, the focus and the phone form.
+#include "calculator/charts/chartanimation.h"
+#include "calculator/charts/vqchartpie.h"
+#include "calculator/view/chartcards.h"
+#include "calculator/view/compoundinterestview.h"
+#include "calculator/view/yeartable.h"
+#include "components/kit.h"
+#include "components/busyindicator.h"
+#include "components/vqexpandedsection.h"
+#include "components/vqflex.h"
+#include "components/vqinputnumber.h"
+#include "components/vqinputnumericcombobox.h"
+#include "components/vqtext.h"
+#include "core/device.h"
+#include "tests/support/test_support.h"
+
+#include <QAccessible>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace varnhold;
+
+namespace {
+
+// A page as the owners are: it keeps the record, counts the callbacks, and hands back
+// what the view reported at its next rebuild.
+struct Page {
+    std::shared_ptr<dataCompoundInterestValues> values = std::make_shared<dataCompoundInterestValues>();
+    bool expanded = true;
+    bool entryUnfocused = false;
+    int id = -1;
+    int valuesChanged = 0;
+    std::vector<bool> expansions;
+    std::vector<bool> unfocused;
+    int saves = 0;
+    int news = 0;
+    dataCompoundInterestValues* savedRecord = nullptr;
+    // What the cards showed while the page was told of a change.
+    std::vector<double> cardTotalsAtReport;
+    std::unique_ptr<CompoundInterest> view;
+
+    CompoundInterest::Props props()
+    {
+        return {.id = id,
+                .onNew = [this] { ++news; },
+                .onSave =
+                    [this](dataCompoundInterestValues& v) {
+                        ++saves;
+                        savedRecord = &v;
+                    }};
+    }
+    ValuesCallback onValues()
+    {
+        return [this](dataCompoundInterestValues&) {
+            ++valuesChanged;
+            if (view)
+                cardTotalsAtReport.push_back(view->dataTable()->calculation().datas().total());
+        };
+    }
+    void make()
+    {
+        view = std::make_unique<CompoundInterest>(
+            values, expanded, onValues(), [this](bool e) { expansions.push_back(e); },
+            [this](bool f) {
+                unfocused.push_back(f);
+                entryUnfocused = f;
+            },
+            entryUnfocused, props());
+        view->resize(1024, 768);
+    }
+    void rebuild()
+    {
+        view->setProps(values, expanded, onValues(), [this](bool e) { expansions.push_back(e); },
+                       [this](bool f) {
+                           unfocused.push_back(f);
+                           entryUnfocused = f;
+                       },
+                       entryUnfocused, props());
+    }
+};
+
+class CalculatorView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChartAnimation::setDurationForTests(0);
+        Device::setOverride(Device::Kind::real);
+    }
+
+    static void settle() { QCoreApplication::processEvents(); }
+
+    static VqText* cell(CompoundInterest& view, const char* name)
+    {
+        return view.findChild<VqText*>(QLatin1String(name));
+    }
+};
+
+TEST_F(CalculatorView, FirstDisplayWithTheDefaults)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    settle();
+
+    const std::vector<std::pair<const char*, QString>> cells{
+        {"initialdepositCell", "3K"}, {"regulardepositCell", "1.5K"}, {"interestrateCell", "8.00"}, {"durationCell", "20"}};
+    for (const auto& [name, value] : cells) {
+        ASSERT_NE(cell(view, name), nullptr) << name;
+        EXPECT_EQ(cell(view, name)->text(), value) << name;
+    }
+    EXPECT_FALSE(view.busy());
+    EXPECT_TRUE(view.findChild<BusyIndicator*>("busy")->isHidden());
+    EXPECT_FALSE(view.modified());
+    EXPECT_EQ(view.fab()->iconCode(), CompoundInterest::newIconCode);
+    EXPECT_EQ(view.fab()->toolTip(), plainToolTip(fabNewTooltip()));
+    EXPECT_EQ(page.valuesChanged, 0);
+
+    // The cards, each from its own calculation of the same record.
+    EXPECT_EQ(view.distributionChart()->lines()[2]->text(), "88.1K");
+    EXPECT_EQ(view.dataTable()->table()->rows().size(), 20u);
+    EXPECT_EQ(view.dataTable()->table()->rows()[0], (TableRowTexts{"1", "4500.00", "360.00", "4860.00"}));
+    EXPECT_EQ(view.evolutionChart()->chart().series.series[0].points.size(), 20u);
+
+    // The focus and error lists hold the four names in order.
+    ASSERT_EQ(view.focus().items().size(), 4u);
+    EXPECT_EQ(view.focus().items()[0].name, "initialdeposit");
+    EXPECT_EQ(view.focus().items()[3].name, "duration");
+    EXPECT_EQ(view.errors().items.size(), 4u);
+}
+
+TEST_F(CalculatorView, TypingAnAmountTellsThePageFirstThenRefreshesEachCardOnce)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    view.show();
+    settle();
+    auto* field = view.findChild<VqInputCurrency*>(kInitialDepositName);
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field->editor(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(view.focus().get(kInitialDepositName));
+    field->editor()->selectAll();
+
+    const auto calculations = [&] {
+        return std::array<int, 3>{view.distributionChart()->calculation().calculations(),
+                                  view.evolutionChart()->calculation().calculations(),
+                                  view.dataTable()->calculation().calculations()};
+    };
+    const int reportsBefore = page.valuesChanged;
+    const std::array<int, 3> before = calculations();
+    QTest::keyClick(field->editor(), Qt::Key_4);
+    EXPECT_EQ(page.valuesChanged, reportsBefore + 1);
+    EXPECT_EQ(page.values->initialdeposit, 4);
+    ASSERT_FALSE(page.cardTotalsAtReport.empty());
+    EXPECT_DOUBLE_EQ(page.cardTotalsAtReport.back(), 88117.25359449627); // the cards had not moved yet
+    settle();
+    const std::array<int, 3> after = calculations();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i], before[i] + 1) << "card " << i;
+
+    QTest::keyClicks(field->editor(), "000");
+    settle();
+    EXPECT_EQ(page.values->initialdeposit, 4000);
+    EXPECT_EQ(view.dataTable()->table()->rows()[0].deposits, "5500.00");
+    EXPECT_EQ(cell(view, "initialdepositCell")->text(), "4K");
+    EXPECT_EQ(view.fab()->iconCode(), CompoundInterest::saveIconCode);
+
+    // Idle afterwards: no rebuild keeps asking for another one.
+    struct CountCalls : QObject {
+        int calls = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            calls += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } counter;
+    view.installEventFilter(&counter);
+    testsupport::spin(50);
+    EXPECT_EQ(counter.calls, 0);
+}
+
+TEST_F(CalculatorView, ButtonSavesNewsAndFollowsTheSelectedCalculation)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    CalculatorFab* fab = view.fab();
+
+    view.findChild<VqInputDouble*>(kInterestRateName)->props().onChanged(-5);
+    EXPECT_EQ(page.values->interestrate, 5); // stored as its absolute value
+    settle();
+    EXPECT_TRUE(view.modified());
+    EXPECT_EQ(fab->toolTip(), plainToolTip(fabSaveTooltip()));
+
+    fab->click();
+    settle();
+    EXPECT_EQ(page.saves, 1);
+    EXPECT_EQ(page.savedRecord, page.values.get()); // the page's own record
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::newIconCode);
+
+    fab->click(); // "new"
+    settle();
+    EXPECT_EQ(page.news, 1);
+    EXPECT_EQ(view.currentId(), -1);
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::saveIconCode);
+
+    page.id = 7; // another saved calculation selected, even after edits
+    page.rebuild();
+    EXPECT_EQ(view.currentId(), 7);
+    EXPECT_FALSE(view.modified());
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::newIconCode);
+
+    view.findChild<VqInputCurrency*>(kRegularDepositName)->props().onChanged(2000);
+    page.rebuild(); // the same id again changes nothing
+    EXPECT_TRUE(view.modified());
+
+    // The keyboard reaches the button: Return presses it, a reader hears its tooltip.
+    fab->setFocus();
+    QTest::keyClick(fab, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(page.saves, 2);
+    EXPECT_EQ(fab->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(fab)->text(QAccessible::Name), fabNewTooltip());
+}
+
+TEST_F(CalculatorView, PageAskingToDropTheFocusIsAnsweredOnce)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    view.findChild<VqInputCurrency*>(kRegularDepositName)->props().onFocusedChange(true);
+    settle();
+    ASSERT_TRUE(view.focus().get(kRegularDepositName));
+
+    page.entryUnfocused = true;
+    page.rebuild();
+    settle();
+    EXPECT_EQ(page.unfocused, std::vector<bool>{false});
+    EXPECT_FALSE(view.entryUnfocused());
+    for (const FocusData& f : view.focus().items())
+        EXPECT_FALSE(f.value) << f.name.toStdString();
+    page.rebuild();
+    EXPECT_EQ(page.unfocused.size(), 1u);
+}
+
+TEST_F(CalculatorView, TapOnTheListDropsTheFocus)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    view.show();
+    settle();
+    view.findChild<VqInputDouble*>(kInterestRateName)->props().onFocusedChange(true);
+    settle();
+    ASSERT_TRUE(view.focus().get(kInterestRateName));
+    auto* content = view.findChild<QWidget*>("listContent");
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(2, content->height() - 2));
+    settle();
+    EXPECT_FALSE(view.focus().get(kInterestRateName));
+}
+
+TEST_F(CalculatorView, DurationShowsItsWholeYearsAndTheSuffix)
+{
+    const std::vector<std::tuple<double, QString, int, QString>> cases{
+        {2.5, "2", 2, "ans"}, {1, "1", 1, "an"}, {30, "30", 30, "ans"}};
+    for (const auto& [duration, shown, comboValue, suffix] : cases) {
+        Page page;
+        page.values->duration = duration;
+        page.make();
+        EXPECT_EQ(cell(*page.view, "durationCell")->text(), shown);
+        EXPECT_EQ(page.view->findChild<VqInputNumericComboBox*>(kDurationName)->props().value, comboValue);
+        EXPECT_EQ(headerCells(*page.values, page.view->texts())[3].unit, suffix);
+    }
+
+    Page page;
+    page.make();
+    page.view->findChild<VqInputNumericComboBox*>(kDurationName)->props().onChanged(1);
+    settle();
+    EXPECT_EQ(page.values->duration, 1.0);
+    EXPECT_EQ(page.view->dataTable()->table()->rows().size(), 1u);
+}
+
+TEST_F(CalculatorView, InvalidValuesKeepTheLastResultOrShowTheEmptyForms)
+{
+    Page page;
+    page.values->duration = 0;
+    page.make();
+    CompoundInterest& view = *page.view;
+    settle();
+    EXPECT_FALSE(view.busy()); // never locked behind its own overlay
+    EXPECT_TRUE(view.dataTable()->table()->rows().empty());
+    EXPECT_EQ(view.distributionChart()->lines()[2]->text(), "0.00");
+    EXPECT_TRUE(view.distributionChart()->pie()->pieDatas().isEmpty());
+    EXPECT_TRUE(view.evolutionChart()->chart().series.series[0].points.empty());
+
+    view.findChild<VqInputNumericComboBox*>(kDurationName)->props().onChanged(3);
+    settle();
+    EXPECT_EQ(view.dataTable()->table()->rows().size(), 3u);
+
+    page.values->duration = 0; // the page hands invalid values again
+    page.values->initialdeposit = -10;
+    page.rebuild();
+    settle();
+    EXPECT_EQ(view.dataTable()->table()->rows().size(), 3u);
+    EXPECT_TRUE(view.errors().get(kInitialDepositName));
+    EXPECT_TRUE(view.findChild<VqInputCurrency*>(kInitialDepositName)->props().error);
+}
+
+TEST_F(CalculatorView, RateZeroLeavesOneRingSection)
+{
+    Page page;
+    page.values->interestrate = 0;
+    page.make();
+    EXPECT_EQ(page.view->distributionChart()->pie()->sections().size(), 1u);
+    EXPECT_EQ(page.view->distributionChart()->lines()[1]->text(), "0.00");
+}
+
+TEST_F(CalculatorView, PhoneStacksTheCardsAndShowsNoButton)
+{
+    for (auto kind : {Device::Kind::real, Device::Kind::android}) {
+        Device::setOverride(kind);
+        Page page;
+        page.make();
+        auto* cards = page.view->findChild<VqFlex*>("cards");
+        ASSERT_NE(cards, nullptr);
+        const bool phone = kind == Device::Kind::android;
+        EXPECT_EQ(cards->direction(), phone ? Qt::Vertical : Qt::Horizontal);
+        EXPECT_EQ(cards->expanded(), !phone);
+        EXPECT_EQ(page.view->fab()->isHidden(), phone);
+    }
+}
+
+TEST_F(CalculatorView, SectionReportsReachThePageAndTheListFollowsItsHeight)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    view.show();
+    settle();
+    auto* section = view.findChild<VqExpandedSection*>("section");
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(view.headerHeight(), section->height());
+    auto* content = view.findChild<QWidget*>("listContent");
+    EXPECT_EQ(content->layout()->contentsMargins().top(), section->height() + 10);
+
+    // A tap on the header closes the section: the page hears of it.
+    auto* tapLayer = section->findChild<QWidget*>("tapLayer");
+    ASSERT_NE(tapLayer, nullptr);
+    QTest::mouseClick(tapLayer, Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(page.expansions, std::vector<bool>{false});
+    EXPECT_FALSE(view.expanded());
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The three result cards as their owner builds them.
+#include "calculator/charts/chartanimation.h"
+#include "calculator/charts/vqchartpie.h"
+#include "calculator/view/chartcards.h"
+#include "calculator/view/yeartable.h"
+#include "components/textitem.h"
+#include "components/vqcardcontainer.h"
+#include "components/vqtext.h"
+#include "core/device.h"
+#include "core/globalstate.h"
+#include "calculator/ads/banneradwidget.h"
+
+#include <gtest/gtest.h>
+
+using namespace varnhold;
+
+namespace {
+
+class ChartCards : public ::testing::Test {
+protected:
+    void SetUp() override { ChartAnimation::setDurationForTests(0); }
+};
+
+TEST_F(ChartCards, DistributionShowsTheRingAndTheThreeTotals)
+{
+    DistributionChart card({}, "title", "Montant total", "Total des dépôt", "Intérêts cumulés");
+    const auto& sections = card.pie()->sections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].title, "37.45 %");
+    EXPECT_EQ(sections[1].title, "62.55 %");
+    EXPECT_EQ(sections[0].color, kDepositColor);
+    EXPECT_EQ(card.pie()->props().size, 160);
+
+    const std::vector<std::tuple<QString, QString, QString>> lines{
+        {"33K", "Total des dépôt", "33000.00"}, {"55.1K", "Intérêts cumulés", "55117.25"}, {"88.1K", "Montant total", "88117.25"}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& [value, label, exact] = lines[i];
+        VqText* line = card.lines()[i];
+        EXPECT_EQ(line->text(), value);
+        auto* above = line->findChild<TextItem*>("above");
+        auto* below = line->findChild<TextItem*>("below");
+        ASSERT_NE(above, nullptr);
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(above->text(), label);
+        EXPECT_EQ(below->text(), exact);
+        EXPECT_EQ(below->look().color, 0xFF646464u); // grey 100
+        EXPECT_EQ(line->findChild<TextItem*>("mainText")->look().fontSize, 20);
+    }
+    EXPECT_NE(card.findChild<QWidget*>("depositsMarker"), nullptr);
+    EXPECT_NE(card.findChild<QWidget*>("interestMarker"), nullptr);
+    EXPECT_EQ(card.findChild<QWidget*>("totalMarker"), nullptr); // an empty space instead
+}
+
+TEST_F(ChartCards, EvolutionAnimatesOnlyTheBuildThatBroughtNewValues)
+{
+    dataCompoundInterestValues values;
+    EvolutionChart card(values, "title", "Dépots", "Intérêts");
+    const seriesChartXY& series = card.chart().series;
+    ASSERT_EQ(series.series.size(), 2u);
+    EXPECT_EQ(series.series[0].name, "deposit");
+    EXPECT_EQ(series.series[0].areaColor, 0xCCFFC107);
+    EXPECT_EQ(series.series[1].lineColor, kInterestColor);
+    EXPECT_EQ(series.series[1].points.size(), 20u);
+    ASSERT_EQ(card.chart().legend.items.size(), 2u);
+    EXPECT_EQ(card.chart().legend.items[1].value1, "Intérêts");
+    EXPECT_TRUE(card.chart().animate);
+
+    card.setProps(values, "title", "Dépots", "Intérêts");
+    EXPECT_FALSE(card.chart().animate);
+    EXPECT_EQ(card.calculation().calculations(), 1);
+
+    values.duration = 1;
+    card.setProps(values, "title", "Dépots", "Intérêts");
+    EXPECT_TRUE(card.chart().animate);
+    EXPECT_EQ(series.series[0].points.size(), 1u);
+    EXPECT_EQ(series.series.size(), 2u); // added once
+}
+
+TEST_F(ChartCards, TableShowsTheTitleHeadingsAndRows)
+{
+    DataTable card({3000, 1500, 2, 8}, "Tableau", "Rang", "Dépots", "Intérêts", "Total");
+    EXPECT_EQ(card.title()->text(), "Tableau");
+    EXPECT_EQ(card.table()->headings(), (std::array<QString, 4>{"Rang", "Dépots", "Intérêts", "Total"}));
+    ASSERT_EQ(card.table()->rows().size(), 2u);
+    EXPECT_EQ(card.table()->rows()[1], (TableRowTexts{"2", "6000.00", "868.80", "6868.80"}));
+}
+
+TEST_F(ChartCards, EachCardEndsWithItsAdSlot)
+{
+    for (bool banners : {false, true}) {
+        adsData::fireadmobVisible = banners;
+        globalVar::initAppPerform = banners;
+        DistributionChart distribution({}, "t", "a", "b", "c");
+        EvolutionChart evolution({}, "t", "a", "b");
+        DataTable table({}, "t", "a", "b", "c", "d");
+        for (BannerAdWidgetNAF* slot : {distribution.adSlot(), evolution.adSlot(), table.adSlot()}) {
+            ASSERT_NE(slot, nullptr);
+            EXPECT_EQ(slot->bannerSize(), AdsBannerSize::banner);
+            EXPECT_EQ(slot->content(),
+                      banners ? BannerAdWidgetNAF::Content::placeholder : BannerAdWidgetNAF::Content::none);
+        }
+        EXPECT_EQ(distribution.adSlot()->padding(), QMarginsF(0, 0, 0, 10));
+        EXPECT_EQ(table.adSlot()->padding(), QMarginsF(0, 10, 0, 10));
+    }
+}
+
+TEST_F(ChartCards, CardsAreWhiteWithTheirTitleCentredInGrey)
+{
+    DistributionChart card({}, "Répartition", "a", "b", "c");
+    auto* container = card.findChild<VqCardContainer*>();
+    ASSERT_NE(container, nullptr);
+    card.resize(500, 400);
+    card.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(container->boxRect().height(), kCardMinHeight);
+    const QImage image = card.grab().toImage();
+    EXPECT_EQ(image.pixel(QPoint(int(container->boxRect().left()) + 3, int(container->boxRect().bottom()) - 3)),
+              0xFFFFFFFFu);
+}
+
+} // namespace
