@@ -66,6 +66,15 @@ void blurImage(QImage& image, double sigma)
     pass(false);
 }
 
+double boxShadowReach(const std::vector<BoxShadow>& shadows)
+{
+    double reach = 0;
+    for (const BoxShadow& s : shadows)
+        reach = std::max(reach, std::max(std::abs(s.offset.x()), std::abs(s.offset.y())) + s.spreadRadius +
+                                    std::ceil(blurSigma(s.blurRadius) * 3) + 1);
+    return reach;
+}
+
 namespace {
 
 double devicePixelRatio(const QPainter& painter)

@@ -41,6 +41,8 @@ void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const
 // The same for any shape (a disc, a rectangle rounded on some corners). The spread
 // radius is not applied to free shapes.
 void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::vector<BoxShadow>& shadows);
+// How far the shadows reach beyond the edges of the box that casts them.
+double boxShadowReach(const std::vector<BoxShadow>& shadows);
 
 class TextBlock;
 // One blurred shadow of the text laid out in `box` (faded like the text where it overflows).

@@ -30,6 +30,13 @@ struct Theme {
     QRgb dialogIconColor = 0xFFF44336;      // red: the warning icon of the dialog panels
     QRgb dialogTitleBandColor = 0xFFF5F5F5; // the panel's title band: the card's own colour
     double dialogMinWidth = 280;            // a panel without buttons: its content's width, at least this
+
+    // What the kit leaves to the theme and the light theme of a blue primary swatch gives:
+    QRgb appBarColor = 0xFF2196F3;     // the app bar's background (the primary colour)
+    QRgb appBarForeground = 0xFFFFFFFF; // its icons
+    TextLook appBarTitleStyle{.color = 0xFFFFFFFF, .fontSize = 20, .fontWeight = 500};
+    double appBarElevation = 4;        // when the bar names none
+    QRgb progressColor = 0xFF2196F3;   // the phone's busy spinner
 };
 
 // The current theme (light defaults until setTheme).

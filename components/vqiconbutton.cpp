@@ -20,11 +20,7 @@ namespace {
 // How far the deepest elevation's shadows reach beyond the face.
 double shadowReach()
 {
-    double reach = 0;
-    for (const BoxShadow& s : VqIconButton::elevationShadows(8))
-        reach = std::max(reach, std::max(std::abs(s.offset.x()), std::abs(s.offset.y())) + s.spreadRadius +
-                                    std::ceil(blurSigma(s.blurRadius) * 3) + 1);
-    return reach;
+    return boxShadowReach(VqIconButton::elevationShadows(8));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/numbertext.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <cmath>
 
 namespace varnhold {
@@ -11,6 +12,33 @@ namespace varnhold {
 QPointF iconGlyphOrigin(double side, const QSizeF& glyphSize)
 {
     return {(side - std::ceil(glyphSize.width())) / 2, (side - std::ceil(glyphSize.height())) / 2};
+}
+
+void paintIconGlyph(QPainter& painter, const vqIconData& icon, QRgb color, double side, QPointF topLeft)
+{
+    // A font of pixel size 0 cannot be made: nothing to draw.
+    if (!(side > 0))
+        return;
+    const QFont font = IconFonts::font(icon, std::max(1, qRound(side)));
+    const TextBlock glyph(QString::fromUcs4(&icon.codePoint, 1), font, Qt::AlignLeft, 1);
+    const QSizeF size = glyph.naturalSize();
+    glyph.paint(painter, QRectF(topLeft + iconGlyphOrigin(side, size), size), color, {});
+}
+
+QIcon glyphIcon(const vqIconData& icon, QRgb color, int side)
+{
+    QIcon result;
+    for (const qreal dpr : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(side, side) * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintIconGlyph(painter, icon, color, side);
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
 }
 
 vqIcons::vqIcons(const std::vector<vqIconObject>& icons, double size, QWidget* parent)
@@ -42,19 +70,13 @@ QSize vqIcons::minimumSizeHint() const
 
 void vqIcons::paintEvent(QPaintEvent*)
 {
-    // A font of pixel size 0 cannot be made: nothing to draw.
     if (!(m_size > 0))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const vqIconObject& object : m_icons) {
-        if (!object.icon)
-            continue;
-        const QFont font = IconFonts::font(*object.icon, std::max(1, qRound(m_size)));
-        const TextBlock glyph(QString::fromUcs4(&object.icon->codePoint, 1), font, Qt::AlignLeft, 1);
-        const QSizeF size = glyph.naturalSize();
-        glyph.paint(painter, QRectF(iconGlyphOrigin(m_size, size), size), object.color, {});
-    }
+    for (const vqIconObject& object : m_icons)
+        if (object.icon)
+            paintIconGlyph(painter, *object.icon, object.color, m_size);
 }
 
 } // namespace varnhold

@@ -3,12 +3,15 @@
 #include "components/iconfont.h"
 #include "core/enums.h"
 
+#include <QIcon>
 #include <QPointF>
 #include <QRgb>
 #include <QSizeF>
 #include <QWidget>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace varnhold {
 
@@ -25,6 +28,12 @@ struct vqIconObject {
 // Where a glyph of that laid-out size is drawn in a square of that side:
 // ((side - ceil(width)) / 2, (side - ceil(height)) / 2).
 QPointF iconGlyphOrigin(double side, const QSizeF& glyphSize);
+
+// Draws the glyph in the square of that side whose top-left corner is `topLeft`.
+void paintIconGlyph(QPainter& painter, const vqIconData& icon, QRgb color, double side, QPointF topLeft = {});
+
+// The glyph as an icon of the platform's buttons and menus (a square of `side`).
+QIcon glyphIcon(const vqIconData& icon, QRgb color, int side);
 
 class vqIcons : public QWidget {
     Q_OBJECT

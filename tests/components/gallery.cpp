@@ -442,6 +442,9 @@ void keyboard()
 
 } // namespace
 
+// The containers and the window chrome (gallery_containers.cpp).
+void containersGallery(const QString& outDir, int& failures);
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -455,6 +458,7 @@ int main(int argc, char** argv)
     buttons();
     keyboard();
     inputsGallery(outDir, failures);
+    containersGallery(outDir, failures);
     std::printf("gallery: PNG files in %s\n", qPrintable(outDir));
     return failures ? 1 : 0;
 }

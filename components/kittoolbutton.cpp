@@ -1,0 +1,49 @@
+#include "components/kittoolbutton.h"
+
+#include "components/accessibility.h"
+#include "components/kit.h"
+#include "components/theme.h"
+#include "components/vqicons.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace varnhold {
+
+KitToolButton::KitToolButton(QWidget* parent)
+    : QToolButton(parent)
+{
+    setAutoRaise(true);
+    // Tab only: a click must not take the focus from a field being edited.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void KitToolButton::setLook(const vqIconData& icon, QRgb color, int side, int padding, const QString& tooltip)
+{
+    setIcon(glyphIcon(icon, color, side));
+    setIconSize(QSize(side, side));
+    setFixedSize(side + 2 * padding, side + 2 * padding);
+    setToolTip(plainToolTip(tooltip));
+    setAccessible(this, {.name = tooltip});
+}
+
+void KitToolButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!clickOnReturn(this, event))
+        QToolButton::keyPressEvent(event);
+}
+
+void KitToolButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(theme().focusColor));
+    painter.drawEllipse(QRectF(rect()));
+}
+
+} // namespace varnhold

@@ -1,0 +1,111 @@
+#include "components/vqappbar.h"
+
+#include "components/kit.h"
+#include "components/overflow.h"
+#include "components/textitem.h"
+#include "components/theme.h"
+#include "components/vqiconbutton.h"
+#include "components/vqtext.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace varnhold {
+
+VqAppBar::Look VqAppBar::resolve(const Props& props)
+{
+    Look look;
+    look.background = theme().appBarColor;
+    look.titleStyle = theme().appBarTitleStyle;
+    look.elevation = std::max(0.0, props.elevation.value_or(theme().appBarElevation));
+    if (look.elevation > 0)
+        look.shadows = VqIconButton::elevationShadows(int(std::lround(look.elevation)));
+    return look;
+}
+
+VqAppBar::VqAppBar(const QString& text, Props props, QWidget* parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(barHeight);
+    m_row = new QHBoxLayout(this);
+    // A title spacing of 0: the title starts at the bar's edge.
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_title = new VqText(QString(), {.textWithoutStyle = true}, this);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_row->addWidget(m_title, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    m_actions = new QWidget(this);
+    m_actions->setObjectName(QStringLiteral("actions"));
+    auto* actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(0);
+    m_row->addWidget(m_actions, 0, Qt::AlignVCenter);
+    apply(text, std::move(props));
+}
+
+void VqAppBar::setProps(const QString& text, Props props)
+{
+    apply(text, std::move(props));
+}
+
+void VqAppBar::apply(const QString& text, Props props)
+{
+    m_text = text;
+    m_look = resolve(props);
+    // The title has no style of its own: it takes the bar's title style.
+    DefaultTextStyle::setFor(m_title, m_look.titleStyle);
+    m_title->setProps(text, {.textWithoutStyle = true});
+    if (!props.actions.empty()) {
+        auto* row = static_cast<QHBoxLayout*>(m_actions->layout());
+        for (const QPointer<QWidget>& old : m_actionWidgets)
+            if (old) {
+                old->hide();
+                row->removeWidget(old);
+                old->deleteLater();
+            }
+        m_actionWidgets.clear();
+        for (OwnedWidget& owned : props.actions)
+            if (QWidget* w = owned.release()) {
+                row->addWidget(w, 0, Qt::AlignVCenter);
+                w->show();
+                keepTabPlace(w, this);
+                m_actionWidgets.emplace_back(w);
+            }
+    }
+    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintBar(painter); },
+                                   .reach = boxShadowReach(m_look.shadows)});
+    updateGeometry();
+    update();
+}
+
+QSize VqAppBar::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), barHeight};
+}
+
+QSize VqAppBar::minimumSizeHint() const
+{
+    return {QWidget::minimumSizeHint().width(), barHeight};
+}
+
+void VqAppBar::paintBar(QPainter& painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBoxShadows(painter, QRectF(rect()), 0, m_look.shadows);
+    painter.fillRect(rect(), QColor::fromRgba(m_look.background));
+    painter.restore();
+}
+
+void VqAppBar::paintEvent(QPaintEvent*)
+{
+    if (OverflowEffect::drawsBelow(this))
+        return;
+    QPainter painter(this);
+    paintBar(painter);
+}
+
+} // namespace varnhold

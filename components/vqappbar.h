@@ -1,0 +1,71 @@
+#pragma once
+// The title bar of the phone pages: a title at the start and actions at the end, on the
+// theme's app bar colour, 60 high, with an elevation.
+#include "components/ownedwidget.h"
+#include "components/painting.h"
+#include "components/textstyle.h"
+
+#include <QPointer>
+#include <QRgb>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+
+namespace varnhold {
+
+class VqText;
+
+// The named parameters of VqAppBar, in alphabetical order. Move-only: it hands over the actions.
+struct VqAppBarProps {
+    std::vector<OwnedWidget> actions{};
+    std::optional<double> elevation{}; // none: the theme's
+};
+
+class VqAppBar : public QWidget {
+    Q_OBJECT
+public:
+    using Props = VqAppBarProps;
+
+    static constexpr int barHeight = 60;
+
+    struct Look {
+        QRgb background = 0;
+        TextLook titleStyle{};
+        double elevation = 0;
+        std::vector<BoxShadow> shadows{};
+
+        bool operator==(const Look&) const = default;
+    };
+    static Look resolve(const Props& props);
+
+    // The actions become the bar's; as with every container, a rebuild that hands none
+    // keeps the ones it has, and handing others deletes the old ones.
+    explicit VqAppBar(const QString& text, Props props = {}, QWidget* parent = nullptr);
+
+    void setProps(const QString& text, Props props);
+    const QString& text() const { return m_text; }
+    const Look& look() const { return m_look; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void apply(const QString& text, Props props);
+    void paintBar(QPainter& painter) const;
+
+    QString m_text;
+    Look m_look;
+    // Parts, named for tests: title, actions (and the action widgets in it, in order).
+    QHBoxLayout* m_row = nullptr;
+    VqText* m_title = nullptr;
+    QWidget* m_actions = nullptr;
+    std::vector<QPointer<QWidget>> m_actionWidgets;
+};
+
+} // namespace varnhold
