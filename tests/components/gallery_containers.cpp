@@ -173,11 +173,12 @@ void busyAndSnackBars(Sheets& sheets)
         hiddenGrid->addWidget(busyIndicator(false), 0, 0);
         s.add(QStringLiteral("busyIndicator(false): nothing over the page"), hidden);
     }, 360, 640, [](QWidget* root) {
-        // The spinners a third of the way through a turn.
-        for (auto* spin : root->findChildren<AnimationController*>(QStringLiteral("spinController"))) {
-            spin->setCurrentTime(CircularProgressIndicator::periodMs / 3);
-            spin->pause();
-        }
+        // The spinners shown, a third of the way through a turn.
+        for (auto* spin : root->findChildren<AnimationController*>(QStringLiteral("spinController")))
+            if (spin->state() == QAbstractAnimation::Running) {
+                spin->setCurrentTime(CircularProgressIndicator::periodMs / 3);
+                spin->pause();
+            }
     });
 
     // Each style on a page of its own, the bar fully in and kept there for the grab.
