@@ -7,6 +7,8 @@
 #include "core/storage/sqlite.h"
 #include "tests/support/test_support.h"
 
+#include "bench/bench_app.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -25,16 +27,7 @@ constexpr int kRows = 10000;
 
 void ensureApp()
 {
-    static int argc = 1;
-    static char name[] = "application_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        std::atexit([] { sqlite::shutdown(); });
-        return a;
-    }();
-    (void)app;
+    benchsupport::ensureOffscreenApp([] { std::atexit([] { sqlite::shutdown(); }); });
 }
 
 // A database of its own with the application's tables and `rows` saved calculations.

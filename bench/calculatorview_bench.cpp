@@ -7,6 +7,8 @@
 #include "components/kit.h"
 #include "components/vqinputnumber.h"
 
+#include "bench/bench_app.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -18,16 +20,7 @@ namespace {
 
 void ensureApp()
 {
-    static int argc = 1;
-    static char name[] = "calculatorview_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        initKit();
-        return a;
-    }();
-    (void)app;
+    benchsupport::ensureOffscreenApp([] { initKit(); });
 }
 
 void paintInto(QWidget* widget, QImage& image)

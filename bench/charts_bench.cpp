@@ -7,6 +7,8 @@
 #include "calculator/charts/vqchartpie.h"
 #include "components/kit.h"
 
+#include "bench/bench_app.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -18,16 +20,7 @@ namespace {
 
 void ensureApp()
 {
-    static int argc = 1;
-    static char name[] = "charts_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        initKit();
-        return a;
-    }();
-    (void)app;
+    benchsupport::ensureOffscreenApp([] { initKit(); });
 }
 
 // Years and rate from the arguments; the default amounts.
