@@ -5,6 +5,8 @@
 #include "application/mainwindows.h"
 #include "application/maintimers.h"
 #include "application/preferences.h"
+#include "application/schema.h"
+#include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
 #include "core/debuglog.h"
@@ -29,14 +31,6 @@ namespace brimvale {
 
 using varnhold::Device;
 using varnhold::globalVar;
-
-namespace {
-// The about form comes with the dialogs; until then the menu item says so.
-void showAboutForm(QWidget*)
-{
-    std::fprintf(stderr, "about: the about form is not built yet\n");
-}
-} // namespace
 
 // The desktop status bar: the maker's notice and the year, 20 px high.
 class StatusLine final : public QWidget {
@@ -90,8 +84,8 @@ StartupSteps StartupSteps::standard()
     steps.consent = [] { return legal::loadPrivacyConsent(); };
     steps.appInit = [] { return app::init(); };
     steps.dbInitialise = [] { return varnhold::sqlite::dbInitialise(); };
-    steps.checkTable = []() -> QCoro::Task<> { co_return; };
-    steps.updateTable = []() -> QCoro::Task<> { co_return; };
+    steps.checkTable = [] { return database::checkTable(); };
+    steps.updateTable = [] { return database::updateTable(); };
     return steps;
 }
 
@@ -132,7 +126,9 @@ myApp::myApp(Options options) : m_options(std::move(options))
                                     if (m_options.showAbout)
                                         m_options.showAbout();
                                     else
-                                        showAboutForm(varnhold::navigatorKey().currentContext());
+                                        varnhold::startDetached(
+                                            varnhold::ShowAboutForm(varnhold::navigatorKey().currentContext()),
+                                            QStringLiteral("about form"));
                                 }});
 
     auto* column = new QVBoxLayout(this);
