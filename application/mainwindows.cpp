@@ -46,11 +46,13 @@ mainwindows::mainwindows(Options options, QWidget* parent)
       m_values(std::make_shared<dataCompoundInterestValues>(kDefaults))
 {
     setObjectName(QStringLiteral("mainwindows"));
+    traceStartup("main page begin");
     if (!m_options.showItemEdit)
         m_options.showItemEdit = [](QWidget* context, int64_t id, std::optional<dataCompoundInterestValues> values) {
             return ShowItemEdit(context, id, values);
         };
     build();
+    traceStartup("main page made");
 }
 
 mainwindows::~mainwindows() = default;
@@ -82,6 +84,7 @@ void mainwindows::build()
             .onCount =
                 [this](int) {
                     m_listLoaded = true;
+                    traceStartup("list loaded");
                     traceUsable();
                 },
             .onLoad = [this] { m_reload = false; },
@@ -146,6 +149,7 @@ bool mainwindows::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_calculator && event->type() == QEvent::Paint && !m_calculatorDrawn) {
         m_calculatorDrawn = true;
+        traceStartup("calculator drawn");
         m_calculator->removeEventFilter(this);
         traceUsable();
     }

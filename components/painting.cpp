@@ -9,6 +9,8 @@
 #include <QTextLine>
 #include <QTextOption>
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <cmath>
 
 namespace varnhold {
@@ -37,29 +39,48 @@ void blurImage(QImage& image, double sigma)
 
     const int w = image.width();
     const int h = image.height();
-    std::vector<float> line(std::max(w, h) * bytes);
-    // One pass along x, one along y; pixels beyond the edge count as transparent.
+    uchar* const bits = image.bits(); // one detach, not one per pixel
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const int longest = std::max(w, h);
+    std::vector<float> line(static_cast<size_t>(longest * bytes));
+    std::vector<uchar> src(static_cast<size_t>(longest));
+    std::vector<int> runEnd(static_cast<size_t>(longest));
+    // One pass along x, one along y; pixels beyond the edge count as transparent. A window
+    // that lies whole inside a run of one value gives that value (the kernel sums to 1),
+    // so only the pixels near an edge of the shape are summed.
     auto pass = [&](bool horizontal) {
         const int outer = horizontal ? h : w;
         const int inner = horizontal ? w : h;
+        const qsizetype step = horizontal ? bytes : bytesPerLine;
         for (int o = 0; o < outer; ++o) {
-            auto at = [&](int i) -> uchar* {
-                return horizontal ? image.scanLine(o) + i * bytes : image.scanLine(i) + o * bytes;
-            };
-            for (int i = 0; i < inner; ++i) {
-                for (int c = 0; c < bytes; ++c) {
-                    float acc = 0;
-                    for (int k = -radius; k <= radius; ++k) {
-                        const int j = i + k;
-                        if (j >= 0 && j < inner)
-                            acc += kernel[k + radius] * at(j)[c];
+            uchar* const first = horizontal ? bits + o * bytesPerLine : bits + qsizetype(o) * bytes;
+            for (int c = 0; c < bytes; ++c) {
+                const uchar* at = first + c;
+                for (int i = 0; i < inner; ++i, at += step)
+                    src[size_t(i)] = *at;
+                runEnd[size_t(inner - 1)] = inner - 1;
+                for (int i = inner - 2; i >= 0; --i)
+                    runEnd[size_t(i)] = src[size_t(i)] == src[size_t(i + 1)] ? runEnd[size_t(i + 1)] : i;
+                for (int i = 0; i < inner; ++i) {
+                    const int kFrom = std::max(-radius, -i);
+                    const int kTo = std::min(radius, inner - 1 - i);
+                    const uchar v = src[size_t(i + kFrom)];
+                    if (runEnd[size_t(i + kFrom)] >= i + kTo && (v == 0 || (kFrom == -radius && kTo == radius))) {
+                        line[size_t(i * bytes + c)] = -1 - float(v); // taken as it is
+                        continue;
                     }
-                    line[i * bytes + c] = acc;
+                    float acc = 0;
+                    for (int k = kFrom; k <= kTo; ++k)
+                        acc += kernel[size_t(k + radius)] * src[size_t(i + k)];
+                    line[size_t(i * bytes + c)] = acc;
                 }
             }
-            for (int i = 0; i < inner; ++i)
-                for (int c = 0; c < bytes; ++c)
-                    at(i)[c] = uchar(std::clamp(std::lround(line[i * bytes + c]), 0L, 255L));
+            uchar* at = first;
+            for (int i = 0; i < inner; ++i, at += step)
+                for (int c = 0; c < bytes; ++c) {
+                    const float v = line[size_t(i * bytes + c)];
+                    at[c] = v < 0 ? uchar(-1 - v) : uchar(std::clamp(std::lround(v), 0L, 255L));
+                }
         }
     };
     pass(true);
@@ -82,15 +103,54 @@ double devicePixelRatio(const QPainter& painter)
     return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
+// Blurred shadows made lately, by the shape relative to its bounds: a card repaints its
+// shadow whenever anything inside it repaints, and cards of one size share theirs.
+struct ShadowImage {
+    QPainterPath shape;
+    double sigma;
+    QRgb color;
+    double dpr;
+    QImage image;
+};
+constexpr qsizetype kShadowCacheBytes = 8 * 1024 * 1024;
+
+std::deque<ShadowImage>& shadowCache()
+{
+    static std::deque<ShadowImage> cache;
+    return cache;
+}
+
+const QImage* cachedShadow(const QPainterPath& shape, double sigma, QRgb color, double dpr)
+{
+    for (const ShadowImage& s : shadowCache())
+        if (s.sigma == sigma && s.color == color && s.dpr == dpr && s.shape == shape)
+            return &s.image;
+    return nullptr;
+}
+
+void keepShadow(QPainterPath shape, double sigma, QRgb color, double dpr, QImage image)
+{
+    auto& cache = shadowCache();
+    if (image.sizeInBytes() > kShadowCacheBytes / 2)
+        return;
+    cache.push_front({std::move(shape), sigma, color, dpr, std::move(image)});
+    qsizetype total = 0;
+    for (const ShadowImage& s : cache)
+        total += s.image.sizeInBytes();
+    while (total > kShadowCacheBytes) {
+        total -= cache.back().image.sizeInBytes();
+        cache.pop_back();
+    }
+}
+
 // A mask of what `draw` paints (opaque black) over `bounds`, blurred by sigma, tinted
 // with `color` and drawn at bounds' origin.
 template <typename Draw>
-void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb color, Draw draw)
+QImage blurred(const QRectF& bounds, double sigma, QRgb color, double dpr, Draw draw)
 {
-    const double dpr = devicePixelRatio(painter);
     const QSize size(truncToInt(std::ceil(bounds.width() * dpr)), truncToInt(std::ceil(bounds.height() * dpr)));
     if (size.isEmpty())
-        return;
+        return QImage();
     QImage mask(size, QImage::Format_Alpha8);
     mask.fill(0);
     {
@@ -109,17 +169,87 @@ void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb co
         p.drawImage(0, 0, mask);
     }
     tinted.setDevicePixelRatio(dpr);
-    painter.drawImage(bounds.topLeft(), tinted);
+    return tinted;
+}
+
+template <typename Draw>
+void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb color, Draw draw)
+{
+    const QImage image = blurred(bounds, sigma, color, devicePixelRatio(painter), draw);
+    if (!image.isNull())
+        painter.drawImage(bounds.topLeft(), image);
 }
 
 } // namespace
+
+// The blurred shadow of a long or tall rounded rectangle: that of a small one with the
+// same corners and sub-pixel edges, its middle row and column stretched. Away from the
+// corners a blurred edge is the same all along, so the picture is the same; the blur
+// costs the small one's size, and one picture serves every size.
+static bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const BoxShadow& s)
+{
+    const double sigma = blurSigma(s.blurRadius);
+    if (sigma <= 0 || qAlpha(s.color) == 0)
+        return false;
+    const double margin = std::ceil(sigma * 3) + 1;
+    const double side = 2 * (std::ceil(rr) + 2 * margin) + 2; // the corners and the blur, from both ends
+    const bool wide = r.width() > side + 8;
+    const bool tall = r.height() > side + 8;
+    if (!wide && !tall)
+        return false;
+    const double sw = wide ? side + (r.width() - std::floor(r.width())) : r.width();
+    const double sh = tall ? side + (r.height() - std::floor(r.height())) : r.height();
+    QPainterPath small;
+    small.addRoundedRect(QRectF(r.topLeft(), QSizeF(sw, sh)), rr, rr);
+    const QPainterPath moved = small.translated(s.offset);
+    const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    const double dpr = devicePixelRatio(painter);
+    QPainterPath local = moved.translated(-bounds.topLeft());
+    QImage picture; // shared with the cache, not copied
+    if (const QImage* cached = cachedShadow(local, sigma, s.color, dpr)) {
+        picture = *cached;
+    } else {
+        picture = blurred(bounds, sigma, s.color, dpr, [&](QPainter& p) { p.fillPath(moved, Qt::black); });
+        if (picture.isNull())
+            return true;
+        keepShadow(std::move(local), sigma, s.color, dpr, picture);
+    }
+    const QImage* image = &picture;
+    const double dx = r.width() - sw; // whole logical pixels
+    const double dy = r.height() - sh;
+    const int w = image->width(), h = image->height();
+    const int cx = w / 2, cy = h / 2;
+    // Source strips (device pixels) and their lengths on screen (logical pixels).
+    const std::array<std::pair<int, int>, 3> columns{{{0, cx}, {cx, 1}, {cx + 1, w - cx - 1}}};
+    const std::array<std::pair<int, int>, 3> rows{{{0, cy}, {cy, 1}, {cy + 1, h - cy - 1}}};
+    const std::array<double, 3> extraX{0, dx, 0}, extraY{0, dy, 0};
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    double y = bounds.top();
+    for (size_t j = 0; j < 3; ++j) {
+        const double height = rows[j].second / dpr + extraY[j];
+        double x = bounds.left();
+        for (size_t i = 0; i < 3; ++i) {
+            const double width = columns[i].second / dpr + extraX[i];
+            if (columns[i].second > 0 && rows[j].second > 0)
+                painter.drawImage(QRectF(x, y, width, height), *image,
+                                  QRectF(columns[i].first, rows[j].first, columns[i].second, rows[j].second));
+            x += width;
+        }
+        y += height;
+    }
+    painter.restore();
+    return true;
+}
 
 void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const std::vector<BoxShadow>& shadows)
 {
     for (const BoxShadow& s : shadows) {
         const QRectF r = rect.adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius, s.spreadRadius);
-        QPainterPath path;
         const double rr = radius > 0 ? std::max(0.0, radius + s.spreadRadius) : 0.0;
+        if (paintStretchedShadow(painter, r, rr, s))
+            continue;
+        QPainterPath path;
         path.addRoundedRect(r, rr, rr);
         paintBoxShadows(painter, path, {BoxShadow{s.color, s.offset, s.blurRadius, 0}});
     }
@@ -141,7 +271,17 @@ void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::ve
         }
         const double margin = std::ceil(sigma * 3) + 1;
         const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
-        paintBlurred(painter, bounds, sigma, s.color, [&](QPainter& p) { p.fillPath(moved, Qt::black); });
+        const double dpr = devicePixelRatio(painter);
+        QPainterPath local = moved.translated(-bounds.topLeft());
+        if (const QImage* image = cachedShadow(local, sigma, s.color, dpr)) {
+            painter.drawImage(bounds.topLeft(), *image);
+            continue;
+        }
+        QImage image = blurred(bounds, sigma, s.color, dpr, [&](QPainter& p) { p.fillPath(moved, Qt::black); });
+        if (image.isNull())
+            continue;
+        painter.drawImage(bounds.topLeft(), image);
+        keepShadow(std::move(local), sigma, s.color, dpr, std::move(image));
     }
 }
 
