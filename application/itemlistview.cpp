@@ -130,13 +130,23 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if ((e->buttons() & Qt::LeftButton) && !m_view->dragging()
+        if (m_view->dragging()) {
+            m_view->dragMoveTo(e->globalPosition().toPoint());
+            return true;
+        }
+        if ((e->buttons() & Qt::LeftButton)
             && (e->globalPosition().toPoint() - pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
             m_view->dragStart(m_index);
             return true;
         }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        if (m_view->dragging()) {
+            m_view->dragDrop(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+        break;
     case QEvent::FocusIn:
         m_view->ensureRowVisible(m_index);
         break;
@@ -326,7 +336,7 @@ void ItemListView::dragStart(int index)
         return;
     m_dragFrom = index;
     m_dropAt = index;
-    viewport()->grabMouse(Qt::ClosedHandCursor);
+    // The pressed part keeps the mouse until the release: its events come through the row.
 }
 
 // Where a drop at that height lands, counted before the row is taken out.
@@ -336,31 +346,23 @@ int ItemListView::dropPosition(int viewportY) const
     return std::clamp((y + m_rowHeight / 2) / m_rowHeight, 0, int(m_state->rows().size()));
 }
 
-bool ItemListView::viewportEvent(QEvent* event)
+void ItemListView::dragMoveTo(QPoint global)
 {
-    if (m_dragFrom >= 0) {
-        switch (event->type()) {
-        case QEvent::MouseMove: {
-            const int y = int(static_cast<QMouseEvent*>(event)->position().y());
-            m_dropAt = dropPosition(y);
-            m_dropLine->setGeometry(0, rowTop(m_dropAt) - verticalScrollBar()->value() - 1, viewport()->width(), 2);
-            m_dropLine->show();
-            m_dropLine->raise();
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            viewport()->releaseMouse();
-            m_dropLine->hide();
-            const int from = std::exchange(m_dragFrom, -1);
-            if (m_dropAt != from && m_dropAt != from + 1)
-                m_state->moveRow(from, m_dropAt);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return QAbstractScrollArea::viewportEvent(event);
+    m_dropAt = dropPosition(viewport()->mapFromGlobal(global).y());
+    m_dropLine->setGeometry(0, rowTop(m_dropAt) - verticalScrollBar()->value() - 1, viewport()->width(), 2);
+    m_dropLine->show();
+    m_dropLine->raise();
+}
+
+void ItemListView::dragDrop(QPoint global)
+{
+    if (m_dragFrom < 0)
+        return;
+    dragMoveTo(global);
+    m_dropLine->hide();
+    const int from = std::exchange(m_dragFrom, -1);
+    if (m_dropAt != from && m_dropAt != from + 1)
+        m_state->moveRow(from, m_dropAt);
 }
 
 // --- NotchedBar -----------------------------------------------------------------------

@@ -82,12 +82,13 @@ public:
 
     // A drag of the whole row: started by a row's press and move, dropped at a position.
     void dragStart(int index);
+    void dragMoveTo(QPoint global);
+    void dragDrop(QPoint global);
     bool dragging() const { return m_dragFrom >= 0; }
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
 
 private:
     void updateScrollRange();

@@ -198,10 +198,10 @@ QCoro::Task<void> ItemListWidget::scrollTo(QPointer<ItemListWidget> self, int in
     animation->setEasingCurve(QEasingCurve::InOutCubic);
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
-    QPointer<QPropertyAnimation> running(animation);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    animation->start();
+    // Deleted here, not by the animation itself: the wait must see the end first.
     co_await qCoro(animation, &QAbstractAnimation::finished);
-    (void)running;
+    animation->deleteLater();
 }
 
 } // namespace brimvale
