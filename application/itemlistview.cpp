@@ -367,6 +367,30 @@ void ItemListView::dragDrop(QPoint global)
 
 // --- NotchedBar -----------------------------------------------------------------------
 
+namespace {
+
+// The notch: a disc of what lies under the bar (the list's white card), over the bar.
+class Notch : public QWidget {
+public:
+    explicit Notch(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("notch"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+} // namespace
+
 NotchedBar::NotchedBar(QWidget* content, double fabSide, double endMargin, double notchMargin, QWidget* parent)
     : QWidget(parent), m_content(content), m_fabSide(fabSide), m_endMargin(endMargin), m_notchMargin(notchMargin)
 {
@@ -375,6 +399,7 @@ NotchedBar::NotchedBar(QWidget* content, double fabSide, double endMargin, doubl
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
+    m_notch = new Notch(this);
 }
 
 QPoint NotchedBar::fabTopLeft() const
@@ -382,14 +407,13 @@ QPoint NotchedBar::fabTopLeft() const
     return {int(width() - m_endMargin - m_fabSide), int(-m_fabSide / 2)};
 }
 
-// The notch shows what lies under the bar, as a cut would.
 void NotchedBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const double radius = m_fabSide / 2 + m_notchMargin;
     const QPointF centre = QPointF(fabTopLeft()) + QPointF(m_fabSide / 2, m_fabSide / 2);
-    const QRect disc(int(centre.x() - radius), int(centre.y() - radius), int(2 * radius), int(2 * radius));
-    m_content->setMask(QRegion(QRect(QPoint(0, 0), size())).subtracted(QRegion(disc, QRegion::Ellipse)));
+    m_notch->setGeometry(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius).toAlignedRect());
+    m_notch->raise();
     if (auto placed = onPlaced)
         placed();
 }

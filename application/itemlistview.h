@@ -124,6 +124,7 @@ protected:
 
 private:
     QWidget* m_content;
+    QWidget* m_notch = nullptr;
     double m_fabSide, m_endMargin, m_notchMargin;
 };
 
