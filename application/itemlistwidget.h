@@ -4,6 +4,7 @@
 // docked in a notch, a busy overlay while rows load, and a hint when there are none.
 #include "application/itemlist.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace brimvale {
@@ -27,19 +28,30 @@ public:
     ItemListWidgetState& state() { return *m_state; }
     const ItemListWidgetState& state() const { return *m_state; }
 
+    // The scrolling rows (only those on screen are made).
+    ItemListView* view() const;
+    // How long a scroll to the selected row takes: 1 second; 0 jumps.
+    void setScrollDuration(int ms);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
-    void buildBar();
-    QCoro::Task<void> scrollTo(int index);
+    void placeAdd();
+    static QCoro::Task<bool> confirm(QPointer<ItemListWidget> self, QString message, QString title);
+    static QCoro::Task<ItemEditOutcome> edit(QPointer<ItemListWidget> self, int64_t id);
+    static QCoro::Task<void> scrollTo(QPointer<ItemListWidget> self, int index);
 
     ItemListWidgetState* m_state = nullptr;
     // Parts, named for tests: list (the rows), emptyHint (with emptyAdd and emptyText),
-    // busy, buttonBar, add.
+    // busy, bottomBar (holding the button bar), add.
     ItemListView* m_list = nullptr;
     QWidget* m_emptyHint = nullptr;
     QWidget* m_busy = nullptr;
     QWidget* m_bottom = nullptr;
     QWidget* m_add = nullptr;
+    int m_scrollMs = 1000;
 };
 
 } // namespace brimvale

@@ -1,5 +1,19 @@
 #include "components/vqwidgetmenu.h"
 
+#include "components/kit.h"
+#include "components/kitglyphs.h"
+#include "components/vqcardcontainer.h"
+#include "components/vqdrawline.h"
+#include "components/vqgesturedetector.h"
+#include "components/vqicons.h"
+#include "components/vqtext.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace varnhold {
@@ -94,6 +108,218 @@ MenuPlacement vqMenuPlacement(const MenuPlacementInput& in)
         y = m.height() - height - 10;
 
     return {QRectF(x, y, width, height), scrolls};
+}
+
+TextLook VqWidgetMenu::labelLook() { return TextLook{.color = 0xC8000000, .fontSize = 16, .fontWeight = 400}; }
+
+namespace {
+
+// The list's route: a transparent area over the whole window that closes the list on a
+// primary tap outside the card, and the card at its place.
+class vqMenuContent : public QWidget {
+public:
+    explicit vqMenuContent(QWidget* card) : m_card(card)
+    {
+        setObjectName(QStringLiteral("menuContent"));
+        card->setParent(this);
+    }
+    void place(const QRectF& rect) { m_card->setGeometry(rect.toAlignedRect()); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        m_pressed = event->button() == Qt::LeftButton;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (tap)
+            if (Navigator* navigator = Navigator::of(this))
+                navigator->routeOf(this).close();
+    }
+
+private:
+    QWidget* m_card;
+    bool m_pressed = false;
+};
+
+QWidget* makeRow(const vqMenuItem& item, std::function<void()> onTap)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, int(VqWidgetMenu::rowRightPadding), 0);
+    line->setSpacing(0);
+    auto* icon = new vqIcons({vqIconObject{item.icon, VqWidgetMenu::iconColor}}, 24);
+    auto* box = new QWidget;
+    box->setFixedSize(int(VqWidgetMenu::iconBox), int(VqWidgetMenu::iconBox));
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(icon, 0, Qt::AlignCenter);
+    line->addWidget(box);
+    const TextLook look = VqWidgetMenu::labelLook();
+    line->addWidget(new VqText(item.text, {.multiLines = true,
+                                           .textColor = look.color,
+                                           .textExpanded = true,
+                                           .textFontSize = look.fontSize,
+                                           .textFontWeight = look.fontWeight}),
+                    1, Qt::AlignVCenter);
+    auto* tap = new VqGestureDetector(row, {.centerEffect = false, .circleVisible = false, .onTap = std::move(onTap)});
+    tap->setObjectName(QStringLiteral("row_") + item.key);
+    tap->setFixedHeight(int(VqWidgetMenu::rowHeight));
+    return tap;
+}
+
+} // namespace
+
+VqWidgetMenu::VqWidgetMenu(std::vector<vqMenuItem> items, vqMenuPosition position, OnSelected onSelected, Props props,
+                           QWidget* parent)
+    : QWidget(parent), m_position(position)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setProps(std::move(items), position, std::move(onSelected), std::move(props));
+}
+
+void VqWidgetMenu::setProps(std::vector<vqMenuItem> items, vqMenuPosition position, OnSelected onSelected, Props props)
+{
+    m_items = std::move(items);
+    m_position = position;
+    m_onSelected = std::move(onSelected);
+    apply(std::move(props));
+}
+
+void VqWidgetMenu::apply(Props p)
+{
+    m_onTapChild = std::move(p.onTapChild);
+    m_onDoubleTapChild = std::move(p.onDoubleTapChild);
+    m_rightClick = p.rightclickbehavior;
+
+    VqGestureDetectorProps gestures;
+    QPointer<VqWidgetMenu> self(this);
+    const auto tapChild = [self] {
+        if (self && self->m_onTapChild)
+            std::function<void()>(self->m_onTapChild)();
+    };
+    if (m_onDoubleTapChild)
+        gestures.onDoubleTap = [self] {
+            if (self && self->m_onDoubleTapChild)
+                std::function<void()>(self->m_onDoubleTapChild)();
+        };
+    if (m_rightClick) {
+        gestures.circleVisible = false;
+        gestures.circleRippleVisible = false;
+        if (m_onTapChild)
+            gestures.onTap = tapChild;
+        gestures.onRightClick = [self](const TapDownDetails& details) {
+            if (self)
+                self->open(details.globalPosition);
+        };
+    } else {
+        gestures.onTap = [self, tapChild] {
+            if (!self)
+                return;
+            self->open(std::nullopt);
+            tapChild();
+        };
+    }
+
+    QWidget* child = p.child.release();
+    if (!child && !m_tapArea) {
+        auto* more = new vqIcons({vqIconObject{glyphs::moreOptions(), moreOptionsColor}}, 24);
+        more->setObjectName(QStringLiteral("moreOptions"));
+        child = more;
+        gestures.padding = QMarginsF(10, 10, 10, 10);
+    } else if (!child && m_tapArea) {
+        gestures.padding = m_tapArea->props().padding;
+    }
+    if (!m_tapArea) {
+        m_tapArea = new VqGestureDetector(child, gestures, this);
+        m_tapArea->setObjectName(QStringLiteral("tapArea"));
+        layout()->addWidget(m_tapArea);
+    } else {
+        if (child) {
+            delete m_tapArea;
+            m_tapArea = new VqGestureDetector(child, gestures, this);
+            m_tapArea->setObjectName(QStringLiteral("tapArea"));
+            layout()->addWidget(m_tapArea);
+        } else {
+            m_tapArea->setProps(gestures);
+        }
+    }
+    applyVisible(this, p.visible);
+}
+
+QCoro::Task<int> VqWidgetMenu::showMenu(std::optional<QPointF> point)
+{
+    open(point);
+    co_return -1;
+}
+
+void VqWidgetMenu::open(std::optional<QPointF> globalPoint)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator || m_list.isOpen())
+        return;
+
+    const QFontMetricsF metrics(fontFor(labelLook()));
+    MenuPlacementInput in;
+    for (const vqMenuItem& item : m_items)
+        in.labelWidths.push_back(metrics.horizontalAdvance(item.text));
+    in.child = QRectF(QPointF(m_tapArea->mapTo(navigator, QPoint(0, 0))), QSizeF(m_tapArea->size()));
+    in.area = QSizeF(navigator->size());
+    in.position = m_position;
+    in.location = anchor;
+    if (globalPoint)
+        in.point = QPointF(navigator->mapFromGlobal(globalPoint->toPoint()));
+    const MenuPlacement placement = vqMenuPlacement(in);
+
+    // Each opening builds the list anew from the current items.
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    QPointer<VqWidgetMenu> self(this);
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (i > 0)
+            rows->addWidget(new VqDrawLine(separatorColor, 1, {.height = 1, .width = placement.rect.width()}));
+        const QString key = m_items[i].key;
+        rows->addWidget(makeRow(m_items[i], [self, key] {
+            if (self)
+                self->choose(key);
+        }));
+    }
+    rows->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(placement.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+
+    auto* card = new VqCardContainer(0xFFFFFFFF, QMarginsF(),
+                                     {.child = OwnedWidget(scroll),
+                                      .height = placement.rect.height(),
+                                      .shadowBlurRadius = 6,
+                                      .shadowColor = 0x32000000,
+                                      .shadowOffset = QPointF(0, 1)});
+    card->setObjectName(QStringLiteral("card"));
+    auto* content = new vqMenuContent(card);
+    content->place(placement.rect);
+    m_list = navigator->pushPopup(content, {.barrierDismissible = true, .placement = PopupPlacement::fill});
+}
+
+// The list closes first: the choice may open a dialog or a form over the page.
+void VqWidgetMenu::choose(const QString& key)
+{
+    m_list.close();
+    if (const OnSelected onSelected = m_onSelected)
+        onSelected(key);
 }
 
 } // namespace varnhold

@@ -115,6 +115,13 @@ void start(QCoro::Task<T>&& task)
     }(std::move(task));
 }
 
+std::vector<vqMenuItem> menuItems()
+{
+    return {{.key = QStringLiteral("calc"), .text = QStringLiteral("Calculer"), .icon = IconFonts::solid(0xF1EC)},
+            {.key = QStringLiteral("edit"), .text = QStringLiteral("Modifier"), .icon = IconFonts::solid(0xF044)},
+            {.key = QStringLiteral("delete"), .text = QStringLiteral("Supprimer"), .icon = IconFonts::solid(0xF2ED)}};
+}
+
 QWidget* editBody()
 {
     auto* body = new QWidget;
@@ -166,6 +173,23 @@ int main(int argc, char** argv)
         },
         false);
     shoot(QStringLiteral("form_about"), [](Navigator* nav) { start(ShowAboutForm(nav)); }, false);
+    shoot(QStringLiteral("menu_anchored"), [](Navigator* nav) {
+        QWidget* page = nav->topRoute().content();
+        auto* menu = new VqWidgetMenu(menuItems(), vqMenuPosition::belowleft, {}, {}, page);
+        menu->adjustSize();
+        menu->move(page->width() - menu->width() - 10, 56);
+        menu->show();
+        QApplication::processEvents();
+        start(menu->showMenu());
+    });
+    shoot(QStringLiteral("menu_right_click"), [](Navigator* nav) {
+        QWidget* page = nav->topRoute().content();
+        auto* menu = new VqWidgetMenu(menuItems(), vqMenuPosition::belowright, {}, {.rightclickbehavior = true}, page);
+        menu->setGeometry(0, 0, page->width(), page->height());
+        menu->show();
+        QApplication::processEvents();
+        start(menu->showMenu(QPointF(menu->mapToGlobal(QPoint(page->width() / 2, 120)))));
+    });
 
     if (failures)
         return 1;
