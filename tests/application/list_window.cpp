@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     auto values = std::make_shared<dataCompoundInterestValues>();
     int64_t pageId = -1;
     auto* calculator = new CompoundInterest(values, true, [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {},
-                                            false, {.id = -1, .onNew = [] {}, .onSave = [](dataCompoundInterestValues&) {}});
+                                            false, {.id = -1, .onNew = [] {}, .onSave = [](dataCompoundInterestValues) -> QCoro::Task<bool> { co_return false; }});
     ItemListWidget* list = nullptr;
     list = new ItemListWidget({.id = -1,
                                .reload = true,
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     settle(800);
     list->setProps({.id = pageId});
     calculator->setProps(values, true, [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false,
-                         {.id = int(pageId), .onNew = [] {}, .onSave = [](dataCompoundInterestValues&) {}});
+                         {.id = int(pageId), .onNew = [] {}, .onSave = [](dataCompoundInterestValues) -> QCoro::Task<bool> { co_return false; }});
     settle(1500);
     if (!shoot(&window, args[1]))
         return 1;
