@@ -46,13 +46,11 @@ mainwindows::mainwindows(Options options, QWidget* parent)
       m_values(std::make_shared<dataCompoundInterestValues>(kDefaults))
 {
     setObjectName(QStringLiteral("mainwindows"));
-    traceStartup("main page begin");
     if (!m_options.showItemEdit)
         m_options.showItemEdit = [](QWidget* context, int64_t id, std::optional<dataCompoundInterestValues> values) {
             return ShowItemEdit(context, id, values);
         };
     build();
-    traceStartup("main page made");
 }
 
 mainwindows::~mainwindows() = default;
@@ -84,7 +82,6 @@ void mainwindows::build()
             .onCount =
                 [this](int) {
                     m_listLoaded = true;
-                    traceStartup("list loaded");
                     traceUsable();
                 },
             .onLoad = [this] { m_reload = false; },
@@ -116,7 +113,11 @@ void mainwindows::build()
             m_calculator = new CompoundInterest(m_values, m_expanded, onValuesChanged, onExpansionChanged,
                                                 onEntryUnfocused, m_entryUnfocused, std::move(calcProps));
             m_calculator->setObjectName(QStringLiteral("calc"));
-            m_calculator->installEventFilter(this);
+            // The calculator paints through its parts; its inputs section is always on top.
+            m_calculatorFace = m_calculator->findChild<QWidget*>(QStringLiteral("section"));
+            if (m_calculatorFace)
+                m_calculatorFace->installEventFilter(this);
+
             m_listCard = new VqCardContainer(kCardColor, kListMargin, cardProps(m_list), this);
             m_listCard->setObjectName(QStringLiteral("listCard"));
             m_calculatorCard = new VqCardContainer(kCardColor, kCalculatorMargin, cardProps(m_calculator), this);
@@ -147,10 +148,9 @@ void mainwindows::paintEvent(QPaintEvent*)
 
 bool mainwindows::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_calculator && event->type() == QEvent::Paint && !m_calculatorDrawn) {
+    if (watched == m_calculatorFace && event->type() == QEvent::Paint && !m_calculatorDrawn) {
         m_calculatorDrawn = true;
-        traceStartup("calculator drawn");
-        m_calculator->removeEventFilter(this);
+        m_calculatorFace->removeEventFilter(this);
         traceUsable();
     }
     return QWidget::eventFilter(watched, event);

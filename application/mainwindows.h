@@ -90,6 +90,7 @@ private:
     varnhold::VqCardContainer* m_calculatorCard = nullptr;
     ItemListWidget* m_list = nullptr;
     varnhold::CompoundInterest* m_calculator = nullptr;
+    QPointer<QWidget> m_calculatorFace; // watched for the start-up trace
 };
 
 } // namespace brimvale

@@ -231,7 +231,9 @@ static bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, 
         double x = bounds.left();
         for (size_t i = 0; i < 3; ++i) {
             const double width = columns[i].second / dpr + extraX[i];
-            if (columns[i].second > 0 && rows[j].second > 0)
+            if (i == 1 && j == 1) // one colour all over: a fill, not a scaled picture
+                painter.fillRect(QRectF(x, y, width, height), QColor::fromRgba(image->pixel(cx, cy)));
+            else if (columns[i].second > 0 && rows[j].second > 0)
                 painter.drawImage(QRectF(x, y, width, height), *image,
                                   QRectF(columns[i].first, rows[j].first, columns[i].second, rows[j].second));
             x += width;
