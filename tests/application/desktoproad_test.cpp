@@ -11,6 +11,7 @@
 #include "application/preferences.h"
 #include "calculator/view/compoundinterestview.h"
 #include "components/custommodalform.h"
+#include "components/showaboutform.h"
 #include "components/dialogbuttonbar.h"
 #include "components/enumnames.h"
 #include "components/inputfield.h"
@@ -24,6 +25,7 @@
 #include "core/ui/navigator.h"
 #include "tests/storage/storage_fixture.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -319,6 +321,34 @@ TEST_F(DesktopRoad, SecondStartFindsTheStateAgain)
     EXPECT_EQ(look().count("DATABASEINFO"), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return look().count("DATABASE") == 1; }));
     EXPECT_EQ(tableNames(), qEnvironmentVariable("BRIMVALE_ROAD_TABLES"));
+}
+
+
+// "&A propos" opens the about form over the root's navigator; a second selection while it
+// shows opens no second one, and after "OK" it opens again.
+TEST(AboutMenu, OpensOneAboutFormOverTheWindow)
+{
+    Fakes fakes;
+    myApp::Options options = fakes.options(quietSteps());
+    options.showAbout = {}; // the real one
+    options.makeMainPage = [] { return new QWidget; };
+    myApp app(options);
+    app.show();
+    app.build();
+    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    const qsizetype before = app.navigator()->routes().size();
+    fakes.menu->handler(2);
+    fakes.menu->handler(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AboutFormVisible; }));
+    testsupport::spin(20);
+    EXPECT_EQ(app.navigator()->routes().size(), before + 1);
+    QWidget* ok = app.navigator()->topRoute().content()->findChild<QAbstractButton*>();
+    ASSERT_NE(ok, nullptr);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AboutFormVisible; }));
+    fakes.menu->handler(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AboutFormVisible; }));
 }
 
 } // namespace
