@@ -212,6 +212,8 @@ VqWidgetMenu::VqWidgetMenu(std::vector<vqMenuItem> items, vqMenuPosition positio
     setProps(std::move(items), position, std::move(onSelected), std::move(props));
 }
 
+VqWidgetMenu::~VqWidgetMenu() { m_list.close(); }
+
 void VqWidgetMenu::setProps(std::vector<vqMenuItem> items, vqMenuPosition position, OnSelected onSelected, Props props)
 {
     m_items = std::move(items);

@@ -109,6 +109,8 @@ public:
 
     VqWidgetMenu(std::vector<vqMenuItem> items, vqMenuPosition position, OnSelected onSelected, Props props = {},
                  QWidget* parent = nullptr);
+    // An open list goes with the menu: its rows would report to nobody.
+    ~VqWidgetMenu() override;
 
     void setProps(std::vector<vqMenuItem> items, vqMenuPosition position, OnSelected onSelected, Props props);
 

@@ -140,7 +140,13 @@ TEST_F(WidgetMenuTest, ShowMenuCompletesAtOnceWithMinusOne)
     auto task = menu->showMenu();
     ASSERT_TRUE(task.isReady());
     EXPECT_EQ(testsupport::runTask(std::move(task)), -1);
-    EXPECT_TRUE(menu->listRoute().isOpen());
+    const RouteHandle list = menu->listRoute();
+    EXPECT_TRUE(list.isOpen());
+
+    // The page rebuilds its rows while the list is open: the list goes with its menu.
+    delete menu;
+    EXPECT_FALSE(list.isOpen());
+    EXPECT_TRUE(nav->topRoute() == nav->topPageRoute());
 }
 
 // As a row of the saved list uses it: hidden for a row not stored yet.
