@@ -10,6 +10,7 @@
 #include "components/vqsnackbar.h"
 #include "components/vqtext.h"
 #include "core/async.h"
+#include "core/device.h"
 #include "core/translations.h"
 
 #include <QGridLayout>
@@ -82,7 +83,9 @@ ItemListWidget::ItemListWidget(ItemListParams params, QWidget* parent)
     // Over the rows while they load; clicks go through on the desktop.
     m_busy = busyIndicator(false, this);
     m_busy->setObjectName(QStringLiteral("busy"));
-    grid->addWidget(m_busy, 0, 0);
+    // On the desktop nothing but the spinner shows, so the overlay is only its size: its
+    // showing and hiding then repaint that much, not the rows and the bar's shadow.
+    grid->addWidget(m_busy, 0, 0, Device::isDesktop() ? Qt::AlignCenter : Qt::Alignment());
 
     auto* bottom = new NotchedBar(
         new VqButtonBar(barItems(), [this](const QString& key) { m_state->_actions(key, m_state->current()); }),

@@ -23,6 +23,7 @@
 namespace varnhold {
 
 class VqGestureDetector;
+class WidgetSlot;
 
 // Where the list opens from its anchor. Values 3 and 5 are not used by the system; they
 // are named for the grid they complete (above and to the left, above and to the right),
@@ -108,11 +109,13 @@ public:
 
     VqWidgetMenu(std::vector<vqMenuItem> items, vqMenuPosition position, OnSelected onSelected, Props props = {},
                  QWidget* parent = nullptr);
+    // An open list goes with the menu: its rows would report to nobody.
+    ~VqWidgetMenu() override;
 
     void setProps(std::vector<vqMenuItem> items, vqMenuPosition position, OnSelected onSelected, Props props);
 
     // Opens the list (at a global point, else anchored to the child) and completes with -1
-    // at once, without waiting for a choice.
+    // at once, without waiting for a choice. A hidden menu opens nothing.
     QCoro::Task<int> showMenu(std::optional<QPointF> point = {});
     // The list's route while it is open.
     const RouteHandle& listRoute() const { return m_list; }
@@ -129,10 +132,14 @@ private:
     std::function<void()> m_onTapChild;
     std::function<void()> m_onDoubleTapChild;
     bool m_rightClick = false;
+    bool m_visible = true;
+    bool m_defaultChild = false;
     RouteHandle m_list;
-    // Parts, named for tests: tapArea (the detector around the child), moreOptions (the
-    // default child); in the list's route: menuContent, card, row_<key>.
+    // Parts, named for tests: tapArea (the detector around the child), child (the slot
+    // holding it), moreOptions (the default child); in the list's route: menuContent,
+    // card, row_<key>.
     VqGestureDetector* m_tapArea = nullptr;
+    WidgetSlot* m_child = nullptr;
 };
 
 } // namespace varnhold

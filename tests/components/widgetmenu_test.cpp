@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -81,9 +82,13 @@ TEST_F(WidgetMenuTest, TapOpensAnchoredThenRowClosesAndReports)
     clickOn(part(menu, "tapArea"));
     ASSERT_TRUE(menu->listRoute().isOpen());
     EXPECT_EQ(calls, std::vector<std::string>{"tap after open"});
-    EXPECT_EQ(QRectF(cardRect(menu)), expected(menu, vqMenuPosition::belowleft));
+    EXPECT_EQ(cardRect(menu), expected(menu, vqMenuPosition::belowleft).toAlignedRect());
     EXPECT_EQ(card(menu)->height(), 101) << "two rows and a line";
     EXPECT_EQ(card(menu)->findChildren<VqDrawLine*>().size(), 1u) << "lines between rows only";
+    EXPECT_TRUE(inTop(focused())) << "the list holds the focus";
+    EXPECT_FALSE(qobject_cast<VqGestureDetector*>(focused())) << "no row marked after a click";
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), part(card(menu), "row_edit"));
 
     clickOn(part(card(menu), "row_delete"));
     EXPECT_FALSE(menu->listRoute().isOpen());
@@ -117,7 +122,8 @@ TEST_F(WidgetMenuTest, RightClickModeOpensAtThePointer)
     QWidget* tapArea = part(menu, "tapArea");
     QTest::mouseClick(tapArea, Qt::LeftButton, {}, {40, 30});
     testsupport::spin(kittest::ShortGestureIntervals::doubleClickMs + 100);
-    QTest::mouseDClick(tapArea, Qt::LeftButton, {}, {40, 30});
+    QTest::mouseClick(tapArea, Qt::LeftButton, {}, {40, 30});
+    QTest::mouseClick(tapArea, Qt::LeftButton, {}, {41, 30});
     testsupport::spin(kittest::ShortGestureIntervals::doubleClickMs + 100);
     EXPECT_EQ(calls, (std::vector<std::string>{"tap", "double"}));
     EXPECT_FALSE(menu->listRoute().isOpen());
@@ -134,15 +140,43 @@ TEST_F(WidgetMenuTest, ShowMenuCompletesAtOnceWithMinusOne)
     auto task = menu->showMenu();
     ASSERT_TRUE(task.isReady());
     EXPECT_EQ(testsupport::runTask(std::move(task)), -1);
-    EXPECT_TRUE(menu->listRoute().isOpen());
+    const RouteHandle list = menu->listRoute();
+    EXPECT_TRUE(list.isOpen());
+
+    // The page rebuilds its rows while the list is open: the list goes with its menu.
+    delete menu;
+    EXPECT_FALSE(list.isOpen());
+    EXPECT_TRUE(nav->topRoute() == nav->topPageRoute());
 }
 
+// As a row of the saved list uses it: hidden for a row not stored yet.
 TEST_F(WidgetMenuTest, HiddenMenuTakesNoRoomAndReactsToNothing)
 {
-    auto* menu = place(new VqWidgetMenu(items(), vqMenuPosition::belowright, {}, {.visible = false}), {10, 10});
+    auto* row = new QWidget(page);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    auto* menu = new VqWidgetMenu(items(), vqMenuPosition::belowright, {}, {.visible = false});
+    auto* label = new QLabel("Titre");
+    line->addWidget(menu);
+    line->addWidget(label);
+    row->setGeometry(0, 0, 300, 50);
+    row->show();
+    QCoreApplication::processEvents();
+
     EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(label->x(), 0) << "no room kept for it";
     clickAt({20, 20});
+    key(Qt::Key_Tab);
+    EXPECT_NE(focused(), part(menu, "tapArea"));
+    auto task = menu->showMenu();
+    EXPECT_EQ(testsupport::runTask(std::move(task)), -1);
     EXPECT_FALSE(menu->listRoute().isValid());
+
+    menu->setProps(items(), vqMenuPosition::belowright, {}, {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_GT(label->x(), 0);
 }
 
 // From the keyboard: Tab reaches the button, Return opens the list on its first row,
@@ -154,6 +188,9 @@ TEST_F(WidgetMenuTest, KeyboardOpensChoosesAndCloses)
                        {700, 40});
     key(Qt::Key_Tab);
     ASSERT_EQ(focused(), part(menu, "tapArea"));
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(part(menu, "tapArea"));
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), "Menu") << "the glyph alone has no name";
     key(Qt::Key_Return);
     ASSERT_TRUE(menu->listRoute().isOpen());
     QWidget* first = part(card(menu), "row_edit");
@@ -165,13 +202,59 @@ TEST_F(WidgetMenuTest, KeyboardOpensChoosesAndCloses)
     EXPECT_EQ(focused(), part(card(menu), "row_delete"));
     key(Qt::Key_Tab);
     EXPECT_EQ(focused(), first) << "Tab goes round the list";
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), part(card(menu), "row_delete"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(focused(), first);
     key(Qt::Key_Escape);
     EXPECT_FALSE(menu->listRoute().isOpen());
+    EXPECT_EQ(focused(), part(menu, "tapArea")) << "back where the list was opened from";
 
-    part(menu, "tapArea")->setFocus();
-    key(Qt::Key_Return);
-    key(Qt::Key_Tab);
+    key(Qt::Key_Space);
+    key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_FALSE(menu->listRoute().isOpen());
     EXPECT_EQ(calls, std::vector<std::string>{"delete"});
+}
+
+// A press on the card that misses the rows (the line between them) is not an outside tap.
+TEST_F(WidgetMenuTest, LineBetweenRowsKeepsTheListOpen)
+{
+    auto* menu = place(new VqWidgetMenu(items(), vqMenuPosition::belowright,
+                                        [&](const QString& key) { calls.push_back(key.toStdString()); }),
+                       {10, 10});
+    clickOn(part(menu, "tapArea"));
+    ASSERT_TRUE(menu->listRoute().isOpen());
+    auto* line = card(menu)->findChild<VqDrawLine*>();
+    ASSERT_TRUE(line);
+    clickOn(line);
+    EXPECT_TRUE(menu->listRoute().isOpen());
+    EXPECT_TRUE(calls.empty());
+}
+
+// The owner rebuilds the menu from its own callback; a rebuild without a child keeps the
+// one shown, and a new child takes the place of the more-options glyph.
+TEST_F(WidgetMenuTest, RebuildsKeepOrReplaceTheChild)
+{
+    VqWidgetMenu* menu = nullptr;
+    QPointer<QLabel> label = new QLabel("Épargne");
+    menu = place(new VqWidgetMenu(items(), vqMenuPosition::belowright, {},
+                                  {.onTapChild = [&] {
+                                      menu->setProps(items(), vqMenuPosition::belowright, {},
+                                                     {.child = OwnedWidget(label.data())});
+                                  }}),
+                 {10, 10});
+    QPointer<QWidget> more = part(menu, "moreOptions");
+    clickOn(part(menu, "tapArea"));
+    menu->listRoute().close();
+    kittest::flushDeletes();
+    EXPECT_FALSE(more) << "the glyph gave way to the new child";
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(menu->isAncestorOf(label));
+
+    menu->setProps(items(), vqMenuPosition::belowleft, {}, {});
+    kittest::flushDeletes();
+    ASSERT_TRUE(label) << "a rebuild without a child keeps it";
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_FALSE(part(menu, "moreOptions"));
 }
