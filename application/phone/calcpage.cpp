@@ -6,6 +6,7 @@
 #include "application/phone/listpage.h"
 #include "calculator/view/compoundinterestview.h"
 #include "components/dialogs.h"
+#include "components/inputfield.h"
 #include "components/kittoolbutton.h"
 #include "components/ownedwidget.h"
 #include "components/theme.h"
@@ -277,10 +278,22 @@ void calcpage::startSave()
 
 bool calcpage::eventFilter(QObject* watched, QEvent* event)
 {
+    // The floating button stays above the snack bar, as a scaffold lifts it.
+    if (watched->parent() == this && qobject_cast<SnackBarHost*>(watched)) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Show || t == QEvent::Hide || t == QEvent::Move || t == QEvent::Resize)
+            placeFab();
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget == this || isAncestorOf(widget))
+        if (widget == this || isAncestorOf(widget)) {
+            // A press on an input is the user going into it: taking the focus away there
+            // would leave no way to type.
+            for (QWidget* w = widget; w && w != this; w = w->parentWidget())
+                if (qobject_cast<VqInputField*>(w))
+                    return QWidget::eventFilter(watched, event);
             requestUnfocus();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -294,7 +307,10 @@ void calcpage::resizeEvent(QResizeEvent* event)
 void calcpage::placeFab()
 {
     const QSize s = m_fab->sizeHint();
-    m_fab->setGeometry(width() - fabMargin - s.width(), height() - fabMargin - s.height(), s.width(), s.height());
+    int bottom = height();
+    if (auto* host = findChild<SnackBarHost*>(QString(), Qt::FindDirectChildrenOnly); host && host->isVisible())
+        bottom = host->y();
+    m_fab->setGeometry(width() - fabMargin - s.width(), bottom - fabMargin - s.height(), s.width(), s.height());
     m_fab->raise();
 }
 
