@@ -4,6 +4,7 @@
 #include "application/pagestate.h"
 #include "application/phone/editpage.h"
 #include "application/phone/listpage.h"
+#include "application/phone/sidemenu.h"
 #include "calculator/view/compoundinterestview.h"
 #include "components/dialogs.h"
 #include "components/inputfield.h"
@@ -27,12 +28,6 @@ using namespace varnhold;
 
 namespace {
 
-calcpage::DrawerOpener& drawerOpener()
-{
-    static calcpage::DrawerOpener opener;
-    return opener;
-}
-
 KitToolButton* actionButton(char32_t code, const QString& tooltip, const char* name)
 {
     auto* button = new KitToolButton;
@@ -48,9 +43,6 @@ void showSnackBar(QWidget* page, VqSnackBarStyles style, const QString& text)
 
 } // namespace
 
-void calcpage::setDrawerOpener(DrawerOpener opener) { drawerOpener() = std::move(opener); }
-bool calcpage::hasDrawer() { return bool(drawerOpener()); }
-
 calcpage::calcpage(std::optional<int64_t> openId, QWidget* parent)
     : QWidget(parent)
     , m_openId(openId)
@@ -60,15 +52,14 @@ calcpage::calcpage(std::optional<int64_t> openId, QWidget* parent)
     setObjectName(QStringLiteral("calcpage"));
     setAutoFillBackground(true);
     auto& tr = lingua();
+    // The side menu opens the pages of this layout.
+    mainDrawer::setPages({.calcPage = [] { return new calcpage(); },
+                          .calcPageShowing = [](qint64 id) { return new calcpage(int64_t(id)); },
+                          .listPage = [] { return new listpage(); }});
     std::vector<OwnedWidget> actions;
-    if (hasDrawer()) {
-        auto* menu = actionButton(0xF0C9, tr.commontext(QStringLiteral("mainmenu.title"), QStringLiteral("Menu")), "menu");
-        connect(menu, &QToolButton::clicked, this, [this] {
-            if (auto open = drawerOpener())
-                open(this);
-        });
-        actions.push_back(OwnedWidget(menu));
-    }
+    auto* menu = actionButton(0xF0C9, QStringLiteral("Menu"), "menu");
+    connect(menu, &QToolButton::clicked, this, [this] { mainDrawer::open(this); });
+    actions.push_back(OwnedWidget(menu));
     m_resetButton = actionButton(resetIconCode, tr.text(QStringLiteral("pages.calc.menus.reset")), "reset");
     m_listButton = actionButton(listIconCode, tr.text(QStringLiteral("pages.calc.menus.list")), "list");
     connect(m_resetButton, &QToolButton::clicked, this, [this] { startDetached(_reset(), QStringLiteral("calcpage reset")); });

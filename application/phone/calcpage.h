@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -36,11 +35,6 @@ public:
     // menu's list); none shows what the stored state names.
     explicit calcpage(std::optional<int64_t> openId = std::nullopt, QWidget* parent = nullptr);
     ~calcpage() override;
-
-    // The side menu the page opens from its app bar; set once by the application.
-    using DrawerOpener = std::function<void(QWidget* page)>;
-    static void setDrawerOpener(DrawerOpener opener);
-    static bool hasDrawer();
 
     int64_t id() const { return m_id; }
     const QString& title() const { return m_title; }
@@ -91,7 +85,7 @@ private:
     std::unique_ptr<calcpagePersistentData> m_record;
     std::shared_ptr<varnhold::dataCompoundInterestValues> m_values;
 
-    // Parts, named for tests: appbar, reset, list, menu (when a side menu is set), view, fab.
+    // Parts, named for tests: appbar, menu, reset, list, view, fab.
     varnhold::VqAppBar* m_appBar = nullptr;
     QPointer<varnhold::KitToolButton> m_resetButton;
     QPointer<varnhold::KitToolButton> m_listButton;
