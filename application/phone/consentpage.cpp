@@ -47,7 +47,8 @@ privacyconsentpage::privacyconsentpage(PageFactory nextPage, QWidget* parent)
     box->addStretch(1);
 
     m_title = new velqText(tr.commontext(QStringLiteral("privacyconsentpage.title")).toUpper(),
-                           {.horizontalAlignment = MainAxisAlignment::center, .textColor = grey, .textFontSize = 18},
+                           {.horizontalAlignment = MainAxisAlignment::center, .textAlign = TextAlign::center, .textColor = grey,
+                            .textFontSize = 18},
                            column);
     m_title->setObjectName(QStringLiteral("title"));
     box->addWidget(m_title);

@@ -190,30 +190,33 @@ zelkPage::zelkPage(QWidget* parent) : QWidget(parent)
     startDetached(loadData(), QStringLiteral("the diagnostics page"));
 }
 
-QCoro::Task<zelkPageData> zelkPage::readData()
-{
-    zelkPageData data;
-    data.idKey = co_await appDatabaseDB::getIdKey();
-    data.addDate = co_await appDatabaseDB::getAddDate();
-    data.modDate = co_await appDatabaseDB::getModDate();
-    for (const int index : zelk::loadOrder)
-        data.counts[std::size_t(index)] = co_await sqlite::getRowsCountAsync(zelk::tableNames[std::size_t(index)]);
-    co_return data;
-}
-
-// A failing step stops the rest: nothing is shown of it, not even a message.
+// One step after the other into the page's values; a failing step stops the rest, and
+// nothing is shown of it, not even a message: only a complete load rebuilds the page.
 QCoro::Task<> zelkPage::loadData()
 {
     QPointer<zelkPage> self(this);
-    std::optional<zelkPageData> data;
     try {
-        data = co_await readData();
+        const QString idKey = co_await appDatabaseDB::getIdKey();
+        if (!self)
+            co_return;
+        self->m_data.idKey = idKey;
+        const LocalDateTime addDate = co_await appDatabaseDB::getAddDate();
+        if (!self)
+            co_return;
+        self->m_data.addDate = addDate;
+        const LocalDateTime modDate = co_await appDatabaseDB::getModDate();
+        if (!self)
+            co_return;
+        self->m_data.modDate = modDate;
+        for (const int index : zelk::loadOrder) {
+            const int64_t count = co_await sqlite::getRowsCountAsync(zelk::tableNames[std::size_t(index)]);
+            if (!self)
+                co_return;
+            self->m_data.counts[std::size_t(index)] = count;
+        }
     } catch (const std::exception&) {
         co_return;
     }
-    if (!self)
-        co_return;
-    self->m_data = *data;
     self->m_loaded = true;
     self->build();
 }

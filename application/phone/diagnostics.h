@@ -69,8 +69,6 @@ public:
     static void crashTest();
 
 private:
-    // Fills a copy and hands it back only when every step went through.
-    static QCoro::Task<zelkPageData> readData();
     QCoro::Task<> loadData();
     void build();
 

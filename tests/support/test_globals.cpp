@@ -51,6 +51,10 @@
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SERVICES
 #include "platform/services/phone/phoneservices.h"
 #endif
+#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SHELL
+#include "application/phone/legal.h"
+#include "application/phone/sidemenu.h"
+#endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
 #include "platform/plugins/window_control/desktop_window_shell.h"
 #endif
@@ -145,6 +149,10 @@ void captureGlobals(int argc, const char* const* argv)
             if (brimvale::win32::CurrentConsole().kind != brimvale::win32::ConsoleKind::None)
                 FreeConsole();
         });
+#endif
+#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SHELL
+    keep(brimvale::legal::privacyConsent);
+    keep(brimvale::mainDrawer::pages, brimvale::mainDrawer::setPages);
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SERVICES
     // From the first test on: no launcher, no real preferences file, no real environment.
