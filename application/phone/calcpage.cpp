@@ -43,6 +43,11 @@ void showSnackBar(QWidget* page, VqSnackBarStyles style, const QString& text)
 
 } // namespace
 
+std::function<void()> calcpage::openDrawer()
+{
+    return [this] { mainDrawer::open(this); };
+}
+
 calcpage::calcpage(std::optional<int64_t> openId, QWidget* parent)
     : QWidget(parent)
     , m_openId(openId)
@@ -57,16 +62,13 @@ calcpage::calcpage(std::optional<int64_t> openId, QWidget* parent)
                           .calcPageShowing = [](qint64 id) { return new calcpage(int64_t(id)); },
                           .listPage = [] { return new listpage(); }});
     std::vector<OwnedWidget> actions;
-    auto* menu = actionButton(0xF0C9, QStringLiteral("Menu"), "menu");
-    connect(menu, &QToolButton::clicked, this, [this] { mainDrawer::open(this); });
-    actions.push_back(OwnedWidget(menu));
     m_resetButton = actionButton(resetIconCode, tr.text(QStringLiteral("pages.calc.menus.reset")), "reset");
     m_listButton = actionButton(listIconCode, tr.text(QStringLiteral("pages.calc.menus.list")), "list");
     connect(m_resetButton, &QToolButton::clicked, this, [this] { startDetached(_reset(), QStringLiteral("calcpage reset")); });
     connect(m_listButton, &QToolButton::clicked, this, [this] { startDetached(_list(), QStringLiteral("calcpage list")); });
     actions.push_back(OwnedWidget(m_resetButton.data()));
     actions.push_back(OwnedWidget(m_listButton.data()));
-    m_appBar = new VqAppBar(_getTitle(), {.actions = std::move(actions), .elevation = 0});
+    m_appBar = new VqAppBar(_getTitle(), {.actions = std::move(actions), .elevation = 0, .onOpenDrawer = openDrawer()});
     m_appBar->setObjectName(QStringLiteral("appbar"));
 
     m_view = new CompoundInterest(
@@ -113,7 +115,7 @@ void calcpage::build()
         m_firstBuild = false;
         startDetached(restore(m_openId), QStringLiteral("calcpage restore"));
     }
-    m_appBar->setProps(_getTitle(), {.elevation = 0});
+    m_appBar->setProps(_getTitle(), {.elevation = 0, .onOpenDrawer = openDrawer()});
     m_view->setProps(
         m_values, m_expanded, [this](dataCompoundInterestValues&) { startSave(); },
         [this](bool flag) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -66,6 +67,7 @@ protected:
 private:
     class PendingRead;
     void build();
+    std::function<void()> openDrawer();
     QCoro::Task<> restore(std::optional<int64_t> openId);
     QCoro::Task<> applyLoad(int64_t id, bool savePersistentData);
     QCoro::Task<> applyStoredTitle(int64_t id);
@@ -85,7 +87,8 @@ private:
     std::unique_ptr<calcpagePersistentData> m_record;
     std::shared_ptr<varnhold::dataCompoundInterestValues> m_values;
 
-    // Parts, named for tests: appbar, menu, reset, list, view, fab.
+    // Parts, named for tests: appbar (its leading menu icon opens the side menu), reset,
+    // list, view, fab.
     varnhold::VqAppBar* m_appBar = nullptr;
     QPointer<varnhold::KitToolButton> m_resetButton;
     QPointer<varnhold::KitToolButton> m_listButton;
