@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <iostream>
 
 namespace brimvale {
 
@@ -80,8 +81,7 @@ void startPhoneServices()
 {
     // The guard around the whole application: what nothing else handled is printed and recorded.
     varnhold::setUncaughtErrorSink([](const QString& what, const QString& error) {
-        std::printf("runZonedGuarded: Caught error in my root zone.\n");
-        std::fflush(stdout);
+        std::cout << "runZonedGuarded: Caught error in my root zone." << std::endl;
         varnhold::PhoneServices::crashReporter().recordUncaught(what, error);
     });
     varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));

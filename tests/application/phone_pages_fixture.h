@@ -6,6 +6,7 @@
 #include "components/dialogbuttonbar.h"
 #include "components/dialogs.h"
 #include "components/kit.h"
+#include "components/velqpopupmenubutton.h"
 #include "components/vqsnackbar.h"
 #include "core/assetloader.h"
 #include "core/device.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -47,8 +49,9 @@ protected:
     {
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Saves started by the pages finish before the database closes.
-        testsupport::spin(50);
+        // Loads and saves the pages started go on without them: they finish before the
+        // database closes, not in the next test.
+        testsupport::spin(300);
         AppTest::TearDown();
     }
 
@@ -107,6 +110,25 @@ protected:
             clickOn(panel->findChild<DialogCellButton*>(name));
         }
         waitFor([&] { return nav->topRoute().kind() == RouteKind::page; });
+    }
+
+    // Opens the button's menu and picks the entry with that key.
+    void choose(velqPopupMenuButton* button, const QString& key)
+    {
+        ASSERT_TRUE(button);
+        // Rows made by a reload are laid out by the event loop.
+        ASSERT_TRUE(waitFor([button] { return !button->visibleRegion().isEmpty(); }));
+        clickOn(button);
+        auto* menu = button->findChild<QMenu*>();
+        ASSERT_TRUE(menu);
+        QAction* picked = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toString() == key)
+                picked = a;
+        ASSERT_TRUE(picked) << key.toStdString();
+        menu->close();
+        picked->trigger();
+        QCoreApplication::processEvents();
     }
 
     VqSnackBar* snackBar(QWidget* page) const { return SnackBarHost::of(page)->current(); }

@@ -39,6 +39,8 @@ protected:
         result = std::make_shared<std::optional<QVariant>>();
         startDetached(awaitResult(Pages::pushAsync(nav, list), result));
         waitFor([list] { return list->loadsDone() >= 1; });
+        // The cards are laid out by the event loop.
+        waitFor([list] { return list->cards().empty() || !list->cards().front()->visibleRegion().isEmpty(); });
         return list;
     }
     static QCoro::Task<> awaitResult(QCoro::Task<QVariant> task, std::shared_ptr<std::optional<QVariant>> out)
@@ -61,24 +63,6 @@ protected:
         return t;
     }
 
-    // Opens the button's menu and picks the entry with that key.
-    void choose(velqPopupMenuButton* button, const QString& key)
-    {
-        ASSERT_TRUE(button);
-        // Rows made by a reload are laid out by the event loop.
-        ASSERT_TRUE(waitFor([button] { return !button->visibleRegion().isEmpty(); }));
-        clickOn(button);
-        auto* menu = button->findChild<QMenu*>();
-        ASSERT_TRUE(menu);
-        QAction* picked = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->data().toString() == key)
-                picked = a;
-        ASSERT_TRUE(picked) << key.toStdString();
-        menu->close();
-        picked->trigger();
-        QCoreApplication::processEvents();
-    }
     static std::optional<bool> checkedEntry(const listpage* list, const QString& key)
     {
         for (const velqPopupMenuItem& item : list->_getMainMenuitems())
