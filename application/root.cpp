@@ -250,6 +250,8 @@ QCoro::Task<> myApp::initApp()
     std::shared_ptr<WindowShell> shell = m_options.windowShell;
     if (desktop)
         shell->whenReady([shell] { setUpDesktopWindow(*shell); });
+    else // the phone layout on this machine: no desktop set-up, a phone-sized window
+        shell->whenReady([shell] { shell->setSize(phoneWindowSize); });
 
     // The root outlives the chain (it is the engine's content until the process ends), but
     // a test may delete it mid-way: every step checks it is still there.

@@ -6,6 +6,7 @@
 #include "calculator/ads/adsdata.h"
 #include "calculator/ads/banneradwidget.h"
 #include "components/busyindicator.h"
+#include "components/vqgesturedetector.h"
 #include "components/vqappbar.h"
 #include "components/vqinputtext.h"
 #include "core/globalstate.h"
@@ -172,6 +173,14 @@ TEST_F(ListPageTest, ATapOrTheCalcEntryClosesThePageWithTheRowsId)
 
     list = openList();
     choose(list->cards().front()->menuButton(), QStringLiteral("calc"));
+    EXPECT_EQ(closedWith(), std::optional<qint64>(b));
+
+    // From the keyboard: the card's tap area takes Space.
+    list = openList();
+    auto* area = list->cards().front()->findChild<VqGestureDetector*>(QStringLiteral("tapArea"));
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(area, Qt::Key_Space);
     EXPECT_EQ(closedWith(), std::optional<qint64>(b));
 }
 

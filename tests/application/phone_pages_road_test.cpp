@@ -90,8 +90,8 @@ TEST_F(PhoneRoadTest, FirstStartShowsTheConsentThenOnlyTheCalculatorEvenAfterARe
 {
     myApp* app = start();
     EXPECT_EQ(app->size(), QSize(360, 640));
-    EXPECT_TRUE(appFakes.shell->calls.isEmpty()) << "no desktop window set-up";
-    EXPECT_TRUE(appFakes.shell->pending.empty());
+    appFakes.shell->runPending();
+    EXPECT_EQ(appFakes.shell->calls, QStringList{"size 360x640"}) << "no desktop window set-up";
     auto* consent = waitTop<privacyconsentpage>();
     ASSERT_TRUE(consent);
     EXPECT_EQ(nav->routes().size(), 1);
