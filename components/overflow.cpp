@@ -48,22 +48,34 @@ QWidget* hostOf(const QWidget* widget)
     return nullptr;
 }
 
+// The widget and every widget below it, parents before children. Not findChildren: while
+// Qt deletes a shown subtree, the parent measures its effect from a child's destruction and
+// the list being emptied holds null entries.
+void collect(QWidget* widget, std::vector<QWidget*>& out)
+{
+    out.push_back(widget);
+    for (QObject* child : widget->children())
+        if (child && child->isWidgetType())
+            collect(static_cast<QWidget*>(child), out);
+}
+
 // The component and its parts shown with it, parents before children.
 std::vector<QWidget*> partsOf(QWidget* component)
 {
+    std::vector<QWidget*> all;
+    collect(component, all);
     std::vector<QWidget*> parts{component};
-    for (QWidget* w : component->findChildren<QWidget*>())
-        if (!w->isWindow() && w->isVisibleTo(component))
-            parts.push_back(w);
+    for (auto it = all.begin() + 1; it != all.end(); ++it)
+        if (!(*it)->isWindow() && (*it)->isVisibleTo(component))
+            parts.push_back(*it);
     return parts;
 }
 
 // Enables the outermost effects of the subtree and disables the ones inside them.
 void settle(QWidget* root)
 {
-    std::vector<QWidget*> widgets{root};
-    for (QWidget* w : root->findChildren<QWidget*>())
-        widgets.push_back(w);
+    std::vector<QWidget*> widgets;
+    collect(root, widgets);
     for (QWidget* w : widgets)
         if (OverflowEffect* e = ownEffect(w)) {
             const bool on = !underAnEffect(w);

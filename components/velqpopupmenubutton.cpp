@@ -1,5 +1,6 @@
 #include "components/velqpopupmenubutton.h"
 
+#include "components/accessibility.h"
 #include "components/vqicons.h"
 
 #include <QMenu>
@@ -67,6 +68,9 @@ void velqPopupMenuButton::setProps(Props props)
     m_props = std::move(props);
     // No padding: the icon in the middle of the platform's least tap size.
     setLook(m_props.icon, m_props.color, iconSide, (buttonSide - iconSide) / 2, m_props.tooltip);
+    // The glyph has no text: without a tooltip a screen reader still gets a name.
+    if (m_props.tooltip.isEmpty())
+        setAccessible(this, {.name = QStringLiteral("Menu")});
 }
 
 void velqPopupMenuButton::buildEntries()

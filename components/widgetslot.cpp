@@ -16,6 +16,11 @@ WidgetSlot::WidgetSlot(QWidget* parent)
 void WidgetSlot::setWidget(OwnedWidget owned)
 {
     QWidget* widget = owned.release();
+    if (widget && widget == m_widget) {
+        // Handed in again: it stays.
+        setVisible(true);
+        return;
+    }
     if (m_widget) {
         // Later, not now: the old component may be the one whose event led here.
         m_widget->hide();

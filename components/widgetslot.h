@@ -1,6 +1,7 @@
 #pragma once
 // A place in a layout for a component handed in by a caller (an icon, a prefix, a
-// child). The slot owns the component; handing in another one, or none, deletes the old one.
+// child). The slot owns the component; handing in another one, or none, deletes the old one;
+// handing in the one it holds keeps it.
 #include "components/ownedwidget.h"
 
 #include <QPointer>

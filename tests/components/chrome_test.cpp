@@ -310,6 +310,10 @@ TEST(velqPopupMenuButton, KeyboardOpensTheMenu)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::Button);
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Trier"));
+
+    // Without a tooltip the glyph still has a name to be read out.
+    button->setProps({.items = sortItems(std::nullopt, true)});
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Menu"));
 }
 
 TEST(velqPopupMenuButton, PressOpensTheMenuWithoutWaitingForIt)

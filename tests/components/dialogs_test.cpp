@@ -302,6 +302,10 @@ TEST_F(DialogsTest, AboutDialogShowsTheNameAndClosesOnATap)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(part<VqText>(dialog, "aboutName")->text(), "Intérêts composés");
     EXPECT_FALSE(dialog->findChild<DialogButtonBar*>());
+    auto* picture = part<QLabel>(dialog, "picture");
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->pixmap().isNull()) << "the picture is in the bundle";
+    EXPECT_EQ(picture->height(), 100);
     auto* tapArea = part<VqGestureDetector>(dialog, "aboutTapArea");
 
     // A double tap does nothing; a single tap closes once the double-tap time is over.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -115,6 +116,42 @@ void start(QCoro::Task<T>&& task)
     }(std::move(task));
 }
 
+std::vector<vqMenuItem> menuItems()
+{
+    return {{.key = QStringLiteral("calc"), .text = QStringLiteral("Calculer"), .icon = IconFonts::solid(0xF1EC)},
+            {.key = QStringLiteral("edit"), .text = QStringLiteral("Modifier"), .icon = IconFonts::solid(0xF044)},
+            {.key = QStringLiteral("delete"), .text = QStringLiteral("Supprimer"), .icon = IconFonts::solid(0xF2ED)}};
+}
+
+// A stored calculation's row on the page: the row itself in right-click mode, or its
+// more-options button at the top right.
+VqWidgetMenu* menuRow(Navigator* nav, bool rightClick)
+{
+    QWidget* page = nav->topRoute().content();
+    auto* row = new QWidget(page);
+    row->setAutoFillBackground(true);
+    QPalette pal = row->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    row->setPalette(pal);
+    row->setGeometry(20, 70, page->width() - 40, 60);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    VqWidgetMenu* menu = nullptr;
+    if (rightClick) {
+        auto* title = new QLabel(QStringLiteral("   Épargne retraite — 20 ans à 3.50 %"));
+        menu = new VqWidgetMenu(menuItems(), vqMenuPosition::belowright, {},
+                                {.child = OwnedWidget(title), .onTapChild = [] {}, .rightclickbehavior = true});
+        line->addWidget(menu);
+    } else {
+        line->addWidget(new QLabel(QStringLiteral("   Épargne retraite")), 1);
+        menu = new VqWidgetMenu(menuItems(), vqMenuPosition::belowleft, {});
+        line->addWidget(menu, 0, Qt::AlignTop);
+    }
+    row->show();
+    QApplication::processEvents();
+    return menu;
+}
+
 QWidget* editBody()
 {
     auto* body = new QWidget;
@@ -166,6 +203,29 @@ int main(int argc, char** argv)
         },
         false);
     shoot(QStringLiteral("form_about"), [](Navigator* nav) { start(ShowAboutForm(nav)); }, false);
+    // The saved list's two uses: the more-options button at a row's top right (below left of
+    // it), and the whole row in right-click mode (below right of the pointer, and pushed in
+    // from the window's corner).
+    shoot(QStringLiteral("menu_anchored"), [](Navigator* nav) {
+        VqWidgetMenu* menu = menuRow(nav, false);
+        start(menu->showMenu());
+    });
+    shoot(
+        QStringLiteral("menu_keyboard"),
+        [](Navigator* nav) {
+            VqWidgetMenu* menu = menuRow(nav, false);
+            menu->findChild<QWidget*>(QStringLiteral("tapArea"))->setFocus(Qt::TabFocusReason);
+            start(menu->showMenu());
+        },
+        false);
+    shoot(QStringLiteral("menu_right_click"), [](Navigator* nav) {
+        VqWidgetMenu* menu = menuRow(nav, true);
+        start(menu->showMenu(QPointF(menu->mapToGlobal(QPoint(menu->width() / 3, 30)))));
+    });
+    shoot(QStringLiteral("menu_right_click_corner"), [](Navigator* nav) {
+        VqWidgetMenu* menu = menuRow(nav, true);
+        start(menu->showMenu(QPointF(nav->mapToGlobal(QPoint(nav->width() - 20, nav->height() - 20)))));
+    });
 
     if (failures)
         return 1;

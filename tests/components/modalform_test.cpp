@@ -265,6 +265,10 @@ TEST_F(AboutFormTest, TextsAndFolders)
     EXPECT_TRUE(shown("dataLocation").contains(QDir::toNativeSeparators(pathUtils::_dataPath)));
     EXPECT_TRUE(shown("dataLocation").endsWith(QDir::separator() + QString("appdatas"))) << "this platform's separators";
     EXPECT_FALSE(form()->findChild<DialogButtonBar*>());
+    auto* picture = part<QLabel>(form(), "picture");
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->pixmap().isNull()) << "the picture is in the bundle";
+    EXPECT_EQ(picture->width(), 80);
     EXPECT_FALSE(part(form(), "titleBar")->isVisibleTo(form()));
     EXPECT_EQ(form()->sizes().bodyMaxHeight, 600);
     EXPECT_EQ(form()->width(), 400);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace varnhold;
@@ -156,4 +157,19 @@ TEST_F(OverflowTest, ShadowedTextInsideAShadowedText)
     EXPECT_EQ(image.pixel(inHost(t, QPoint(t->width() - 3, 1))), white);
     EXPECT_EQ(image.pixel(inHost(t, QPoint(t->width() - 3, t->height() - 1))), 0xFFF0F0F0u);
     EXPECT_EQ(grabImage(t).pixel(t->width() - 3, t->height() - 1), 0xFFF0F0F0u);
+}
+
+// A shown component deleted at once (a list rebuilding its rows, an owner's delete): while
+// Qt takes its nested parts down, the effect measures a half-emptied tree.
+TEST_F(OverflowTest, ShownComponentWithNestedPartsIsDeletedCleanly)
+{
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->addWidget(new VqText("Épargne"));
+    auto* detector = sheet.add(new VqGestureDetector(inner, {.onTap = [] {}}));
+    ASSERT_TRUE(sheet.show());
+    QPointer<QWidget> gone(detector);
+    delete detector;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gone.isNull());
 }

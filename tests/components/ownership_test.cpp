@@ -4,6 +4,7 @@
 #include "components/vqiconbutton.h"
 #include "components/vqicons.h"
 #include "components/vqtext.h"
+#include "components/widgetslot.h"
 #include "tests/components/kit_test_support.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,24 @@ TEST(PropsOwnership, RebuildsMoveTheChildInAndTakeItOutCleanly)
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(second.isNull());
     EXPECT_TRUE(second->isVisible());
+}
+
+// An owner that hands the shown widget in again (it keeps a pointer to what it built)
+// must not lose it.
+TEST(PropsOwnership, SlotKeepsTheWidgetHandedInAgain)
+{
+    kittest::Sheet sheet;
+    auto* slot = sheet.add(new WidgetSlot);
+    QPointer<QWidget> child(new vqIcons({}, 20));
+    slot->setWidget(OwnedWidget(child.data()));
+    ASSERT_TRUE(sheet.show());
+    slot->setWidget(OwnedWidget(child.data()));
+    kittest::flushDeletes();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(child.isNull());
+    EXPECT_EQ(slot->widget(), child.data());
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_TRUE(slot->isVisible());
 }
 
 TEST(PropsOwnership, ButtonChildAndUnusedProps)
