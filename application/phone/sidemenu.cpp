@@ -3,6 +3,7 @@
 #include "application/phone/diagnostics.h"
 #include "application/phone/menurow.h"
 #include "calculator/ads/banneradwidget.h"
+#include "components/accessibility.h"
 #include "components/assetpicture.h"
 #include "components/dialogs.h"
 #include "components/iconfont.h"
@@ -127,6 +128,7 @@ mainDrawer::mainDrawer(QWidget* parent) : QWidget(parent)
     auto* picture = new VqGestureDetector(assetPicture(QStringLiteral("assets/images/splash.png"), {.height = 80}),
                                           {.circleVisible = false, .onTap = [this] { tapHeaderPicture(); }}, header);
     picture->setObjectName(QStringLiteral("headerPicture"));
+    setAccessible(picture, {.role = QAccessible::Button, .name = product::mainmenuname.isEmpty() ? product::name : product::mainmenuname});
     grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignBottom | Qt::AlignLeft);
 
     auto* icons = new QWidget(header);

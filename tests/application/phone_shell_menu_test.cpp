@@ -2,12 +2,14 @@
 #include "application/phone/diagnostics.h"
 #include "application/phone/menurow.h"
 #include "application/phone/sidemenu.h"
+#include "application/phone/webpage.h"
 #include "components/imagebutton.h"
 #include "components/imageflatbutton.h"
 #include "components/vqappbar.h"
 #include "components/vqgesturedetector.h"
 #include "tests/application/phone_shell_support.h"
 
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 using namespace brimvale;
@@ -61,6 +63,20 @@ TEST(SystemBack, EscapeAltLeftAndTheBackArrowPopAPushedPageWithNoValue)
         const QVariant result = pushAndBack(phone, way);
         EXPECT_FALSE(result.isValid());
     }
+}
+
+// The text browser takes Alt+Left for its own history: the back still closes the page.
+TEST(SystemBack, AltLeftInsideTheWebPageClosesIt)
+{
+    setUpPhone();
+    PhoneWindow phone(new BarPage("home"));
+    auto* page = new webviewpage(QStringLiteral("Titre"), QStringLiteral("<p>Texte</p>"));
+    Pages::push(phone.navigator, page);
+    auto* browser = page->findChild<QTextBrowser*>();
+    browser->setFocus();
+    ASSERT_TRUE(browser->hasFocus());
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(phone.routeCount(), 1);
 }
 
 TEST(SystemBack, NoArrowAndNoBackOnTheOnlyPageNorOnThePageThatReplacedTheStack)
