@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,6 +89,15 @@ RouteHandle mainDrawer::open(QWidget* context)
     if (QWidget* host = route.widget())
         host->installEventFilter(drawer);
     drawer->place();
+    // It slides in from the left edge, as fast as the pages do.
+    if (const int ms = Navigator::transitionDuration(); ms > 0) {
+        auto* slide = new QPropertyAnimation(drawer, "pos", drawer);
+        slide->setDuration(ms);
+        slide->setStartValue(QPoint(-drawer->width(), 0));
+        slide->setEndValue(QPoint(0, 0));
+        drawer->move(-drawer->width(), 0);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     return route;
 }
 
