@@ -113,7 +113,7 @@ struct DrawerFixture : ::testing::Test {
         setUpPhone();
         phone = std::make_unique<PhoneWindow>(calcPage());
         mainDrawer::setPages({.calcPage = [this] { ++calcPages; return calcPage(); },
-                              .calcPageShowing = [this](qint64 id) { shown << id; return calcPage(); },
+                              .calcPageShowing = [this](qint64 id) { shown.push_back(id); return calcPage(); },
                               .listPage = [] { return new BarPage("list"); }});
     }
     // As the calculator pages do: each has its own side menu.
@@ -139,7 +139,7 @@ struct DrawerFixture : ::testing::Test {
 
     std::unique_ptr<PhoneWindow> phone;
     int calcPages = 0;
-    QList<qint64> shown;
+    std::vector<qint64> shown;
 };
 
 TEST_F(DrawerFixture, TheMenuIconOpensItAlongTheLeftEdgeAndEscapeClosesItOnly)
@@ -207,7 +207,7 @@ TEST_F(DrawerFixture, TheListButtonOpensTheCalculatorOnTheChosenCalculation)
 {
     const struct {
         QVariant result;
-        QList<qint64> shown;
+        std::vector<qint64> shown; // QList's == of empty lists trips the sanitizer in Qt 6.4
     } cases[] = {{QVariant(qint64(7)), {7}}, {QVariant(), {}}, {QVariant(qint64(-1)), {}}};
     for (const auto& c : cases) {
         shown.clear();
