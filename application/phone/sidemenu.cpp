@@ -3,6 +3,7 @@
 #include "application/phone/diagnostics.h"
 #include "application/phone/menurow.h"
 #include "calculator/ads/banneradwidget.h"
+#include "components/accessibility.h"
 #include "components/assetpicture.h"
 #include "components/dialogs.h"
 #include "components/iconfont.h"
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -87,6 +89,15 @@ RouteHandle mainDrawer::open(QWidget* context)
     if (QWidget* host = route.widget())
         host->installEventFilter(drawer);
     drawer->place();
+    // It slides in from the left edge, as fast as the pages do.
+    if (const int ms = Navigator::transitionDuration(); ms > 0) {
+        auto* slide = new QPropertyAnimation(drawer, "pos", drawer);
+        slide->setDuration(ms);
+        slide->setStartValue(QPoint(-drawer->width(), 0));
+        slide->setEndValue(QPoint(0, 0));
+        drawer->move(-drawer->width(), 0);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     return route;
 }
 
@@ -127,6 +138,7 @@ mainDrawer::mainDrawer(QWidget* parent) : QWidget(parent)
     auto* picture = new VqGestureDetector(assetPicture(QStringLiteral("assets/images/splash.png"), {.height = 80}),
                                           {.circleVisible = false, .onTap = [this] { tapHeaderPicture(); }}, header);
     picture->setObjectName(QStringLiteral("headerPicture"));
+    setAccessible(picture, {.role = QAccessible::Button, .name = product::mainmenuname.isEmpty() ? product::name : product::mainmenuname});
     grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignBottom | Qt::AlignLeft);
 
     auto* icons = new QWidget(header);

@@ -2,12 +2,14 @@
 #include "application/phone/diagnostics.h"
 #include "application/phone/menurow.h"
 #include "application/phone/sidemenu.h"
+#include "application/phone/webpage.h"
 #include "components/imagebutton.h"
 #include "components/imageflatbutton.h"
 #include "components/vqappbar.h"
 #include "components/vqgesturedetector.h"
 #include "tests/application/phone_shell_support.h"
 
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 using namespace brimvale;
@@ -63,6 +65,20 @@ TEST(SystemBack, EscapeAltLeftAndTheBackArrowPopAPushedPageWithNoValue)
     }
 }
 
+// The text browser takes Alt+Left for its own history: the back still closes the page.
+TEST(SystemBack, AltLeftInsideTheWebPageClosesIt)
+{
+    setUpPhone();
+    PhoneWindow phone(new BarPage("home"));
+    auto* page = new webviewpage(QStringLiteral("Titre"), QStringLiteral("<p>Texte</p>"));
+    Pages::push(phone.navigator, page);
+    auto* browser = page->findChild<QTextBrowser*>();
+    browser->setFocus();
+    ASSERT_TRUE(browser->hasFocus());
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(phone.routeCount(), 1);
+}
+
 TEST(SystemBack, NoArrowAndNoBackOnTheOnlyPageNorOnThePageThatReplacedTheStack)
 {
     setUpPhone();
@@ -97,7 +113,7 @@ struct DrawerFixture : ::testing::Test {
         setUpPhone();
         phone = std::make_unique<PhoneWindow>(calcPage());
         mainDrawer::setPages({.calcPage = [this] { ++calcPages; return calcPage(); },
-                              .calcPageShowing = [this](qint64 id) { shown << id; return calcPage(); },
+                              .calcPageShowing = [this](qint64 id) { shown.push_back(id); return calcPage(); },
                               .listPage = [] { return new BarPage("list"); }});
     }
     // As the calculator pages do: each has its own side menu.
@@ -123,7 +139,7 @@ struct DrawerFixture : ::testing::Test {
 
     std::unique_ptr<PhoneWindow> phone;
     int calcPages = 0;
-    QList<qint64> shown;
+    std::vector<qint64> shown;
 };
 
 TEST_F(DrawerFixture, TheMenuIconOpensItAlongTheLeftEdgeAndEscapeClosesItOnly)
@@ -191,7 +207,7 @@ TEST_F(DrawerFixture, TheListButtonOpensTheCalculatorOnTheChosenCalculation)
 {
     const struct {
         QVariant result;
-        QList<qint64> shown;
+        std::vector<qint64> shown; // QList's == of empty lists trips the sanitizer in Qt 6.4
     } cases[] = {{QVariant(qint64(7)), {7}}, {QVariant(), {}}, {QVariant(qint64(-1)), {}}};
     for (const auto& c : cases) {
         shown.clear();
