@@ -123,6 +123,21 @@ TEST_F(CalcPageTest, ResetConfirmedStartsANewCalculationAndStoresIt)
     EXPECT_TRUE(waitFor([this] { return storedCalcState().id == -1; }));
 }
 
+// The dialog picks its buttons by the device kind: an agreeing answer of the other set
+// (the desktop's "Oui") must count as well.
+TEST_F(CalcPageTest, ResetAgreedWithTheDesktopButtonSetCountsToo)
+{
+    const int64_t id = addItem(QStringLiteral("Maison"), day(1));
+    calcpage* page = open();
+    page->_load(id);
+    ASSERT_TRUE(waitFor([page, id] { return page->id() == id; }));
+    Device::setOverride(Device::Kind::real);
+    clickOn(action(page, "reset"));
+    answerConfirmation(Answer::yes);
+    EXPECT_EQ(page->id(), -1);
+    EXPECT_EQ(shown(page), kDefaults);
+}
+
 TEST_F(CalcPageTest, BackFromTheListOnANewCalculationLoadsTheFirstSavedOne)
 {
     addItem(QStringLiteral("Tard"), day(9), 9000, 900, 9, 9);

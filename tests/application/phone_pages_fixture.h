@@ -97,7 +97,7 @@ protected:
     }
 
     // Answers the confirmation on top: a cell of its panel, or a tap on its barrier.
-    enum class Answer { confirm, cancel, barrier };
+    enum class Answer { confirm, cancel, barrier, yes };
     void answerConfirmation(Answer answer)
     {
         ASSERT_TRUE(waitFor([&] { return nav->topRoute().kind() == RouteKind::popup; }));
@@ -105,8 +105,8 @@ protected:
         if (answer == Answer::barrier) {
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         } else {
-            const QString name = QStringLiteral("cell_") +
-                                 (answer == Answer::confirm ? QStringLiteral("confirm") : QStringLiteral("cancel"));
+            const char* cell = answer == Answer::confirm ? "confirm" : answer == Answer::yes ? "yes" : "cancel";
+            const QString name = QStringLiteral("cell_") + QLatin1String(cell);
             clickOn(panel->findChild<DialogCellButton*>(name));
         }
         waitFor([&] { return nav->topRoute().kind() == RouteKind::page; });
