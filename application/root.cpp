@@ -4,7 +4,7 @@
 #include "application/loadingpage.h"
 #include "application/mainwindows.h"
 #include "application/maintimers.h"
-#include "application/preferences.h"
+#include "application/phone/legal.h"
 #include "core/async.h"
 #include "core/copyright.h"
 #include "core/debuglog.h"
@@ -87,7 +87,7 @@ StartupSteps StartupSteps::standard()
 {
     StartupSteps steps;
     steps.translations = [] { return varnhold::lingua().init({QStringLiteral("fr"), QStringLiteral("en")}); };
-    steps.consent = [] { return legal::loadPrivacyConsent(); };
+    steps.consent = []() -> QCoro::Task<> { co_await legal::loadPrivacyConsent(); };
     steps.appInit = [] { return app::init(); };
     steps.dbInitialise = [] { return varnhold::sqlite::dbInitialise(); };
     steps.checkTable = []() -> QCoro::Task<> { co_return; };
