@@ -14,6 +14,12 @@ namespace {
 
 class PhoneScreens : public PhonePagesTest {
 protected:
+    // The translation tables pick their language when they load, so French is set first.
+    void SetUp() override
+    {
+        Culture::setLocaleNameProvider([] { return QStringLiteral("fr_FR"); });
+        PhonePagesTest::SetUp();
+    }
     void grab(const char* name)
     {
         testsupport::spin(1500); // the section and the charts have finished moving
@@ -27,7 +33,6 @@ protected:
 
 TEST_F(PhoneScreens, CalculatorListAndEditPages)
 {
-    Culture::setLocaleNameProvider([] { return QStringLiteral("fr_FR"); });
     ChartAnimation::setDurationForTests(0);
     const int64_t first = addItem(QStringLiteral("Épargne enfants"), day(3), 5000, 1200, 18, 4.5);
     addItem(QStringLiteral("Maison"), day(12), 20000, 6000, 25, 3.2);
