@@ -367,13 +367,25 @@ void CompoundInterest::buildInputs()
                                       .cursorColor = cursorColor,
                                       .inputTextStyle = white};
     };
-    m_initialInput->setProps(amountProps(kInitialDepositName, v.initialdeposit, m_texts.initialDeposit,
-                                         m_texts.initialDepositError(), amountMaxValue,
-                                         &dataCompoundInterestValues::initialdeposit));
-    m_regularInput->setProps(amountProps(kRegularDepositName, v.regulardeposit, m_texts.regularDeposit,
-                                         m_texts.regularDepositError(), regularMaxValue,
-                                         &dataCompoundInterestValues::regulardeposit));
-    m_rateInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
+    // An input whose shown state is the one it has is left alone: laying a field out
+    // again costs more than everything else an edit changes.
+    const auto changed = [this](size_t index, const QString& name, double value) {
+        InputLook look{m_errors.get(name), m_focus.get(name), value, theme().primaryColor};
+        if (m_inputLooks[index] == look)
+            return false;
+        m_inputLooks[index] = look;
+        return true;
+    };
+    if (changed(0, kInitialDepositName, v.initialdeposit))
+        m_initialInput->setProps(amountProps(kInitialDepositName, v.initialdeposit, m_texts.initialDeposit,
+                                             m_texts.initialDepositError(), amountMaxValue,
+                                             &dataCompoundInterestValues::initialdeposit));
+    if (changed(1, kRegularDepositName, v.regulardeposit))
+        m_regularInput->setProps(amountProps(kRegularDepositName, v.regulardeposit, m_texts.regularDeposit,
+                                             m_texts.regularDepositError(), regularMaxValue,
+                                             &dataCompoundInterestValues::regulardeposit));
+    if (changed(2, kInterestRateName, v.interestrate))
+        m_rateInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
                            .error = m_errors.get(kInterestRateName),
                            .errorText = m_texts.interestRateError(),
                            .hasFocus = m_focus.get(kInterestRateName),
@@ -383,7 +395,8 @@ void CompoundInterest::buildInputs()
                            .onFocusedChange = focusOf(kInterestRateName),
                            .cursorColor = cursorColor,
                            .inputTextStyle = white});
-    m_durationInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
+    if (changed(3, kDurationName, wholeYears(v.duration)))
+        m_durationInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
                                .error = m_errors.get(kDurationName),
                                .hasFocus = m_focus.get(kDurationName),
                                .value = wholeYears(v.duration),

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -184,6 +185,15 @@ private:
     QPointer<VqInputCurrency> m_regularInput;
     QPointer<VqInputDouble> m_rateInput;
     QPointer<VqInputNumericComboBox> m_durationInput;
+    // What each input was last given (the texts are looked up once, the callbacks never change).
+    struct InputLook {
+        bool error;
+        bool hasFocus;
+        double value;
+        QRgb backColor;
+        bool operator==(const InputLook&) const = default;
+    };
+    std::array<std::optional<InputLook>, 4> m_inputLooks{};
     BusyIndicator* m_busyIndicator = nullptr;
     CalculatorFab* m_fab = nullptr;
 };
