@@ -31,6 +31,15 @@ VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const 
             .titleFontSize = kCardTitleFontSize};
 }
 
+// A card's content takes the card's whole width (its row fills what it is given) and
+// the height the card has beyond it, its parts at the top, under the title.
+QWidget* cardContent()
+{
+    auto* content = new QWidget;
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return content;
+}
+
 QVBoxLayout* column(QWidget* owner)
 {
     auto* layout = new QVBoxLayout(owner);
@@ -77,11 +86,12 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
                                      QWidget* parent)
     : QWidget(parent)
 {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); // its row fills the width it is given
     m_calc.refresh(values);
     const DistributionLines texts =
         distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
 
-    auto* content = new QWidget;
+    auto* content = cardContent();
     auto* outer = column(content);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -117,6 +127,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
     outer->addLayout(row);
     m_slot = AdBanner::ShowBanner(bottom10(), AdsBannerSize::banner);
     outer->addWidget(m_slot);
+    outer->addStretch(1);
 
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content)), this);
@@ -145,12 +156,14 @@ EvolutionChart::EvolutionChart(const dataCompoundInterestValues& values, const Q
                                QRgb interestColor, QWidget* parent)
     : QWidget(parent)
 {
-    auto* content = new QWidget;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); // its row fills the width it is given
+    auto* content = cardContent();
     auto* outer = column(content);
     m_chartWidget = m_chart.widget(chartHeight, std::nullopt, content);
     outer->addWidget(m_chartWidget);
     m_slot = AdBanner::ShowBanner(bottom10(), AdsBannerSize::banner);
     outer->addWidget(m_slot);
+    outer->addStretch(1);
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content), {10, 0, 10, 10}),
                                  this);

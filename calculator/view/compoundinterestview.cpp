@@ -250,10 +250,14 @@ void CompoundInterest::makeParts()
     const bool desktop = Device::isDesktop();
     m_cards = new VqFlex(desktop, std::move(pair), desktop ? Qt::Horizontal : Qt::Vertical);
     m_cards->setObjectName(QStringLiteral("cards"));
-    m_listLayout->addWidget(m_cards);
     m_table = new DataTable(v, m_texts.tableTitle, m_texts.tableRank, m_texts.deposit, m_texts.interest,
                             m_texts.tableTotal);
-    m_listLayout->addWidget(m_table);
+    // A scrolling list gives its items the height they ask for: squeezed to the viewport,
+    // the cards would shrink to their least height and cut the table off.
+    for (QWidget* item : {static_cast<QWidget*>(m_cards), static_cast<QWidget*>(m_table)}) {
+        item->setSizePolicy(item->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+        m_listLayout->addWidget(item);
+    }
     m_listLayout->addStretch(1);
     m_list->setWidget(m_listContent);
     m_list->viewport()->installEventFilter(this);

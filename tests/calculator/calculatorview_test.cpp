@@ -358,4 +358,24 @@ TEST_F(CalculatorView, SectionReportsReachThePageAndTheListFollowsItsHeight)
     EXPECT_FALSE(view.expanded());
 }
 
+TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
+{
+    // The list scrolls: no card may be squeezed into the viewport, the table least of all.
+    for (auto kind : {Device::Kind::real, Device::Kind::android}) {
+        Device::setOverride(kind);
+        Page page;
+        page.values->duration = 30;
+        page.make();
+        page.view->show();
+        const YearTable* table = page.view->dataTable()->table();
+        const auto fits = [table] { return table->height() >= table->geometryFor(table->width()).height(); };
+        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        page.values->duration = 5;
+        page.rebuild();
+        page.values->duration = 25;
+        page.rebuild();
+        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+    }
+}
+
 } // namespace
