@@ -117,6 +117,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
             line->addSpacing(int(kNoMarkerWidth));
         }
         m_lines[i] = new VqText(order[i]->reduced, lineProps(*order[i]));
+        m_shownLines[i] = *order[i];
         m_lines[i]->setObjectName(QLatin1String(names[i]));
         line->addWidget(m_lines[i], 0, Qt::AlignVCenter);
         line->addStretch(1);
@@ -144,7 +145,10 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
         distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
     const std::array<const AmountLine*, 3> order{&texts.deposits, &texts.interest, &texts.total};
     for (size_t i = 0; i < 3; ++i)
-        m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
+        if (*order[i] != m_shownLines[i]) {
+            m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
+            m_shownLines[i] = *order[i];
+        }
     m_slot->refresh();
     retitle(m_card, m_title, title);
 }
@@ -223,11 +227,14 @@ void DataTable::setProps(const dataCompoundInterestValues& values, const QString
                          const QString& depositLabel, const QString& interestLabel, const QString& totalLabel)
 {
     const bool recalculated = m_calc.refresh(values);
-    m_titleText->setProps(title, {.margin = {0, 0, 0, 10},
-                                  .textAlign = TextAlign::center,
-                                  .textColor = cardTitleColor(),
-                                  .textExpanded = true,
-                                  .textFontSize = kCardTitleFontSize});
+    if (!m_titleShown || title != m_titleText->text()) {
+        m_titleShown = true;
+        m_titleText->setProps(title, {.margin = {0, 0, 0, 10},
+                                      .textAlign = TextAlign::center,
+                                      .textColor = cardTitleColor(),
+                                      .textExpanded = true,
+                                      .textFontSize = kCardTitleFontSize});
+    }
     const std::array<QString, 4> headings{rankLabel, depositLabel, interestLabel, totalLabel};
     if (recalculated || headings != m_table->headings())
         m_table->setRows(headings, tableRows(m_calc.datas().rows));

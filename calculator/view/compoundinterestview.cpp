@@ -338,10 +338,13 @@ OwnedWidget CompoundInterest::_getExpandedSectionChild()
 
 void CompoundInterest::buildHeader()
 {
+    // Only the cells whose text changed are built again: each build lays the header out anew.
     const std::array<HeaderCell, 4> cells = headerCells(*m_values, m_texts);
     for (size_t i = 0; i < cells.size(); ++i)
-        if (m_headerCells[i])
+        if (m_headerCells[i] && m_shownHeader[i] != cells[i]) {
             m_headerCells[i]->setProps(cells[i].value, headerCellProps(cells[i]));
+            m_shownHeader[i] = cells[i];
+        }
 }
 
 void CompoundInterest::buildInputs()

@@ -180,6 +180,7 @@ private:
     VqExpandedSection* m_section = nullptr;
     QPointer<QWidget> m_header;
     std::array<QPointer<VqText>, 4> m_headerCells;
+    std::array<std::optional<HeaderCell>, 4> m_shownHeader{};
     QPointer<QWidget> m_inputs;
     QPointer<VqInputCurrency> m_initialInput;
     QPointer<VqInputCurrency> m_regularInput;
