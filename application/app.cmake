@@ -11,7 +11,7 @@ add_library(brimvale_desktop STATIC
   windowsetup.cpp windowsetup.h)
 target_include_directories(brimvale_desktop PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(brimvale_desktop PUBLIC varnhold_storage varnhold_components varnhold_calculator
-                      brimvale_engine brimvale_window_shell brimvale_phone_shell Qt6::Widgets QCoro6::Core)
+                      varnhold_ads brimvale_engine brimvale_window_shell brimvale_phone_shell Qt6::Widgets QCoro6::Core)
 include(${CMAKE_CURRENT_LIST_DIR}/phone/pages.cmake)
 
 # The engine finds the application as data/app.so beside the program.

@@ -37,29 +37,31 @@ void blurImage(QImage& image, double sigma)
 
     const int w = image.width();
     const int h = image.height();
+    // One detach, then plain pointers: scanLine() per tap costs more than the blur itself.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     std::vector<float> line(std::max(w, h) * bytes);
     // One pass along x, one along y; pixels beyond the edge count as transparent.
     auto pass = [&](bool horizontal) {
         const int outer = horizontal ? h : w;
         const int inner = horizontal ? w : h;
+        const qsizetype step = horizontal ? bytes : stride;
         for (int o = 0; o < outer; ++o) {
-            auto at = [&](int i) -> uchar* {
-                return horizontal ? image.scanLine(o) + i * bytes : image.scanLine(i) + o * bytes;
-            };
+            uchar* const first = horizontal ? bits + o * stride : bits + o * bytes;
             for (int i = 0; i < inner; ++i) {
+                const int from = std::max(0, i - radius);
+                const int to = std::min(inner - 1, i + radius);
                 for (int c = 0; c < bytes; ++c) {
                     float acc = 0;
-                    for (int k = -radius; k <= radius; ++k) {
-                        const int j = i + k;
-                        if (j >= 0 && j < inner)
-                            acc += kernel[k + radius] * at(j)[c];
-                    }
+                    const uchar* px = first + from * step + c;
+                    for (int j = from; j <= to; ++j, px += step)
+                        acc += kernel[j - i + radius] * *px;
                     line[i * bytes + c] = acc;
                 }
             }
             for (int i = 0; i < inner; ++i)
                 for (int c = 0; c < bytes; ++c)
-                    at(i)[c] = uchar(std::clamp(std::lround(line[i * bytes + c]), 0L, 255L));
+                    first[i * step + c] = uchar(std::clamp(std::lround(line[i * bytes + c]), 0L, 255L));
         }
     };
     pass(true);
@@ -82,22 +84,20 @@ double devicePixelRatio(const QPainter& painter)
     return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
-// A mask of what `draw` paints (opaque black) over `bounds`, blurred by sigma, tinted
-// with `color` and drawn at bounds' origin.
+// A mask of what `draw` paints (opaque black) in a box of `size` (device-independent
+// pixels), blurred by sigma and tinted with `color`.
 template <typename Draw>
-void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb color, Draw draw)
+QImage blurredLayer(const QSizeF& box, double dpr, double sigma, QRgb color, Draw draw)
 {
-    const double dpr = devicePixelRatio(painter);
-    const QSize size(truncToInt(std::ceil(bounds.width() * dpr)), truncToInt(std::ceil(bounds.height() * dpr)));
+    const QSize size(truncToInt(std::ceil(box.width() * dpr)), truncToInt(std::ceil(box.height() * dpr)));
     if (size.isEmpty())
-        return;
+        return {};
     QImage mask(size, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(dpr, dpr);
-        p.translate(-bounds.topLeft());
         draw(p);
     }
     blurImage(mask, sigma * dpr);
@@ -109,8 +109,59 @@ void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb co
         p.drawImage(0, 0, mask);
     }
     tinted.setDevicePixelRatio(dpr);
-    painter.drawImage(bounds.topLeft(), tinted);
+    return tinted;
 }
+
+// What `draw` paints over `bounds`, blurred, tinted and drawn at bounds' origin.
+template <typename Draw>
+void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb color, Draw draw)
+{
+    const QImage layer = blurredLayer(bounds.size(), devicePixelRatio(painter), sigma, color, [&](QPainter& p) {
+        p.translate(-bounds.topLeft());
+        draw(p);
+    });
+    if (!layer.isNull())
+        painter.drawImage(bounds.topLeft(), layer);
+}
+
+// The shadows of the last shapes drawn: a card repaints its shadow whenever a child
+// changes, and blurring it again each time costs far more than everything else it paints.
+class ShadowCache {
+public:
+    // The shadow of `shape` (placed in its layer's own coordinates) in a layer of `box`.
+    QImage get(const QPainterPath& shape, const QSizeF& box, double dpr, double sigma, QRgb color)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->box == box && it->dpr == dpr && it->sigma == sigma && it->color == color && it->shape == shape) {
+                std::rotate(m_entries.begin(), it, it + 1);
+                return m_entries.front().layer;
+            }
+        QImage layer = blurredLayer(box, dpr, sigma, color, [&](QPainter& p) { p.fillPath(shape, Qt::black); });
+        m_entries.insert(m_entries.begin(), Entry{shape, box, dpr, sigma, color, layer});
+        qsizetype bytes = 0;
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            bytes += it->layer.sizeInBytes();
+            if (it - m_entries.begin() >= maxEntries || (it != m_entries.begin() && bytes > maxBytes)) {
+                m_entries.erase(it, m_entries.end());
+                break;
+            }
+        }
+        return layer;
+    }
+
+private:
+    static constexpr std::ptrdiff_t maxEntries = 32;
+    static constexpr qsizetype maxBytes = 32 * 1024 * 1024;
+    struct Entry {
+        QPainterPath shape;
+        QSizeF box;
+        double dpr;
+        double sigma;
+        QRgb color;
+        QImage layer;
+    };
+    std::vector<Entry> m_entries;
+};
 
 } // namespace
 
@@ -141,7 +192,11 @@ void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::ve
         }
         const double margin = std::ceil(sigma * 3) + 1;
         const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
-        paintBlurred(painter, bounds, sigma, s.color, [&](QPainter& p) { p.fillPath(moved, Qt::black); });
+        thread_local ShadowCache cache;
+        const QImage layer =
+            cache.get(moved.translated(-bounds.topLeft()), bounds.size(), devicePixelRatio(painter), sigma, s.color);
+        if (!layer.isNull())
+            painter.drawImage(bounds.topLeft(), layer);
     }
 }
 
