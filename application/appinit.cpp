@@ -1,5 +1,7 @@
 #include "application/appinit.h"
 
+#include "calculator/ads/adsdata.h"
+#include "core/debuglog.h"
 #include "core/device.h"
 #include "core/product.h"
 #include "core/translations.h"
@@ -46,6 +48,19 @@ QCoro::Task<> app::init()
     product::packageVersion = packageVersion;
     product::version = product::getPackageVersion();
     product::url = makerUrl;
+}
+
+QCoro::Task<> app::setAdmobId()
+{
+    using varnhold::adsData;
+    varnhold::DevUtils::myDebugWriteLine(QStringLiteral("INITIALISATION:ADMOB => BEGIN"));
+    // The maker's identifiers with the ad network; placeholders until it has some.
+    adsData::androidAppId = QStringLiteral("brimvale-android-app");
+    adsData::androidBannerId = QStringLiteral("brimvale-android-banner");
+    adsData::iosAppId = QStringLiteral("brimvale-ios-app");
+    adsData::iosBannerId = QStringLiteral("brimvale-ios-banner");
+    varnhold::DevUtils::myDebugWriteLine(QStringLiteral("INITIALISATION:ADMOB => END"));
+    co_return;
 }
 
 } // namespace brimvale

@@ -24,6 +24,9 @@ public:
     static inline const QString makerUrl = QStringLiteral("https://www.velqor.example");
     // Fills the product record; the translations must be loaded.
     static QCoro::Task<> init();
+    // Phones: writes the ad network's application and banner identifiers of both phone
+    // platforms into adsData, between two lines of the debug log.
+    static QCoro::Task<> setAdmobId();
 };
 
 } // namespace brimvale

@@ -1,32 +1,31 @@
 #include "application/maintimers.h"
 
 #include "application/root.h"
+#include "calculator/ads/adsdata.h"
+#include "calculator/ads/banneradwidget.h"
 #include "core/connectivity.h"
 #include "core/debuglog.h"
 
 namespace brimvale {
 
+using varnhold::adsData;
 using varnhold::DevUtils;
-
-AdStateFlags& adStateFlags()
-{
-    static AdStateFlags flags;
-    return flags;
-}
 
 bool MainTimers::timer1(myApp* root)
 {
-    AdStateFlags& ads = adStateFlags();
-    if (!ads.fireadmobStateChange)
+    if (!adsData::fireadmobStateChange)
         return false;
     const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
     DevUtils::myDebugWriteLine(QString(74, u'-'));
-    DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.fireadmobStateChange=") + flag(ads.fireadmobStateChange));
-    DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.fireadmobVisible=") + flag(ads.fireadmobVisible));
-    DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.isVisible=") + flag(ads.isVisible));
-    ads.fireadmobStateChange = false;
+    DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.fireadmobStateChange=") +
+                               flag(adsData::fireadmobStateChange));
+    DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.fireadmobVisible=") + flag(adsData::fireadmobVisible));
+    DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.isVisible=") + flag(adsData::isVisible));
+    adsData::fireadmobStateChange = false;
     if (root)
         root->build();
+    // The slots are widgets of their own: the root's build does not reach them.
+    varnhold::AdBanner::refreshAll();
     return true;
 }
 

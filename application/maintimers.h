@@ -7,18 +7,11 @@ namespace brimvale {
 
 class myApp;
 
-// The ad state the timers watch. The desktop never sets the change flag.
-struct AdStateFlags {
-    bool fireadmobStateChange = false;
-    bool fireadmobVisible = false;
-    bool isVisible = false;
-};
-AdStateFlags& adStateFlags();
-
 class MainTimers {
 public:
     MainTimers() = delete;
-    // True when it rebuilt the root.
+    // Reads and clears adsData.fireadmobStateChange. True when it rebuilt the root (and
+    // with it every live ad slot).
     static bool timer1(myApp* root);
     // The connectivity flag the ad banner reads; on an error it keeps its last value.
     static QCoro::Task<> timer5CheckConnection();

@@ -4,8 +4,11 @@
 #include "application/loadingpage.h"
 #include "application/mainwindows.h"
 #include "application/maintimers.h"
-#include "application/preferences.h"
+#include "application/phone/calcpage.h"
+#include "application/phone/consentpage.h"
+#include "application/phone/legal.h"
 #include "application/schema.h"
+#include "calculator/ads/adsdata.h"
 #include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
@@ -18,6 +21,7 @@
 #include "core/storage/sqlite.h"
 #include "core/translations.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
+#include "platform/services/phone/phoneservices.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <iostream>
 
 namespace brimvale {
 
@@ -66,6 +71,17 @@ private:
     QString m_text;
 };
 
+void startPhoneServices()
+{
+    // The guard around the whole application: what nothing else handled is printed and recorded.
+    varnhold::setUncaughtErrorSink([](const QString& what, const QString& error) {
+        std::cout << "runZonedGuarded: Caught error in my root zone." << std::endl;
+        varnhold::PhoneServices::crashReporter().recordUncaught(what, error);
+    });
+    varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));
+    varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
+}
+
 void traceStartup(const char* what)
 {
     static const bool on = qEnvironmentVariableIsSet("BRIMVALE_STARTUP_TRACE");
@@ -81,7 +97,7 @@ StartupSteps StartupSteps::standard()
 {
     StartupSteps steps;
     steps.translations = [] { return varnhold::lingua().init({QStringLiteral("fr"), QStringLiteral("en")}); };
-    steps.consent = [] { return legal::loadPrivacyConsent(); };
+    steps.consent = []() -> QCoro::Task<> { co_await legal::loadPrivacyConsent(); };
     steps.appInit = [] { return app::init(); };
     steps.dbInitialise = [] { return varnhold::sqlite::dbInitialise(); };
     steps.checkTable = [] { return database::checkTable(); };
@@ -118,7 +134,15 @@ myApp::myApp(Options options) : m_options(std::move(options))
                 QCoreApplication::exit(code);
         };
     if (!m_options.makeMainPage)
-        m_options.makeMainPage = [] { return new mainwindows(); };
+        m_options.makeMainPage = []() -> QWidget* {
+            if (!Device::isPhone())
+                return new mainwindows();
+            if (legal::privacyConsent)
+                return new calcpage();
+            return new privacyconsentpage([] { return new calcpage(); });
+        };
+    if (Device::isPhone())
+        startPhoneServices();
     m_menubar = std::make_unique<DesktopMenubar>(
         m_options.menuChannel,
         DesktopMenubar::Actions{.quit = [this] { m_options.exitProcess(0); },
@@ -141,7 +165,7 @@ myApp::myApp(Options options) : m_options(std::move(options))
         m_status = new StatusLine(this);
         column->addWidget(m_status);
     }
-    resize(mainWindowsSize);
+    resize(Device::isPhone() ? phoneWindowSize : mainWindowsSize);
 
     // The timers live as long as the root.
     m_timer1 = new QTimer(this);
@@ -167,8 +191,11 @@ QWidget* myApp::getHomePage()
 {
     if (!globalVar::initAppPerform)
         return m_home && qobject_cast<loadingPage*>(m_home) ? m_home.data() : new loadingPage();
-    if (m_home && !qobject_cast<loadingPage*>(m_home))
+    // Once made, the main page is not made again: on a phone it may have been replaced by
+    // the pages since (the consent page by the calculator), and the stack is theirs.
+    if (m_mainPageMade)
         return m_home;
+    m_mainPageMade = true;
     return m_options.makeMainPage();
 }
 
@@ -178,7 +205,7 @@ void myApp::build()
         m_menubar->send();
     // The home page first, so the loading page reads the locale before the chain sets it.
     QWidget* home = getHomePage();
-    if (home != m_home) {
+    if (home && home != m_home) {
         m_home = home;
         m_navigator->setHome(home);
     }
@@ -219,6 +246,8 @@ QCoro::Task<> myApp::initApp()
     std::shared_ptr<WindowShell> shell = m_options.windowShell;
     if (desktop)
         shell->whenReady([shell] { setUpDesktopWindow(*shell); });
+    else // the phone layout on this machine: no desktop set-up, a phone-sized window
+        shell->whenReady([shell] { shell->setSize(phoneWindowSize); });
 
     // The root outlives the chain (it is the engine's content until the process ends), but
     // a test may delete it mid-way: every step checks it is still there.

@@ -5,6 +5,7 @@
 #include "application/windowsetup.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,6 +25,14 @@ class StatusLine;
 // With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
 // ("startup: <what>"), the first time only: the start-up benchmark waits for them.
 void traceStartup(const char* what);
+
+// The phone half of the entry: every error nothing handled (a task started without being
+// awaited) is printed and goes to the crash reporting service, and the ad identifiers and
+// the ad network start without being awaited.
+void startPhoneServices();
+
+// The top level's size on a phone.
+inline constexpr QSize phoneWindowSize{360, 640};
 
 // The awaited steps of the start-up chain, in order. Tests replace some of them.
 struct StartupSteps {
@@ -48,7 +57,8 @@ public:
         std::function<int()> currentYear;              // none: the local clock
         std::function<void(int)> exitProcess;          // none: the host's loop (else Qt's) ends
         std::function<void()> showAbout;               // none: the about form over the navigator
-        // The home page once the chain has finished; none: the main window.
+        // The home page once the chain has finished; none: the main window, on a phone the
+        // calculator page (behind the consent page until the consent is given).
         std::function<QWidget*()> makeMainPage;
     };
 
@@ -77,6 +87,7 @@ private:
     varnhold::Navigator* m_navigator = nullptr;
     StatusLine* m_status = nullptr;
     QPointer<QWidget> m_home;
+    bool m_mainPageMade = false; // from then on the navigator's stack is the pages' own
     bool m_screenInitialised = false;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer5 = nullptr;

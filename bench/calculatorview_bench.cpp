@@ -4,8 +4,10 @@
 #include "calculator/charts/chartanimation.h"
 #include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
+#include "calculator/view/yeartable.h"
 #include "components/kit.h"
 #include "components/vqinputnumber.h"
+#include "components/vqinputnumericcombobox.h"
 
 #include "bench/bench_app.h"
 
@@ -29,39 +31,78 @@ void paintInto(QWidget* widget, QImage& image)
     widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
+// The view shown at 1024 x 768 with 30 years, its cards and a picture for each.
+struct ShownView {
+    std::shared_ptr<dataCompoundInterestValues> values = std::make_shared<dataCompoundInterestValues>(3000, 1500, 30, 8);
+    CompoundInterest view{values, true, [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false};
+    std::array<QWidget*, 3> cards{};
+    std::array<QImage, 3> images;
+
+    ShownView()
+    {
+        view.resize(1024, 768);
+        view.show();
+        QCoreApplication::processEvents();
+        cards = {view.distributionChart(), view.evolutionChart(), view.dataTable()};
+    }
+    // The deferred rebuild, the layout it asks for, then the three cards painted.
+    void follow()
+    {
+        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (images[i].size() != cards[i]->size())
+                images[i] = QImage(cards[i]->size(), QImage::Format_ARGB32_Premultiplied);
+            paintInto(cards[i], images[i]);
+        }
+        benchmark::DoNotOptimize(images[0].constBits());
+    }
+};
+
 void BM_InputChangeToCardsRepainted(benchmark::State& state)
 {
     ensureApp();
     // The frame the change brings is what is timed, not the frames of its animation.
     ChartAnimation::setDurationForTests(0);
-    auto values = std::make_shared<dataCompoundInterestValues>(3000, 1500, 30, 8);
-    CompoundInterest view(values, true, [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false);
-    view.resize(1024, 768);
-    view.show();
-    QCoreApplication::processEvents();
-    auto* field = view.findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"));
+    ShownView shown;
+    auto* field = shown.view.findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"));
     if (!field) {
         state.SkipWithError("no initial deposit field");
         return;
     }
-    const std::array<QWidget*, 3> cards{view.distributionChart(), view.evolutionChart(), view.dataTable()};
-    std::array<QImage, 3> images;
-    for (size_t i = 0; i < cards.size(); ++i)
-        images[i] = QImage(cards[i]->size(), QImage::Format_ARGB32_Premultiplied);
-
     double amount = 3000;
     for (auto _ : state) {
         amount = amount == 3000 ? 3001 : 3000;
         field->props().onChanged(amount);
-        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall); // the deferred rebuild
-        for (size_t i = 0; i < cards.size(); ++i)
-            paintInto(cards[i], images[i]);
-        benchmark::DoNotOptimize(images[0].constBits());
+        shown.follow();
     }
-    if (view.dataTable()->calculation().datas().totalDeposit() != amount + 30 * 1500)
+    if (shown.view.dataTable()->calculation().datas().totalDeposit() != amount + 30 * 1500)
         state.SkipWithError("the cards did not follow the change");
     ChartAnimation::setDurationForTests(std::nullopt);
 }
 BENCHMARK(BM_InputChangeToCardsRepainted)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// A change of the duration also changes the table's height: the list lays out again.
+void BM_DurationChangeToCardsRepainted(benchmark::State& state)
+{
+    ensureApp();
+    ChartAnimation::setDurationForTests(0);
+    ShownView shown;
+    auto* field = shown.view.findChild<VqInputNumericComboBox*>(QStringLiteral("duration"));
+    if (!field) {
+        state.SkipWithError("no duration field");
+        return;
+    }
+    int years = 30;
+    for (auto _ : state) {
+        years = years == 30 ? 29 : 30;
+        field->props().onChanged(years);
+        shown.follow();
+    }
+    if (shown.view.dataTable()->table()->rows().size() != size_t(years))
+        state.SkipWithError("the table did not follow the change");
+    ChartAnimation::setDurationForTests(std::nullopt);
+}
+BENCHMARK(BM_DurationChangeToCardsRepainted)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 } // namespace

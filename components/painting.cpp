@@ -10,7 +10,6 @@
 #include <QTextOption>
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cmath>
 
 namespace varnhold {
@@ -103,61 +102,20 @@ double devicePixelRatio(const QPainter& painter)
     return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
-// Blurred shadows made lately, by the shape relative to its bounds: a card repaints its
-// shadow whenever anything inside it repaints, and cards of one size share theirs.
-struct ShadowImage {
-    QPainterPath shape;
-    double sigma;
-    QRgb color;
-    double dpr;
-    QImage image;
-};
-constexpr qsizetype kShadowCacheBytes = 8 * 1024 * 1024;
-
-std::deque<ShadowImage>& shadowCache()
-{
-    static std::deque<ShadowImage> cache;
-    return cache;
-}
-
-const QImage* cachedShadow(const QPainterPath& shape, double sigma, QRgb color, double dpr)
-{
-    for (const ShadowImage& s : shadowCache())
-        if (s.sigma == sigma && s.color == color && s.dpr == dpr && s.shape == shape)
-            return &s.image;
-    return nullptr;
-}
-
-void keepShadow(QPainterPath shape, double sigma, QRgb color, double dpr, QImage image)
-{
-    auto& cache = shadowCache();
-    if (image.sizeInBytes() > kShadowCacheBytes / 2)
-        return;
-    cache.push_front({std::move(shape), sigma, color, dpr, std::move(image)});
-    qsizetype total = 0;
-    for (const ShadowImage& s : cache)
-        total += s.image.sizeInBytes();
-    while (total > kShadowCacheBytes) {
-        total -= cache.back().image.sizeInBytes();
-        cache.pop_back();
-    }
-}
-
-// A mask of what `draw` paints (opaque black) over `bounds`, blurred by sigma, tinted
-// with `color` and drawn at bounds' origin.
+// A mask of what `draw` paints (opaque black) in a box of `size` (device-independent
+// pixels), blurred by sigma and tinted with `color`.
 template <typename Draw>
-QImage blurred(const QRectF& bounds, double sigma, QRgb color, double dpr, Draw draw)
+QImage blurredLayer(const QSizeF& box, double dpr, double sigma, QRgb color, Draw draw)
 {
-    const QSize size(truncToInt(std::ceil(bounds.width() * dpr)), truncToInt(std::ceil(bounds.height() * dpr)));
+    const QSize size(truncToInt(std::ceil(box.width() * dpr)), truncToInt(std::ceil(box.height() * dpr)));
     if (size.isEmpty())
-        return QImage();
+        return {};
     QImage mask(size, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(dpr, dpr);
-        p.translate(-bounds.topLeft());
         draw(p);
     }
     blurImage(mask, sigma * dpr);
@@ -172,21 +130,68 @@ QImage blurred(const QRectF& bounds, double sigma, QRgb color, double dpr, Draw 
     return tinted;
 }
 
+// What `draw` paints over `bounds`, blurred, tinted and drawn at bounds' origin.
 template <typename Draw>
 void paintBlurred(QPainter& painter, const QRectF& bounds, double sigma, QRgb color, Draw draw)
 {
-    const QImage image = blurred(bounds, sigma, color, devicePixelRatio(painter), draw);
-    if (!image.isNull())
-        painter.drawImage(bounds.topLeft(), image);
+    const QImage layer = blurredLayer(bounds.size(), devicePixelRatio(painter), sigma, color, [&](QPainter& p) {
+        p.translate(-bounds.topLeft());
+        draw(p);
+    });
+    if (!layer.isNull())
+        painter.drawImage(bounds.topLeft(), layer);
 }
 
-} // namespace
+// The shadows of the last shapes drawn: a card repaints its shadow whenever a child
+// changes, and blurring it again each time costs far more than everything else it paints.
+class ShadowCache {
+public:
+    // The shadow of `shape` (placed in its layer's own coordinates) in a layer of `box`.
+    QImage get(const QPainterPath& shape, const QSizeF& box, double dpr, double sigma, QRgb color)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->box == box && it->dpr == dpr && it->sigma == sigma && it->color == color && it->shape == shape) {
+                std::rotate(m_entries.begin(), it, it + 1);
+                return m_entries.front().layer;
+            }
+        QImage layer = blurredLayer(box, dpr, sigma, color, [&](QPainter& p) { p.fillPath(shape, Qt::black); });
+        m_entries.insert(m_entries.begin(), Entry{shape, box, dpr, sigma, color, layer});
+        qsizetype bytes = 0;
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            bytes += it->layer.sizeInBytes();
+            if (it - m_entries.begin() >= maxEntries || (it != m_entries.begin() && bytes > maxBytes)) {
+                m_entries.erase(it, m_entries.end());
+                break;
+            }
+        }
+        return layer;
+    }
+
+private:
+    static constexpr std::ptrdiff_t maxEntries = 32;
+    static constexpr qsizetype maxBytes = 32 * 1024 * 1024;
+    struct Entry {
+        QPainterPath shape;
+        QSizeF box;
+        double dpr;
+        double sigma;
+        QRgb color;
+        QImage layer;
+    };
+    std::vector<Entry> m_entries;
+};
+
+ShadowCache& shadowCache()
+{
+    thread_local ShadowCache cache;
+    return cache;
+}
 
 // The blurred shadow of a long or tall rounded rectangle: that of a small one with the
 // same corners and sub-pixel edges, its middle row and column stretched. Away from the
 // corners a blurred edge is the same all along, so the picture is the same; the blur
 // costs the small one's size, and one picture serves every size.
-static bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const BoxShadow& s)
+bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const BoxShadow& s)
 {
     const double sigma = blurSigma(s.blurRadius);
     if (sigma <= 0 || qAlpha(s.color) == 0)
@@ -204,20 +209,12 @@ static bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, 
     const QPainterPath moved = small.translated(s.offset);
     const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
     const double dpr = devicePixelRatio(painter);
-    QPainterPath local = moved.translated(-bounds.topLeft());
-    QImage picture; // shared with the cache, not copied
-    if (const QImage* cached = cachedShadow(local, sigma, s.color, dpr)) {
-        picture = *cached;
-    } else {
-        picture = blurred(bounds, sigma, s.color, dpr, [&](QPainter& p) { p.fillPath(moved, Qt::black); });
-        if (picture.isNull())
-            return true;
-        keepShadow(std::move(local), sigma, s.color, dpr, picture);
-    }
-    const QImage* image = &picture;
+    const QImage image = shadowCache().get(moved.translated(-bounds.topLeft()), bounds.size(), dpr, sigma, s.color);
+    if (image.isNull())
+        return true;
     const double dx = r.width() - sw; // whole logical pixels
     const double dy = r.height() - sh;
-    const int w = image->width(), h = image->height();
+    const int w = image.width(), h = image.height();
     const int cx = w / 2, cy = h / 2;
     // Source strips (device pixels) and their lengths on screen (logical pixels).
     const std::array<std::pair<int, int>, 3> columns{{{0, cx}, {cx, 1}, {cx + 1, w - cx - 1}}};
@@ -232,9 +229,9 @@ static bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, 
         for (size_t i = 0; i < 3; ++i) {
             const double width = columns[i].second / dpr + extraX[i];
             if (i == 1 && j == 1) // one colour all over: a fill, not a scaled picture
-                painter.fillRect(QRectF(x, y, width, height), QColor::fromRgba(image->pixel(cx, cy)));
+                painter.fillRect(QRectF(x, y, width, height), QColor::fromRgba(image.pixel(cx, cy)));
             else if (columns[i].second > 0 && rows[j].second > 0)
-                painter.drawImage(QRectF(x, y, width, height), *image,
+                painter.drawImage(QRectF(x, y, width, height), image,
                                   QRectF(columns[i].first, rows[j].first, columns[i].second, rows[j].second));
             x += width;
         }
@@ -243,6 +240,8 @@ static bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, 
     painter.restore();
     return true;
 }
+
+} // namespace
 
 void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const std::vector<BoxShadow>& shadows)
 {
@@ -273,17 +272,10 @@ void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::ve
         }
         const double margin = std::ceil(sigma * 3) + 1;
         const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
-        const double dpr = devicePixelRatio(painter);
-        QPainterPath local = moved.translated(-bounds.topLeft());
-        if (const QImage* image = cachedShadow(local, sigma, s.color, dpr)) {
-            painter.drawImage(bounds.topLeft(), *image);
-            continue;
-        }
-        QImage image = blurred(bounds, sigma, s.color, dpr, [&](QPainter& p) { p.fillPath(moved, Qt::black); });
-        if (image.isNull())
-            continue;
-        painter.drawImage(bounds.topLeft(), image);
-        keepShadow(std::move(local), sigma, s.color, dpr, std::move(image));
+        const QImage layer =
+            shadowCache().get(moved.translated(-bounds.topLeft()), bounds.size(), devicePixelRatio(painter), sigma, s.color);
+        if (!layer.isNull())
+            painter.drawImage(bounds.topLeft(), layer);
     }
 }
 

@@ -120,7 +120,9 @@ void velqText::apply(Props p)
     m_look = resolve(p);
     const bool textOnly = m_look.textOnly;
 
-    setSizePolicy(p.widthExpanded || textOnly ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Maximum);
+    // Wrapped lines need the height their width gives them, beyond the one-line hint.
+    setSizePolicy(p.widthExpanded || textOnly ? QSizePolicy::Expanding : QSizePolicy::Maximum,
+                  p.singleLine ? QSizePolicy::Maximum : QSizePolicy::Preferred);
     m_row->setContentsMargins(textOnly ? QMargins() : m_look.padding.toMargins());
 
     // Along the width: the main text takes what is left when the box fills the width;

@@ -1,11 +1,14 @@
 #include "components/vqappbar.h"
 
+#include "components/imagebutton.h"
 #include "components/kit.h"
 #include "components/overflow.h"
 #include "components/textitem.h"
 #include "components/theme.h"
 #include "components/vqiconbutton.h"
 #include "components/vqtext.h"
+#include "core/translations.h"
+#include "core/ui/navigator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -34,6 +37,23 @@ VqAppBar::VqAppBar(const QString& text, Props props, QWidget* parent)
     // A title spacing of 0: the title starts at the bar's edge.
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
+    m_leading = new QWidget(this);
+    m_leading->setObjectName(QStringLiteral("leading"));
+    m_leading->setFixedWidth(56);
+    m_leading->hide();
+    auto* leadingBox = new QHBoxLayout(m_leading);
+    leadingBox->setContentsMargins(0, 0, 0, 0);
+    auto* back = new ImageButton(IconFonts::solid(0xF060), 0xFFFFFFFF, 20, [this] { Pages::pop(this); },
+                                 {.tooltip = lingua().commontext(QStringLiteral("back"), QStringLiteral("Back"))}, m_leading);
+    back->setObjectName(QStringLiteral("back"));
+    auto* menu = new ImageButton(IconFonts::solid(0xF0C9), 0xFFFFFFFF, 20, [this] {
+        if (std::function<void()> open = m_onOpenDrawer)
+            open();
+    }, {.tooltip = QStringLiteral("Menu")}, m_leading);
+    menu->setObjectName(QStringLiteral("menu"));
+    leadingBox->addWidget(back, 0, Qt::AlignCenter);
+    leadingBox->addWidget(menu, 0, Qt::AlignCenter);
+    m_row->addWidget(m_leading, 0, Qt::AlignVCenter);
     m_title = new VqText(QString(), {.textWithoutStyle = true}, this);
     m_title->setObjectName(QStringLiteral("title"));
     m_row->addWidget(m_title, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -55,6 +75,8 @@ void VqAppBar::apply(const QString& text, Props props)
 {
     m_text = text;
     m_look = resolve(props);
+    m_onOpenDrawer = props.onOpenDrawer;
+    updateLeading();
     // The title has no style of its own: it takes the bar's title style.
     DefaultTextStyle::setFor(m_title, m_look.titleStyle);
     m_title->setProps(text, {.textWithoutStyle = true});
@@ -79,6 +101,30 @@ void VqAppBar::apply(const QString& text, Props props)
                                    .reach = boxShadowReach(m_look.shadows)});
     updateGeometry();
     update();
+}
+
+void VqAppBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_routesWatch)
+        if (Navigator* navigator = Navigator::of(this); navigator && navigator->isAncestorOf(this))
+            m_routesWatch = connect(navigator, &Navigator::routesChanged, this, &VqAppBar::updateLeading);
+    updateLeading();
+}
+
+// Asked again whenever the navigator's routes change: a page pushed in place of the whole
+// stack loses the routes under it just after it has shown.
+void VqAppBar::updateLeading()
+{
+    Leading kind = Leading::none;
+    if (m_onOpenDrawer)
+        kind = Leading::menu;
+    else if (Navigator* navigator = Navigator::of(this); navigator && navigator->isAncestorOf(this) && navigator->canPop(this))
+        kind = Leading::back;
+    m_leadingKind = kind;
+    m_leading->findChild<QWidget*>(QStringLiteral("back"))->setVisible(kind == Leading::back);
+    m_leading->findChild<QWidget*>(QStringLiteral("menu"))->setVisible(kind == Leading::menu);
+    m_leading->setVisible(kind != Leading::none);
 }
 
 QSize VqAppBar::sizeHint() const

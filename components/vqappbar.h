@@ -1,6 +1,8 @@
 #pragma once
 // The title bar of the phone pages: a title at the start and actions at the end, on the
-// theme's app bar colour, 60 high, with an elevation.
+// theme's app bar colour, 60 high, with an elevation. Before the title, as the platform's
+// own bar does: the menu icon when the page has a side menu, else a back arrow while the
+// page's route has another under it (a tap closes the route with no value).
 #include "components/ownedwidget.h"
 #include "components/painting.h"
 #include "components/textstyle.h"
@@ -9,6 +11,7 @@
 #include <QRgb>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,7 @@ class VqText;
 struct VqAppBarProps {
     std::vector<OwnedWidget> actions{};
     std::optional<double> elevation{}; // none: the theme's
+    std::function<void()> onOpenDrawer{}; // the page has a side menu: the menu icon opens it
 };
 
 class VqAppBar : public QWidget {
@@ -52,17 +56,27 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    enum class Leading { none, back, menu };
+    Leading leading() const { return m_leadingKind; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void apply(const QString& text, Props props);
+    void updateLeading();
     void paintBar(QPainter& painter) const;
 
     QString m_text;
     Look m_look;
-    // Parts, named for tests: title, actions (and the action widgets in it, in order).
+    // Parts, named for tests: title, actions (and the action widgets in it, in order),
+    // leading (the back arrow or the menu icon).
     QHBoxLayout* m_row = nullptr;
+    QWidget* m_leading = nullptr;
+    Leading m_leadingKind = Leading::none;
+    std::function<void()> m_onOpenDrawer;
+    QMetaObject::Connection m_routesWatch;
     VqText* m_title = nullptr;
     QWidget* m_actions = nullptr;
     std::vector<QPointer<QWidget>> m_actionWidgets;

@@ -123,7 +123,10 @@ void VqFlex::layOut()
             m_shares.emplace_back(share);
             m_layout->addWidget(share, 1, across);
         } else {
-            m_layout->addWidget(c, 0, across);
+            // A child that asks for all the cross axis (a row that fills its width) gets it.
+            const QSizePolicy::Policy crossPolicy = m_direction == Qt::Horizontal ? c->sizePolicy().verticalPolicy()
+                                                                                  : c->sizePolicy().horizontalPolicy();
+            m_layout->addWidget(c, 0, crossPolicy & QSizePolicy::ExpandFlag ? Qt::Alignment() : across);
             c->show();
         }
     }

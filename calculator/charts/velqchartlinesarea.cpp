@@ -243,7 +243,17 @@ void velqChartLinesAreaWidget::setProps(const Props& props)
         m_plot->setMaximumWidth(QWIDGETSIZE_MAX);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    m_legend->setProps(props.legend, std::max(1, int(props.legend.items.size())), props.legendVisible);
+    const auto sameLegend = [&props](const std::pair<listCoupleDynamic<QRgb>, bool>& shown) {
+        return shown.second == props.legendVisible &&
+               std::equal(shown.first.items.begin(), shown.first.items.end(), props.legend.items.begin(),
+                          props.legend.items.end(), [](const auto& a, const auto& b) {
+                              return a.value1 == b.value1 && a.value2 == b.value2;
+                          });
+    };
+    if (!m_legendShown || !sameLegend(*m_legendShown)) {
+        m_legend->setProps(props.legend, std::max(1, int(props.legend.items.size())), props.legendVisible);
+        m_legendShown.emplace(props.legend, props.legendVisible);
+    }
     m_plot->setData(props.data, props.animate);
 }
 

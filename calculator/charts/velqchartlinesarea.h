@@ -142,6 +142,8 @@ public:
 private:
     velqChartLinesAreaPlot* m_plot;
     vqLegend* m_legend;
+    // What the legend was last given: handing it the same again would lay the card out anew.
+    std::optional<std::pair<listCoupleDynamic<QRgb>, bool>> m_legendShown;
 };
 
 } // namespace varnhold

@@ -78,6 +78,7 @@ VqChartPie::VqChartPie(const seriePieCharts& pieDatas, const Props& props, QWidg
 
 void VqChartPie::setProps(const seriePieCharts& pieDatas, const Props& props)
 {
+    const bool resized = props.size != m_props.size || props.padding != m_props.padding;
     m_pie = pieDatas;
     m_props = props;
     std::vector<PieSection> next = pieSections(m_pie, m_props.startDegreeOffset);
@@ -91,7 +92,8 @@ void VqChartPie::setProps(const seriePieCharts& pieDatas, const Props& props)
         m_touchedIndex = -1;
     syncProgress();
     updateAccessibleTexts();
-    updateGeometry();
+    if (resized) // new data alone keeps the box: no layout to redo
+        updateGeometry();
     update();
 }
 

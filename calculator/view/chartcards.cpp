@@ -31,6 +31,15 @@ VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const 
             .titleFontSize = kCardTitleFontSize};
 }
 
+// A card's content takes the card's whole width (its row fills what it is given) and
+// the height the card has beyond it, its parts at the top, under the title.
+QWidget* cardContent()
+{
+    auto* content = new QWidget;
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return content;
+}
+
 QVBoxLayout* column(QWidget* owner)
 {
     auto* layout = new QVBoxLayout(owner);
@@ -77,11 +86,12 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
                                      QWidget* parent)
     : QWidget(parent)
 {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); // its row fills the width it is given
     m_calc.refresh(values);
     const DistributionLines texts =
         distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
 
-    auto* content = new QWidget;
+    auto* content = cardContent();
     auto* outer = column(content);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +117,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
             line->addSpacing(int(kNoMarkerWidth));
         }
         m_lines[i] = new VqText(order[i]->reduced, lineProps(*order[i]));
+        m_shownLines[i] = *order[i];
         m_lines[i]->setObjectName(QLatin1String(names[i]));
         line->addWidget(m_lines[i], 0, Qt::AlignVCenter);
         line->addStretch(1);
@@ -117,6 +128,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
     outer->addLayout(row);
     m_slot = AdBanner::ShowBanner(bottom10(), AdsBannerSize::banner);
     outer->addWidget(m_slot);
+    outer->addStretch(1);
 
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content)), this);
@@ -133,7 +145,10 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
         distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
     const std::array<const AmountLine*, 3> order{&texts.deposits, &texts.interest, &texts.total};
     for (size_t i = 0; i < 3; ++i)
-        m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
+        if (*order[i] != m_shownLines[i]) {
+            m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
+            m_shownLines[i] = *order[i];
+        }
     m_slot->refresh();
     retitle(m_card, m_title, title);
 }
@@ -145,12 +160,14 @@ EvolutionChart::EvolutionChart(const dataCompoundInterestValues& values, const Q
                                QRgb interestColor, QWidget* parent)
     : QWidget(parent)
 {
-    auto* content = new QWidget;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); // its row fills the width it is given
+    auto* content = cardContent();
     auto* outer = column(content);
     m_chartWidget = m_chart.widget(chartHeight, std::nullopt, content);
     outer->addWidget(m_chartWidget);
     m_slot = AdBanner::ShowBanner(bottom10(), AdsBannerSize::banner);
     outer->addWidget(m_slot);
+    outer->addStretch(1);
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content), {10, 0, 10, 10}),
                                  this);
@@ -210,11 +227,14 @@ void DataTable::setProps(const dataCompoundInterestValues& values, const QString
                          const QString& depositLabel, const QString& interestLabel, const QString& totalLabel)
 {
     const bool recalculated = m_calc.refresh(values);
-    m_titleText->setProps(title, {.margin = {0, 0, 0, 10},
-                                  .textAlign = TextAlign::center,
-                                  .textColor = cardTitleColor(),
-                                  .textExpanded = true,
-                                  .textFontSize = kCardTitleFontSize});
+    if (!m_titleShown || title != m_titleText->text()) {
+        m_titleShown = true;
+        m_titleText->setProps(title, {.margin = {0, 0, 0, 10},
+                                      .textAlign = TextAlign::center,
+                                      .textColor = cardTitleColor(),
+                                      .textExpanded = true,
+                                      .textFontSize = kCardTitleFontSize});
+    }
     const std::array<QString, 4> headings{rankLabel, depositLabel, interestLabel, totalLabel};
     if (recalculated || headings != m_table->headings())
         m_table->setRows(headings, tableRows(m_calc.datas().rows));

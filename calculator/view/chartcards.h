@@ -60,6 +60,7 @@ private:
     VqCardContainer* m_card = nullptr;
     VqChartPie* m_pie = nullptr;
     std::array<VqText*, 3> m_lines{};
+    std::array<AmountLine, 3> m_shownLines{}; // what the lines were last given
     BannerAdWidgetNAF* m_slot = nullptr;
 };
 
@@ -110,6 +111,7 @@ private:
     CardCalculation m_calc;
     VqCardContainer* m_card = nullptr;
     VqText* m_titleText = nullptr;
+    bool m_titleShown = false;
     YearTable* m_table = nullptr;
     BannerAdWidgetNAF* m_slot = nullptr;
 };

@@ -251,10 +251,14 @@ void CompoundInterest::makeParts()
     const bool desktop = Device::isDesktop();
     m_cards = new VqFlex(desktop, std::move(pair), desktop ? Qt::Horizontal : Qt::Vertical);
     m_cards->setObjectName(QStringLiteral("cards"));
-    m_listLayout->addWidget(m_cards);
     m_table = new DataTable(v, m_texts.tableTitle, m_texts.tableRank, m_texts.deposit, m_texts.interest,
                             m_texts.tableTotal);
-    m_listLayout->addWidget(m_table);
+    // A scrolling list gives its items the height they ask for: squeezed to the viewport,
+    // the cards would shrink to their least height and cut the table off.
+    for (QWidget* item : {static_cast<QWidget*>(m_cards), static_cast<QWidget*>(m_table)}) {
+        item->setSizePolicy(item->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+        m_listLayout->addWidget(item);
+    }
     m_listLayout->addStretch(1);
     m_list->setWidget(m_listContent);
     m_list->viewport()->installEventFilter(this);
@@ -335,10 +339,13 @@ OwnedWidget CompoundInterest::_getExpandedSectionChild()
 
 void CompoundInterest::buildHeader()
 {
+    // Only the cells whose text changed are built again: each build lays the header out anew.
     const std::array<HeaderCell, 4> cells = headerCells(*m_values, m_texts);
     for (size_t i = 0; i < cells.size(); ++i)
-        if (m_headerCells[i])
+        if (m_headerCells[i] && m_shownHeader[i] != cells[i]) {
             m_headerCells[i]->setProps(cells[i].value, headerCellProps(cells[i]));
+            m_shownHeader[i] = cells[i];
+        }
 }
 
 void CompoundInterest::buildInputs()
@@ -368,13 +375,25 @@ void CompoundInterest::buildInputs()
                                       .cursorColor = cursorColor,
                                       .inputTextStyle = white};
     };
-    m_initialInput->setProps(amountProps(kInitialDepositName, v.initialdeposit, m_texts.initialDeposit,
-                                         m_texts.initialDepositError(), amountMaxValue,
-                                         &dataCompoundInterestValues::initialdeposit));
-    m_regularInput->setProps(amountProps(kRegularDepositName, v.regulardeposit, m_texts.regularDeposit,
-                                         m_texts.regularDepositError(), regularMaxValue,
-                                         &dataCompoundInterestValues::regulardeposit));
-    m_rateInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
+    // An input whose shown state is the one it has is left alone: laying a field out
+    // again costs more than everything else an edit changes.
+    const auto changed = [this](size_t index, const QString& name, double value) {
+        InputLook look{m_errors.get(name), m_focus.get(name), value, theme().primaryColor};
+        if (m_inputLooks[index] == look)
+            return false;
+        m_inputLooks[index] = look;
+        return true;
+    };
+    if (changed(0, kInitialDepositName, v.initialdeposit))
+        m_initialInput->setProps(amountProps(kInitialDepositName, v.initialdeposit, m_texts.initialDeposit,
+                                             m_texts.initialDepositError(), amountMaxValue,
+                                             &dataCompoundInterestValues::initialdeposit));
+    if (changed(1, kRegularDepositName, v.regulardeposit))
+        m_regularInput->setProps(amountProps(kRegularDepositName, v.regulardeposit, m_texts.regularDeposit,
+                                             m_texts.regularDepositError(), regularMaxValue,
+                                             &dataCompoundInterestValues::regulardeposit));
+    if (changed(2, kInterestRateName, v.interestrate))
+        m_rateInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
                            .error = m_errors.get(kInterestRateName),
                            .errorText = m_texts.interestRateError(),
                            .hasFocus = m_focus.get(kInterestRateName),
@@ -384,7 +403,8 @@ void CompoundInterest::buildInputs()
                            .onFocusedChange = focusOf(kInterestRateName),
                            .cursorColor = cursorColor,
                            .inputTextStyle = white});
-    m_durationInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
+    if (changed(3, kDurationName, wholeYears(v.duration)))
+        m_durationInput->setProps({.decorationType = InputDecorationTypes::roundborderwhite1,
                                .error = m_errors.get(kDurationName),
                                .hasFocus = m_focus.get(kDurationName),
                                .value = wholeYears(v.duration),

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QScrollArea;
@@ -185,11 +186,21 @@ private:
     VqExpandedSection* m_section = nullptr;
     QPointer<QWidget> m_header;
     std::array<QPointer<VqText>, 4> m_headerCells;
+    std::array<std::optional<HeaderCell>, 4> m_shownHeader{};
     QPointer<QWidget> m_inputs;
     QPointer<VqInputCurrency> m_initialInput;
     QPointer<VqInputCurrency> m_regularInput;
     QPointer<VqInputDouble> m_rateInput;
     QPointer<VqInputNumericComboBox> m_durationInput;
+    // What each input was last given (the texts are looked up once, the callbacks never change).
+    struct InputLook {
+        bool error;
+        bool hasFocus;
+        double value;
+        QRgb backColor;
+        bool operator==(const InputLook&) const = default;
+    };
+    std::array<std::optional<InputLook>, 4> m_inputLooks{};
     BusyIndicator* m_busyIndicator = nullptr;
     CalculatorFab* m_fab = nullptr;
 };

@@ -229,10 +229,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 
     // Escape does what a tap on the barrier does: it closes a dismissible popup, and is
-    // swallowed by one that is not.
+    // swallowed by one that is not. On phones Alt+Left, the system back, does the same.
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape && m_state->kind == RouteKind::popup) {
+        const bool back = event->key() == Qt::Key_Escape
+                          || (Device::isPhone() && event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+        if (back && m_state->kind == RouteKind::popup) {
             event->accept();
             if (m_state->popup.barrierDismissible && m_state->open && m_state->navigator)
                 m_state->navigator->closeRoute(m_state, QVariant());
@@ -433,6 +435,19 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
     } else {
         state->settled = true;
     }
+    // The system back of a phone on a page: shortcuts, so that they win over a focused
+    // child that would take the keys for itself (a text browser goes back on Alt+Left).
+    if (state->kind == RouteKind::page && Device::isPhone()) {
+        std::weak_ptr<RouteState> weak = state;
+        for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+            auto* shortcut = new QShortcut(keys, host);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, weak] {
+                if (auto s = weak.lock(); s && s == topState())
+                    systemBack();
+            });
+        }
+    }
     host->show();
     host->raise();
     // A popup gives the focus to a control, as a window that opens does; a page keeps it
@@ -515,6 +530,12 @@ void Navigator::removeRoutesExcept(const RouteHandle& keep)
         }
     }
     updateHosts();
+}
+
+bool Navigator::canPop(const QWidget* widget) const
+{
+    const RouteHandle route = routeOf(widget);
+    return route.isOpen() && !m_routes.isEmpty() && m_routes.first() != route.m_state;
 }
 
 bool Navigator::systemBack()
@@ -601,6 +622,7 @@ void Navigator::updateHosts()
             host->setVisible(i >= firstShown);
         setCovered(state, i < firstLive);
     }
+    emit routesChanged();
 }
 
 namespace {

@@ -119,7 +119,8 @@ public:
     void removeRoutesExcept(const RouteHandle& keep);
 
     // The platform back: closes the top route with an empty result, unless it is the
-    // only one. Returns whether a route was closed.
+    // only one. Returns whether a route was closed. On phones Escape and Alt+Left do it
+    // on a page (a popup closes on them as on a tap on its barrier).
     bool systemBack();
 
     QList<RouteHandle> routes() const; // open routes, bottom first
@@ -135,6 +136,13 @@ public:
 
     // The barrier colour a popup gets when it names none.
     static QRgb defaultBarrierColor();
+
+    // Whether the route of the widget has another route under it (so a back can close it).
+    bool canPop(const QWidget* widget) const;
+
+signals:
+    // A route was opened or closed.
+    void routesChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,8 @@
 // timer's rebuild when the ad state changed.
 #include "app_test_support.h"
 #include "application/maintimers.h"
+#include "calculator/ads/adsdata.h"
+#include "calculator/ads/banneradwidget.h"
 #include "core/async.h"
 #include "core/debuglog.h"
 #include "core/globalstate.h"
@@ -43,7 +45,6 @@ QString query(const QString& db, const QString& sql)
 
 class MenuTest : public ::testing::Test {
 protected:
-    void TearDown() override { adStateFlags() = {}; }
     apptest::Fakes fakes;
 };
 
@@ -108,14 +109,21 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
     EXPECT_TRUE(varnhold::DevUtils::debugStrings().isEmpty());
     EXPECT_EQ(fakes.menu->sent.size(), sent);
 
-    adStateFlags().fireadmobStateChange = true;
+    // A slot made while banners were off; the flag set since then reaches it through the tick.
+    std::unique_ptr<varnhold::BannerAdWidgetNAF> slot(
+        varnhold::AdBanner::ShowBanner({}, varnhold::AdsBannerSize::banner));
+    ASSERT_EQ(slot->content(), varnhold::BannerAdWidgetNAF::Content::none);
+    varnhold::adsData::fireadmobVisible = true;
+    varnhold::adsData::fireadmobStateChange = true;
     EXPECT_TRUE(MainTimers::timer1(&root));
-    EXPECT_FALSE(adStateFlags().fireadmobStateChange);
+    EXPECT_FALSE(varnhold::adsData::fireadmobStateChange);
+    EXPECT_EQ(slot->content(), varnhold::BannerAdWidgetNAF::Content::placeholder);
     EXPECT_EQ(fakes.menu->sent.size(), sent + 1); // the rebuild sent the menu again
     const QStringList lines = varnhold::DevUtils::debugStrings();
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QString(74, '-'));
     EXPECT_EQ(lines[1], "timer1 => adsData.fireadmobStateChange=true");
+    EXPECT_EQ(lines[2], "timer1 => adsData.fireadmobVisible=true");
     EXPECT_FALSE(MainTimers::timer1(&root));
 }
 

@@ -4,6 +4,7 @@
 #include "application/appinit.h"
 #include "application/loadingpage.h"
 #include "application/mainwindows.h"
+#include "application/phone/legal.h"
 #include "application/preferences.h"
 #include "core/assetloader.h"
 #include "core/copyright.h"
@@ -157,7 +158,8 @@ TEST_F(StartupTest, BuildsDuringTheChainStartNoSecondOne)
     EXPECT_EQ(globalVar::dataInitProgress().value, 9);
 }
 
-TEST_F(StartupTest, AnUnreadablePreferencesFileCountsAsNoConsentAndStartUpGoesOn)
+// Nothing stored: the flag keeps what it had.
+TEST_F(StartupTest, AnUnreadablePreferencesFileCountsAsNothingStoredAndStartUpGoesOn)
 {
     QFile file(PreferencesStore::filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -171,11 +173,11 @@ TEST_F(StartupTest, AnUnreadablePreferencesFileCountsAsNoConsentAndStartUpGoesOn
     root.build();
     ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(legal::privacyConsent);
+    EXPECT_TRUE(legal::privacyConsent);
     EXPECT_NE(err.find("preferences: "), std::string::npos) << err;
 
-    PreferencesStore::setValue("privacyConsent", true); // replaces the broken file
-    EXPECT_EQ(PreferencesStore::value("privacyConsent"), QVariant(true));
+    PreferencesStore::setValue("privacyconsent", true); // replaces the broken file
+    EXPECT_EQ(PreferencesStore::value("privacyconsent"), QVariant(true));
 }
 
 TEST_F(StartupTest, ProductRecordFromTheTranslationsWithTheLinuxVersion)

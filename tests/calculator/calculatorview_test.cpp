@@ -405,4 +405,29 @@ TEST_F(CalculatorView, SectionReportsReachThePageAndTheListFollowsItsHeight)
     EXPECT_FALSE(view.expanded());
 }
 
+TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
+{
+    // The list scrolls: no card may be squeezed into the viewport, the table least of all.
+    // On the phone every card takes the list's width.
+    for (auto kind : {Device::Kind::real, Device::Kind::android}) {
+        Device::setOverride(kind);
+        Page page;
+        page.values->duration = 30;
+        page.make();
+        page.view->show();
+        const YearTable* table = page.view->dataTable()->table();
+        const auto fits = [table] { return table->height() >= table->geometryFor(table->width()).height(); };
+        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        if (kind == Device::Kind::android) {
+            EXPECT_EQ(page.view->distributionChart()->width(), page.view->dataTable()->width());
+            EXPECT_EQ(page.view->evolutionChart()->width(), page.view->dataTable()->width());
+        }
+        page.values->duration = 5;
+        page.rebuild();
+        page.values->duration = 25;
+        page.rebuild();
+        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+    }
+}
+
 } // namespace

@@ -244,3 +244,23 @@ TEST(Shadows, StretchedCardShadowIsTheSameAsTheWholeOne)
         EXPECT_LE(worst, 1) << card.width() << "x" << card.height();
     }
 }
+
+TEST(Shadows, RepeatedShadowsMatchAndOthersAreNotTakenForThem)
+{
+    // Shadows are kept once blurred: the same shape again must look the same wherever it
+    // lies, and another colour or size must not come back as the kept one.
+    const auto shadow = [](const QRectF& rect, QRgb color) {
+        QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        paintBoxShadows(p, rect, 4, {BoxShadow{color, {0, 1}, 4, 0}});
+        return image;
+    };
+    const QImage first = shadow(QRectF(20, 20, 40, 30), 0xFF000000);
+    EXPECT_EQ(shadow(QRectF(20, 20, 40, 30), 0xFF000000), first);
+    EXPECT_EQ(shadow(QRectF(30, 25, 40, 30), 0xFF000000).copy(10, 5, 100, 70), first.copy(0, 0, 100, 70));
+    EXPECT_EQ(shadow(QRectF(20, 20, 40, 30), 0xFFFF0000).pixel(40, 35), 0xFFFF0000u);
+    const QImage wider = shadow(QRectF(20, 20, 60, 30), 0xFF000000);
+    EXPECT_GT(qAlpha(wider.pixel(70, 35)), 150);
+    EXPECT_EQ(qAlpha(first.pixel(70, 35)), 0);
+}

@@ -217,6 +217,17 @@ TEST_F(WidgetTest, VelqTextWidthExpandedOrNatural)
     EXPECT_EQ(grabImage(wide).pixel(295, 2), 0xFFFFC107u);
 }
 
+TEST_F(WidgetTest, VelqTextWrapsOnSeveralLinesInAColumn)
+{
+    const QString words = QStringLiteral("Device.environment: {HOME: /home/user, LANG: fr_FR.UTF-8, PATH: /usr/bin}");
+    auto* one = add(new velqText(words));
+    auto* several = add(new velqText(words, {.singleLine = false}));
+    show(200);
+    auto* main = part<TextItem>(several, "mainText");
+    EXPECT_GE(main->height(), 2 * part<TextItem>(one, "mainText")->height());
+    EXPECT_GE(main->height(), main->heightForWidth(main->width()));
+}
+
 // ---- Painted components ----
 
 TEST_F(WidgetTest, SolidLineCoversTheBoxAndDashesFollowTheTable)

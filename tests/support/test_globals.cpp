@@ -48,6 +48,13 @@
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_ENGINE
 #include "platform/win32/machine.h"
 #endif
+#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SERVICES
+#include "platform/services/phone/phoneservices.h"
+#endif
+#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SHELL
+#include "application/phone/legal.h"
+#include "application/phone/sidemenu.h"
+#endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
 #include "platform/plugins/window_control/desktop_window_shell.h"
 #endif
@@ -143,6 +150,14 @@ void captureGlobals(int argc, const char* const* argv)
                 FreeConsole();
         });
 #endif
+#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SHELL
+    keep(brimvale::legal::privacyConsent);
+    keep(brimvale::mainDrawer::pages, brimvale::mainDrawer::setPages);
+#endif
+#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SERVICES
+    // From the first test on: no launcher, no real preferences file, no real environment.
+    varnhold::PhoneServices::resetForTests();
+#endif
     (void)argc;
     (void)argv;
 }
@@ -179,6 +194,9 @@ void resetGlobals()
     varnhold::adMobNAF::resetBannerControllerForTests();
     varnhold::adMobNAF::setNetwork(nullptr);
     varnhold::BannerAdWidgetNAF::setIntervalsForTests(std::nullopt, std::nullopt);
+#endif
+#ifdef BRIMVALE_TEST_LINKS_BRIMVALE_PHONE_SERVICES
+    varnhold::PhoneServices::resetForTests();
 #endif
 #ifdef BRIMVALE_TEST_LINKS_BRIMVALE_WINDOW_SHELL
     brimvale::DesktopWindowShell::setHostLookupForTesting({});

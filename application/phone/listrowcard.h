@@ -1,0 +1,62 @@
+#pragma once
+// One saved calculation in the phone list: a card with the calculation's small graph, its
+// title and action date, its row menu and its four values. A tap opens it in the
+// calculator, a long press edits it; a double tap is taken and does nothing.
+#include "application/itemrowcontent.h"
+#include "application/items.h"
+#include "components/velqpopupmenubutton.h"
+#include "components/vqcardcontainer.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace varnhold {
+class CompoundInterestEvolutionGraph;
+class VqText;
+class velqPopupMenuButton;
+} // namespace varnhold
+
+namespace brimvale {
+
+struct ListRowCardProps {
+    std::vector<varnhold::velqPopupMenuItem> menuItems{};
+    std::function<void()> onTap{};
+    std::function<void()> onLongPress{};
+    std::function<void(const QString& key)> onMenu{};
+};
+
+class ListRowCard : public varnhold::VqCardContainer {
+    Q_OBJECT
+public:
+    // Not named by the system: a near-white card on the page's white.
+    static constexpr QRgb cardColor = 0xFFFAFAFA;
+    static constexpr QMarginsF cardMargin{10, 5, 10, 5};
+    static constexpr double titleFontSize = 18;
+    static constexpr double dateFontSize = 12;
+    static constexpr double cellFontSize = 14;
+    static constexpr double glyphSize = 12;
+    static constexpr QRgb textColor = 0xDD000000;   // black at 87 %
+    static constexpr QRgb glyphColor = 0x8A000000;  // black at 54 %
+    static constexpr QRgb menuColor = 0x8A000000;
+
+    ListRowCard(const itemModel& row, ListRowCardProps props, QWidget* parent = nullptr);
+
+    const itemModel& row() const { return m_row; }
+    const ItemRowTexts& texts() const { return m_texts; }
+    varnhold::velqPopupMenuButton* menuButton() const { return m_menu; }
+    varnhold::CompoundInterestEvolutionGraph* graph() const { return m_graph; }
+
+private:
+    QWidget* makeContent();
+
+    itemModel m_row;
+    ItemRowTexts m_texts;
+    ListRowCardProps m_props;
+    // Parts, named for tests: graph, title, date, menu, initialdeposit, regulardeposit,
+    // interestrate, duration.
+    varnhold::CompoundInterestEvolutionGraph* m_graph = nullptr;
+    varnhold::velqPopupMenuButton* m_menu = nullptr;
+};
+
+} // namespace brimvale
