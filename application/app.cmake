@@ -10,8 +10,8 @@ add_library(brimvale_desktop STATIC
   root.cpp root.h
   windowsetup.cpp windowsetup.h)
 target_include_directories(brimvale_desktop PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(brimvale_desktop PUBLIC varnhold_storage varnhold_components varnhold_calculator
-                      varnhold_ads brimvale_engine brimvale_window_shell brimvale_phone_shell Qt6::Widgets QCoro6::Core)
+target_link_libraries(brimvale_desktop PUBLIC brimvale_application varnhold_storage varnhold_components
+                      varnhold_calculator varnhold_calculator_view varnhold_ads brimvale_engine brimvale_window_shell brimvale_phone_shell Qt6::Widgets QCoro6::Core)
 include(${CMAKE_CURRENT_LIST_DIR}/phone/pages.cmake)
 
 # The engine finds the application as data/app.so beside the program.

@@ -122,6 +122,7 @@ public:
     std::vector<itemModel> fromListMap(const std::vector<ColumnMap>& rows) override;
     ColumnMap toMap(const itemModel& row, ToMapOptions options = {}) override;
     itemModel fromMap(const ColumnMap& map) override;
+    RowReader rowReader() const override { return &itemHelper::fromMap; }
 
     // The current row, or a fresh new calculation when there is none.
     itemModel row() const;

@@ -1,21 +1,286 @@
 #include "application/mainwindows.h"
 
+#include "application/applog.h"
+#include "application/itemlistwidget.h"
 #include "application/root.h"
+#include "application/showitemedit.h"
+#include "calculator/view/compoundinterestview.h"
+#include "components/vqcardcontainer.h"
+#include "components/vqsnackbar.h"
+#include "core/async.h"
+#include "core/debuglog.h"
+#include "core/translations.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
+#include <iostream>
 
 namespace brimvale {
 
-mainwindows::mainwindows(QWidget* parent) : QWidget(parent)
+using varnhold::CompoundInterest;
+using varnhold::dataCompoundInterestValues;
+using varnhold::ModalFormReturn;
+using varnhold::OwnedWidget;
+using varnhold::VqCardContainer;
+
+namespace {
+
+constexpr QRgb kCardColor = 0xFFFFFFFF;
+const QMarginsF kListMargin{10, 5, 10, 5};
+const QMarginsF kCalculatorMargin{0, 5, 10, 5};
+const dataCompoundInterestValues kDefaults{3000, 1500, 20, 8};
+
+const char* boolText(bool flag) { return flag ? "true" : "false"; }
+
+VqCardContainer::Props cardProps(QWidget* child)
+{
+    return {.child = OwnedWidget(child), .style = varnhold::vqContainerStyle::radius6offset2};
+}
+
+} // namespace
+
+mainwindows::mainwindows(QWidget* parent) : mainwindows(Options{}, parent) {}
+
+mainwindows::mainwindows(Options options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)),
+      m_values(std::make_shared<dataCompoundInterestValues>(kDefaults))
 {
     setObjectName(QStringLiteral("mainwindows"));
+    if (!m_options.showItemEdit)
+        m_options.showItemEdit = [](QWidget* context, int64_t id, std::optional<dataCompoundInterestValues> values) {
+            return ShowItemEdit(context, id, values);
+        };
+    build();
+}
+
+mainwindows::~mainwindows() = default;
+
+void mainwindows::refresh()
+{
+    if (m_building) {
+        m_buildAgain = true;
+        return;
+    }
+    build();
+}
+
+void mainwindows::build()
+{
+    QPointer<mainwindows> self(this);
+    m_building = true;
+    if (m_firstBuild) {
+        m_firstBuild = false;
+        varnhold::startDetached(loadState(self, m_persistentDatas.load(-1)), QStringLiteral("page state load"));
+    }
+    do {
+        m_buildAgain = false;
+        ItemListParams listParams{
+            .id = m_currentId,
+            .reload = m_reload,
+            .onSelect = [](int64_t) {},
+            .onChangeData = [this](const itemModel& row) { onChangeData(row); },
+            .onCount =
+                [this](int) {
+                    m_listLoaded = true;
+                    traceUsable();
+                },
+            .onLoad = [this] { m_reload = false; },
+            .onBusy = [](bool) {},
+        };
+        auto onValuesChanged = [this](dataCompoundInterestValues& values) {
+            m_values->update(values);
+            _savePersistentData();
+        };
+        auto onExpansionChanged = [this](bool flag) {
+            m_expanded = flag;
+            m_expansionToggled = true;
+            _savePersistentData();
+        };
+        auto onEntryUnfocused = [this](bool flag) {
+            m_entryUnfocused = flag;
+            varnhold::DevUtils::myDebugWriteLine(QStringLiteral("_entryUnfocused=") + QLatin1String(boolText(flag)));
+        };
+        CompoundInterest::Props calcProps{
+            .id = int(m_currentId),
+            .onNew = [this] { onNew(); },
+            .onSave = [this](dataCompoundInterestValues values) { return _save(values); },
+        };
+        if (!m_list) {
+            m_list = new ItemListWidget(std::move(listParams));
+            m_list->setObjectName(QStringLiteral("list"));
+            if (!self)
+                return;
+            m_calculator = new CompoundInterest(m_values, m_expanded, onValuesChanged, onExpansionChanged,
+                                                onEntryUnfocused, m_entryUnfocused, std::move(calcProps));
+            m_calculator->setObjectName(QStringLiteral("calc"));
+            // The calculator paints through its parts; its inputs section is always on top.
+            m_calculatorFace = m_calculator->findChild<QWidget*>(QStringLiteral("section"));
+            if (m_calculatorFace)
+                m_calculatorFace->installEventFilter(this);
+
+            m_listCard = new VqCardContainer(kCardColor, kListMargin, cardProps(m_list), this);
+            m_listCard->setObjectName(QStringLiteral("listCard"));
+            m_calculatorCard = new VqCardContainer(kCardColor, kCalculatorMargin, cardProps(m_calculator), this);
+            m_calculatorCard->setObjectName(QStringLiteral("calculatorCard"));
+            auto* row = new QHBoxLayout(this);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            row->addWidget(m_listCard, 2);
+            row->addWidget(m_calculatorCard, 4);
+        } else {
+            m_list->setProps(std::move(listParams));
+            if (!self)
+                return;
+            m_calculator->setProps(m_values, m_expanded, onValuesChanged, onExpansionChanged, onEntryUnfocused,
+                                   m_entryUnfocused, std::move(calcProps));
+        }
+        if (!self)
+            return;
+    } while (m_buildAgain);
+    m_building = false;
 }
 
 void mainwindows::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFFEEEEEE));
-    traceStartup("main window");
+    p.fillRect(rect(), QColor::fromRgba(0xFFFAFAFA)); // the light theme's page
+}
+
+bool mainwindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_calculatorFace && event->type() == QEvent::Paint && !m_calculatorDrawn) {
+        m_calculatorDrawn = true;
+        m_calculatorFace->removeEventFilter(this);
+        traceUsable();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Usable: the saved calculations are listed and the calculator is on screen.
+void mainwindows::traceUsable()
+{
+    if (m_listLoaded && m_calculatorDrawn)
+        traceStartup("main window");
+}
+
+QCoro::Task<void> mainwindows::loadState(QPointer<mainwindows> self, QCoro::Task<bool> load)
+{
+    try {
+        co_await std::move(load);
+    } catch (...) {
+        logFailure(QStringLiteral("Loading the page state"), describe(std::current_exception()));
+        co_return; // the section stays as it is
+    }
+    if (self)
+        self->applyLoadedState(self->m_persistentDatas.expanded());
+}
+
+void mainwindows::applyLoadedState(bool expanded)
+{
+    // A toggle made while the state was loading is the newer wish.
+    if (!m_expansionToggled)
+        m_expanded = expanded;
+    std::cout << "PERSISTENTDATAS.LOAD => _expanded=" << boolText(m_expanded) << std::endl;
+    refresh();
+}
+
+void mainwindows::_savePersistentData()
+{
+    m_persistentDatas.setId(m_currentId);
+    m_persistentDatas.setExpanded(m_expanded);
+    m_persistentDatas.setInitialdeposit(m_values->initialdeposit);
+    m_persistentDatas.setRegulardeposit(m_values->regulardeposit);
+    m_persistentDatas.setDuration(m_values->duration);
+    m_persistentDatas.setInterestrate(m_values->interestrate);
+    std::cout << "PERSISTENTDATAS.SAVE => _persistentDatas.expanded=" << boolText(m_expanded) << std::endl;
+    varnhold::startDetached(m_persistentDatas.save(-1), QStringLiteral("page state save"));
+}
+
+void mainwindows::onChangeData(const itemModel& row)
+{
+    // The empty model (no rows) leaves the values as they are: its zeros would show a
+    // calculation of no years.
+    m_currentId = row.Id;
+    if (row.Id == -1)
+        return;
+    m_values->update(dataCompoundInterestValues(row.InitialDeposit, row.RegularDeposit, row.Duration, row.InterestRate));
+    refresh();
+}
+
+void mainwindows::onNew()
+{
+    QPointer<mainwindows> self(this);
+    m_currentId = -1;
+    m_values->update(kDefaults);
+    _savePersistentData();
+    refresh();
+    if (self)
+        showInformation(QStringLiteral("pages.calc.informations.reset"));
+}
+
+QCoro::Task<bool> mainwindows::_save(dataCompoundInterestValues values)
+{
+    return saveTask(QPointer<mainwindows>(this), m_currentId, values, m_options.showItemEdit);
+}
+
+QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, dataCompoundInterestValues values,
+                                        EditForm edit)
+{
+    int64_t savedId = -1;
+    std::exception_ptr error;
+    try {
+        if (id != -1) {
+            itemDataSet dataset;
+            const int64_t found = co_await dataset.fill(id);
+            if (found > 0 && dataset.datarow()) {
+                itemModel* row = dataset.datarow();
+                row->InitialDeposit = values.initialdeposit;
+                row->RegularDeposit = values.regulardeposit;
+                row->Duration = values.duration;
+                row->InterestRate = values.interestrate;
+                savedId = co_await dataset.sqlUpdateCurrent();
+            } else {
+                // Deleted meanwhile: the values are saved as a new calculation instead.
+                id = -1;
+                if (self)
+                    self->m_currentId = -1;
+            }
+        }
+        if (id == -1) {
+            if (!self)
+                co_return false;
+            auto form = edit(self.data(), -1, values);
+            const ModalFormReturn result = co_await std::move(form);
+            if (!result.ok())
+                co_return false;
+            savedId = result.id;
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        logFailure(QStringLiteral("Saving the calculation"), describe(error));
+        co_return false;
+    }
+    if (self)
+        self->savedAs(savedId);
+    co_return true;
+}
+
+void mainwindows::savedAs(int64_t id)
+{
+    QPointer<mainwindows> self(this);
+    m_currentId = id;
+    m_reload = true;
+    refresh();
+    if (self)
+        showInformation(QStringLiteral("pages.calc.informations.save"));
+}
+
+void mainwindows::showInformation(const QString& key)
+{
+    varnhold::SnackBarHost::of(this)->showSnackBar(std::make_unique<varnhold::VqSnackBar>(
+        varnhold::VqSnackBarStyles::information, varnhold::VqSnackBarProps{.text = varnhold::lingua().text(key)}));
 }
 
 } // namespace brimvale

@@ -7,7 +7,9 @@
 #include "application/phone/calcpage.h"
 #include "application/phone/consentpage.h"
 #include "application/phone/legal.h"
+#include "application/schema.h"
 #include "calculator/ads/adsdata.h"
+#include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
 #include "core/debuglog.h"
@@ -34,14 +36,6 @@ namespace brimvale {
 
 using varnhold::Device;
 using varnhold::globalVar;
-
-namespace {
-// The about form comes with the dialogs; until then the menu item says so.
-void showAboutForm(QWidget*)
-{
-    std::fprintf(stderr, "about: the about form is not built yet\n");
-}
-} // namespace
 
 // The desktop status bar: the maker's notice and the year, 20 px high.
 class StatusLine final : public QWidget {
@@ -106,8 +100,8 @@ StartupSteps StartupSteps::standard()
     steps.consent = []() -> QCoro::Task<> { co_await legal::loadPrivacyConsent(); };
     steps.appInit = [] { return app::init(); };
     steps.dbInitialise = [] { return varnhold::sqlite::dbInitialise(); };
-    steps.checkTable = []() -> QCoro::Task<> { co_return; };
-    steps.updateTable = []() -> QCoro::Task<> { co_return; };
+    steps.checkTable = [] { return database::checkTable(); };
+    steps.updateTable = [] { return database::updateTable(); };
     return steps;
 }
 
@@ -156,7 +150,9 @@ myApp::myApp(Options options) : m_options(std::move(options))
                                     if (m_options.showAbout)
                                         m_options.showAbout();
                                     else
-                                        showAboutForm(varnhold::navigatorKey().currentContext());
+                                        varnhold::startDetached(
+                                            varnhold::ShowAboutForm(varnhold::navigatorKey().currentContext()),
+                                            QStringLiteral("about form"));
                                 }});
 
     auto* column = new QVBoxLayout(this);

@@ -1,8 +1,11 @@
 // Timings of the saved calculations over a database of 10 000 of them: loading the list's
 // rows, one save round trip of a calculation and of the page state, and the peak memory.
+#include "application/itemlistview.h"
+#include "application/itemlistwidget.h"
 #include "application/items.h"
 #include "application/pagestate.h"
 #include "application/schema.h"
+#include "components/kit.h"
 #include "core/storage/pathutils.h"
 #include "core/storage/sqlite.h"
 #include "tests/support/test_support.h"
@@ -10,7 +13,10 @@
 #include "bench/bench_app.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <iostream>
@@ -27,7 +33,10 @@ constexpr int kRows = 10000;
 
 void ensureApp()
 {
-    benchsupport::ensureOffscreenApp([] { std::atexit([] { sqlite::shutdown(); }); });
+    benchsupport::ensureOffscreenApp([] {
+        initKit();
+        std::atexit([] { sqlite::shutdown(); });
+    });
 }
 
 // A database of its own with the application's tables and `rows` saved calculations.
@@ -113,6 +122,70 @@ void BM_ListRowsLoad10k(benchmark::State& state)
 }
 BENCHMARK(BM_ListRowsLoad10k)->Unit(benchmark::kMillisecond);
 
+// The list as the main window shows it: made, loaded and painted once. The counters split
+// an iteration: widgets made, rows loaded and bound, first paint done (from the start).
+constexpr QSize kListSize{427, 760}; // a third of a 1280 x 800 window
+
+void paint(QWidget& w, QPixmap& into)
+{
+    w.render(&into);
+}
+
+void BM_ListLoadAndFirstPaint10k(benchmark::State& state)
+{
+    FilledDatabase db(kRows);
+    QPixmap canvas(kListSize);
+    double made = 0, load = 0, painted = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        bool loaded = false;
+        ItemListWidget list({.id = -1, .reload = true, .onCount = [&](int) { loaded = true; }});
+        list.resize(kListSize);
+        list.show();
+        made += double(clock.nsecsElapsed());
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        load += double(clock.nsecsElapsed());
+        paint(list, canvas);
+        painted += double(clock.nsecsElapsed());
+    }
+    const double n = double(state.iterations()) * 1e6;
+    state.counters["made_ms"] = made / n;
+    state.counters["loaded_ms"] = load / n;
+    state.counters["painted_ms"] = painted / n;
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ListLoadAndFirstPaint10k)->Unit(benchmark::kMillisecond);
+
+// One scroll of the loaded list and its repaint: a wheel step (three lines), or a page.
+void BM_ListScrollRepaint10k(benchmark::State& state)
+{
+    FilledDatabase db(kRows);
+    bool loaded = false;
+    ItemListWidget list({.id = -1, .reload = true, .onCount = [&](int) { loaded = true; }});
+    list.resize(kListSize);
+    list.show();
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list.view()->verticalScrollBar();
+    const int step = state.range(0) == 0 ? 3 * bar->singleStep() : bar->pageStep();
+    QPixmap canvas(kListSize);
+    // What a scroll repaints: the rows' area (the bar and the add button stay).
+    QWidget* rows = list.view()->viewport();
+    for (auto _ : state) {
+        int next = bar->value() + step;
+        if (next > bar->maximum())
+            next = 0;
+        bar->setValue(next);
+        paint(*rows, canvas);
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ListScrollRepaint10k)->Arg(0)->Arg(1)->ArgName("page")->Unit(benchmark::kMillisecond);
+
 // The edit form's "Ok" on an existing calculation: the update of the current row.
 void BM_ItemSaveRoundTrip(benchmark::State& state)
 {
@@ -159,3 +232,4 @@ void BM_PageStateSave(benchmark::State& state)
 BENCHMARK(BM_PageStateSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
+

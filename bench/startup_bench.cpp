@@ -1,6 +1,9 @@
 // Start-up of the real program under a display (bench/startup.sh runs it under Xvfb): from
 // exec to the first frame, from exec to the main window, and the resident memory then.
-// Each run starts on a database that an earlier run has made, as a user's second start does.
+// Each run starts on a database that an earlier run has made, as a user's second start does,
+// holding 0 or 1 000 saved calculations.
+#include "core/storage/sqliteconnection.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,6 +64,29 @@ std::optional<Times> startOnce(const QString& home)
     return times;
 }
 
+// Adds `count` saved calculations to the database the first start made.
+bool addCalculations(const QString& home, int count)
+{
+    if (count == 0)
+        return true;
+    const QString path = home + QStringLiteral("/share/Velqor/brimvale/appdatas/data/sqlite/brimvale.db");
+    if (!QFile::exists(path))
+        return false;
+    auto db = varnhold::SqliteConnection::open(path, varnhold::defaultSqliteLibraryName());
+    db->execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < count; ++i) {
+        const QString date = QStringLiteral("2026-01-01 10:%1:%2.000").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        db->execute(QStringLiteral("INSERT INTO [ITEMS]([IdKey], [IdFile], [AddDate], [ModDate], [Deleted], [DeletedDate], "
+                                   "[Tag], [Title], [ActionDate], [InitialDeposit], [RegularDeposit], [Duration], "
+                                   "[InterestRate], [Comment]) VALUES(?, -1, ?, ?, 0, NULL, '', ?, ?, ?, 1200, ?, 4.5, '')"),
+                    {varnhold::Value(QStringLiteral("00000000-0000-1000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))),
+                     varnhold::Value(date), varnhold::Value(date), varnhold::Value(QStringLiteral("Plan %1").arg(i)),
+                     varnhold::Value(date), varnhold::Value(1000.0 + i), varnhold::Value(double(5 + i % 30))});
+    }
+    db->execute(QStringLiteral("COMMIT"));
+    return true;
+}
+
 void BM_StartUp(benchmark::State& state)
 {
     static int argc = 1;
@@ -72,7 +98,7 @@ void BM_StartUp(benchmark::State& state)
         return;
     }
     QTemporaryDir home;
-    if (!startOnce(home.path())) { // makes the database
+    if (!startOnce(home.path()) || !addCalculations(home.path(), int(state.range(0)))) { // makes the database
         state.SkipWithError("the program did not reach its main window");
         return;
     }
@@ -90,12 +116,9 @@ void BM_StartUp(benchmark::State& state)
     state.counters["first_frame_ms"] = benchmark::Counter(firstFrame / double(state.iterations()));
     state.counters["resident_MB"] = benchmark::Counter(resident);
 }
-// The time of each iteration is exec -> usable main window.
-BENCHMARK(BM_StartUp)->Name("StartUp/saved:0")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(7)
-    ->ReportAggregatesOnly(true)->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s(v);
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+// The time of each iteration is exec -> usable main window (the list loaded, the
+// calculator drawn).
+BENCHMARK(BM_StartUp)->ArgName("saved")->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Repetitions(7)->ReportAggregatesOnly(true);
 
 } // namespace

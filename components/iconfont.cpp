@@ -41,9 +41,6 @@ QStringList loadFont(const QString& path)
 }
 } // namespace
 
-const QString IconFonts::solidFamily = QStringLiteral("fa-solid");
-const QString IconFonts::regularFamily = QStringLiteral("fa-regular");
-
 QString IconFonts::key(const QString& family, const QString& package)
 {
     return package.isEmpty() ? family : QStringLiteral("packages/") + package + u'/' + family;
@@ -58,8 +55,8 @@ bool IconFonts::loadDefaults(const QString& fontsDir)
 {
     // Both files carry the family "Font Awesome 5 Free"; the weight tells them apart.
     const std::pair<QString, std::pair<QString, int>> files[] = {
-        {QStringLiteral("fa-solid-900.ttf"), {solidFamily, 900}},
-        {QStringLiteral("fa-regular-400.ttf"), {regularFamily, 400}},
+        {QStringLiteral("fa-solid-900.ttf"), {solidFamily(), 900}},
+        {QStringLiteral("fa-regular-400.ttf"), {regularFamily(), 400}},
     };
     bool ok = true;
     for (const auto& [file, target] : files) {

@@ -17,12 +17,15 @@ struct vqIconData {
 
 class IconFonts {
 public:
-    // The two families of the bundled icon font (Font Awesome 5 Free).
-    static const QString solidFamily;   // "fa-solid"
-    static const QString regularFamily; // "fa-regular"
+    // The two families of the bundled icon font (Font Awesome 5 Free). Functions, not
+    // static strings: icons are also made by the initialisers of constants in other
+    // files, which may run before such a string is made (an empty family then falls back
+    // to the regular face, where the solid glyphs are missing).
+    static QString solidFamily() { return QStringLiteral("fa-solid"); }
+    static QString regularFamily() { return QStringLiteral("fa-regular"); }
 
-    static vqIconData solid(char32_t codePoint) { return {codePoint, solidFamily, {}}; }
-    static vqIconData regular(char32_t codePoint) { return {codePoint, regularFamily, {}}; }
+    static vqIconData solid(char32_t codePoint) { return {codePoint, solidFamily(), {}}; }
+    static vqIconData regular(char32_t codePoint) { return {codePoint, regularFamily(), {}}; }
 
     // The registry key of a family: "packages/<package>/<family>" when a package is named.
     static QString key(const QString& family, const QString& package);

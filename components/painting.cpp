@@ -9,6 +9,7 @@
 #include <QTextLine>
 #include <QTextOption>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace varnhold {
@@ -37,31 +38,48 @@ void blurImage(QImage& image, double sigma)
 
     const int w = image.width();
     const int h = image.height();
-    // One detach, then plain pointers: scanLine() per tap costs more than the blur itself.
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    std::vector<float> line(std::max(w, h) * bytes);
-    // One pass along x, one along y; pixels beyond the edge count as transparent.
+    uchar* const bits = image.bits(); // one detach, not one per pixel
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const int longest = std::max(w, h);
+    std::vector<float> line(static_cast<size_t>(longest * bytes));
+    std::vector<uchar> src(static_cast<size_t>(longest));
+    std::vector<int> runEnd(static_cast<size_t>(longest));
+    // One pass along x, one along y; pixels beyond the edge count as transparent. A window
+    // that lies whole inside a run of one value gives that value (the kernel sums to 1),
+    // so only the pixels near an edge of the shape are summed.
     auto pass = [&](bool horizontal) {
         const int outer = horizontal ? h : w;
         const int inner = horizontal ? w : h;
-        const qsizetype step = horizontal ? bytes : stride;
+        const qsizetype step = horizontal ? bytes : bytesPerLine;
         for (int o = 0; o < outer; ++o) {
-            uchar* const first = horizontal ? bits + o * stride : bits + o * bytes;
-            for (int i = 0; i < inner; ++i) {
-                const int from = std::max(0, i - radius);
-                const int to = std::min(inner - 1, i + radius);
-                for (int c = 0; c < bytes; ++c) {
+            uchar* const first = horizontal ? bits + o * bytesPerLine : bits + qsizetype(o) * bytes;
+            for (int c = 0; c < bytes; ++c) {
+                const uchar* at = first + c;
+                for (int i = 0; i < inner; ++i, at += step)
+                    src[size_t(i)] = *at;
+                runEnd[size_t(inner - 1)] = inner - 1;
+                for (int i = inner - 2; i >= 0; --i)
+                    runEnd[size_t(i)] = src[size_t(i)] == src[size_t(i + 1)] ? runEnd[size_t(i + 1)] : i;
+                for (int i = 0; i < inner; ++i) {
+                    const int kFrom = std::max(-radius, -i);
+                    const int kTo = std::min(radius, inner - 1 - i);
+                    const uchar v = src[size_t(i + kFrom)];
+                    if (runEnd[size_t(i + kFrom)] >= i + kTo && (v == 0 || (kFrom == -radius && kTo == radius))) {
+                        line[size_t(i * bytes + c)] = -1 - float(v); // taken as it is
+                        continue;
+                    }
                     float acc = 0;
-                    const uchar* px = first + from * step + c;
-                    for (int j = from; j <= to; ++j, px += step)
-                        acc += kernel[j - i + radius] * *px;
-                    line[i * bytes + c] = acc;
+                    for (int k = kFrom; k <= kTo; ++k)
+                        acc += kernel[size_t(k + radius)] * src[size_t(i + k)];
+                    line[size_t(i * bytes + c)] = acc;
                 }
             }
-            for (int i = 0; i < inner; ++i)
-                for (int c = 0; c < bytes; ++c)
-                    first[i * step + c] = uchar(std::clamp(std::lround(line[i * bytes + c]), 0L, 255L));
+            uchar* at = first;
+            for (int i = 0; i < inner; ++i, at += step)
+                for (int c = 0; c < bytes; ++c) {
+                    const float v = line[size_t(i * bytes + c)];
+                    at[c] = v < 0 ? uchar(-1 - v) : uchar(std::clamp(std::lround(v), 0L, 255L));
+                }
         }
     };
     pass(true);
@@ -163,14 +181,76 @@ private:
     std::vector<Entry> m_entries;
 };
 
+ShadowCache& shadowCache()
+{
+    thread_local ShadowCache cache;
+    return cache;
+}
+
+// The blurred shadow of a long or tall rounded rectangle: that of a small one with the
+// same corners and sub-pixel edges, its middle row and column stretched. Away from the
+// corners a blurred edge is the same all along, so the picture is the same; the blur
+// costs the small one's size, and one picture serves every size.
+bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const BoxShadow& s)
+{
+    const double sigma = blurSigma(s.blurRadius);
+    if (sigma <= 0 || qAlpha(s.color) == 0)
+        return false;
+    const double margin = std::ceil(sigma * 3) + 1;
+    const double side = 2 * (std::ceil(rr) + 2 * margin) + 2; // the corners and the blur, from both ends
+    const bool wide = r.width() > side + 8;
+    const bool tall = r.height() > side + 8;
+    if (!wide && !tall)
+        return false;
+    const double sw = wide ? side + (r.width() - std::floor(r.width())) : r.width();
+    const double sh = tall ? side + (r.height() - std::floor(r.height())) : r.height();
+    QPainterPath small;
+    small.addRoundedRect(QRectF(r.topLeft(), QSizeF(sw, sh)), rr, rr);
+    const QPainterPath moved = small.translated(s.offset);
+    const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    const double dpr = devicePixelRatio(painter);
+    const QImage image = shadowCache().get(moved.translated(-bounds.topLeft()), bounds.size(), dpr, sigma, s.color);
+    if (image.isNull())
+        return true;
+    const double dx = r.width() - sw; // whole logical pixels
+    const double dy = r.height() - sh;
+    const int w = image.width(), h = image.height();
+    const int cx = w / 2, cy = h / 2;
+    // Source strips (device pixels) and their lengths on screen (logical pixels).
+    const std::array<std::pair<int, int>, 3> columns{{{0, cx}, {cx, 1}, {cx + 1, w - cx - 1}}};
+    const std::array<std::pair<int, int>, 3> rows{{{0, cy}, {cy, 1}, {cy + 1, h - cy - 1}}};
+    const std::array<double, 3> extraX{0, dx, 0}, extraY{0, dy, 0};
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    double y = bounds.top();
+    for (size_t j = 0; j < 3; ++j) {
+        const double height = rows[j].second / dpr + extraY[j];
+        double x = bounds.left();
+        for (size_t i = 0; i < 3; ++i) {
+            const double width = columns[i].second / dpr + extraX[i];
+            if (i == 1 && j == 1) // one colour all over: a fill, not a scaled picture
+                painter.fillRect(QRectF(x, y, width, height), QColor::fromRgba(image.pixel(cx, cy)));
+            else if (columns[i].second > 0 && rows[j].second > 0)
+                painter.drawImage(QRectF(x, y, width, height), image,
+                                  QRectF(columns[i].first, rows[j].first, columns[i].second, rows[j].second));
+            x += width;
+        }
+        y += height;
+    }
+    painter.restore();
+    return true;
+}
+
 } // namespace
 
 void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const std::vector<BoxShadow>& shadows)
 {
     for (const BoxShadow& s : shadows) {
         const QRectF r = rect.adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius, s.spreadRadius);
-        QPainterPath path;
         const double rr = radius > 0 ? std::max(0.0, radius + s.spreadRadius) : 0.0;
+        if (paintStretchedShadow(painter, r, rr, s))
+            continue;
+        QPainterPath path;
         path.addRoundedRect(r, rr, rr);
         paintBoxShadows(painter, path, {BoxShadow{s.color, s.offset, s.blurRadius, 0}});
     }
@@ -192,9 +272,8 @@ void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::ve
         }
         const double margin = std::ceil(sigma * 3) + 1;
         const QRectF bounds = moved.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
-        thread_local ShadowCache cache;
         const QImage layer =
-            cache.get(moved.translated(-bounds.topLeft()), bounds.size(), devicePixelRatio(painter), sigma, s.color);
+            shadowCache().get(moved.translated(-bounds.topLeft()), bounds.size(), devicePixelRatio(painter), sigma, s.color);
         if (!layer.isNull())
             painter.drawImage(bounds.topLeft(), layer);
     }

@@ -11,6 +11,7 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputnumericcombobox.h"
 #include "components/vqtext.h"
+#include "core/async.h"
 #include "core/device.h"
 
 #include <QEvent>
@@ -494,6 +495,7 @@ void CompoundInterest::_onValuesChanged()
             return;
     }
     m_modified = true;
+    ++m_edits;
 }
 
 void CompoundInterest::_onExpansionChanged(bool flag)
@@ -507,15 +509,24 @@ void CompoundInterest::_onExpansionChanged(bool flag)
 
 void CompoundInterest::_onSave()
 {
-    QPointer<CompoundInterest> self(this);
-    if (!m_firstBuild && m_props.onSave) {
-        const ValuesCallback callback = m_props.onSave;
-        callback(*m_values);
-        if (!self)
-            return;
+    if (m_firstBuild || !m_props.onSave) {
+        m_modified = false;
+        refresh();
+        return;
     }
-    m_modified = false;
-    refresh();
+    const SaveCallback callback = m_props.onSave;
+    QCoro::Task<bool> save = callback(*m_values);
+    startDetached(settleSave(QPointer<CompoundInterest>(this), m_edits, std::move(save)), QStringLiteral("save"));
+}
+
+QCoro::Task<void> CompoundInterest::settleSave(QPointer<CompoundInterest> self, int edits, QCoro::Task<bool> save)
+{
+    const bool saved = co_await std::move(save);
+    // Input typed while the save ran is not saved yet: the button keeps offering it.
+    if (!saved || !self || self->m_edits != edits)
+        co_return;
+    self->m_modified = false;
+    self->refresh();
 }
 
 void CompoundInterest::_onNew()

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -35,12 +36,15 @@ class VqInputNumericComboBox;
 class VqText;
 
 using ValuesCallback = std::function<void(dataCompoundInterestValues& values)>;
+// Saves the calculation shown; true once it is stored. Until then the button keeps
+// offering to save, and a cancelled or failed save leaves it so.
+using SaveCallback = std::function<QCoro::Task<bool>(dataCompoundInterestValues values)>;
 
 // The named parameters of CompoundInterest, in alphabetical order.
 struct CompoundInterestProps {
     int id = -1;                    // the saved calculation shown, -1 for none
     std::function<void()> onNew{};  // the desktop button in "new" mode
-    ValuesCallback onSave{};        // the desktop button in "save" mode
+    SaveCallback onSave{};          // the desktop button in "save" mode
 };
 
 // The round button floating at the bottom end of the desktop view.
@@ -128,6 +132,7 @@ private:
     void _onValuesChanged();
     void _onExpansionChanged(bool flag);
     void _onSave();
+    static QCoro::Task<void> settleSave(QPointer<CompoundInterest> self, int edits, QCoro::Task<bool> save);
     void _onNew();
     QString _getPeriodYearLabel() const;
     OwnedWidget _getExpandedSectionTitle();
@@ -160,6 +165,7 @@ private:
     int m_currentId = -1;
     double m_headerHeight = initialHeaderHeight;
     bool m_modified = false;
+    int m_edits = 0; // input changes so far: a save settles only the values it was given
     CompoundInterestTexts m_texts;
     dataCompoundInterestDatas m_datas; // decides only the busy overlay
 

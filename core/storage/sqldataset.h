@@ -77,6 +77,11 @@ public:
     virtual std::vector<Row> fromListMap(const std::vector<ColumnMap>& rows) = 0;
     virtual ColumnMap toMap(const Row& row, ToMapOptions options = {}) = 0;
     virtual Row fromMap(const ColumnMap& map) = 0;
+    // A pure conversion of a row map (no state of the data set) lets a fill make the
+    // models on the worker as the rows are read, without keeping every row's map; null:
+    // fromListMap over the maps, here.
+    using RowReader = Row (*)(const ColumnMap& map);
+    virtual RowReader rowReader() const { return nullptr; }
 
     // --- state ---
     int64_t currentIndex = 0;
@@ -111,6 +116,16 @@ public:
     // The row models of the query; none when the data set was destroyed meanwhile.
     QCoro::Task<std::vector<Row>> _getListAsync(QString sql)
     {
+        if (const RowReader reader = rowReader()) {
+            auto job = [sql, reader](SqliteConnection& c) {
+                std::vector<Row> models;
+                c.queryEach(sql, {}, [&models, reader](ColumnMap&& map) { models.push_back(reader(map)); });
+                return models;
+            };
+            auto read = whileAlive(m_life, sqlite::database()->run(std::move(job)));
+            std::optional<std::vector<Row>> models = co_await std::move(read);
+            co_return models ? std::move(*models) : std::vector<Row>();
+        }
         auto query = whileAlive(m_life, sqlite::database()->query(sql));
         const std::optional<SqliteConnection::Rows> result = co_await std::move(query);
         if (!result)

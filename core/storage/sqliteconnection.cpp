@@ -256,6 +256,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, co
     if (api->db_readonly(db, "main") == 1)
         throw DbError(DbError::sqliteCodeName(SQLITE_READONLY),
                       QStringLiteral("The database file is read-only"), path, SQLITE_READONLY);
+    // A list's SELECT sorts every row through temporary trees: kept in memory, they are
+    // not written to and read back from a temporary file.
+    conn->run(QStringLiteral("PRAGMA temp_store = MEMORY"), {}, false);
     return conn;
 }
 
@@ -281,6 +284,20 @@ struct SqliteConnection::Statement {
 
 SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Value>& args, bool wantRows)
 {
+    Rows rows;
+    const std::function<void(ColumnMap&&)> keep = [&rows](ColumnMap&& row) { rows.push_back(std::move(row)); };
+    run(sql, args, wantRows ? &keep : nullptr);
+    return rows;
+}
+
+void SqliteConnection::queryEach(const QString& sql, const QList<Value>& args,
+                                 const std::function<void(ColumnMap&&)>& onRow)
+{
+    run(sql, args, &onRow);
+}
+
+void SqliteConnection::run(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>* onRow)
+{
     notifySpy(sql);
     const QByteArray text = utf8Of(sql, sql, 0);
     Statement st{*m_api};
@@ -289,7 +306,7 @@ SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Val
     if (rc != SQLITE_OK)
         fail(rc, sql);
     if (!st.stmt) // only white space or a comment
-        return {};
+        return;
     if (!isBlank(tail))
         throw DbError(DbError::sqliteCodeName(SQLITE_MISUSE), QStringLiteral("Only one statement is allowed"),
                       sql, SQLITE_MISUSE);
@@ -332,7 +349,6 @@ SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Val
             fail(rc, sql);
     }
 
-    Rows rows;
     const int columns = m_api->column_count(st.stmt);
     QStringList names;
     for (int c = 0; c < columns; ++c)
@@ -343,7 +359,7 @@ SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Val
             break;
         if (rc != SQLITE_ROW)
             fail(rc, sql);
-        if (!wantRows)
+        if (!onRow)
             continue;
         ColumnMap row;
         row.reserve(columns); // one allocation a row: a list of thousands of rows is read at once
@@ -371,9 +387,8 @@ SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Val
                 break;
             }
         }
-        rows.push_back(std::move(row));
+        (*onRow)(std::move(row));
     }
-    return rows;
 }
 
 void SqliteConnection::execute(const QString& sql, const QList<Value>& args) { run(sql, args, false); }

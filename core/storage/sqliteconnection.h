@@ -42,6 +42,9 @@ public:
     void execute(const QString& sql, const QList<Value>& args = {});
     // Rows in result order, each an ordered map of column name to value.
     Rows query(const QString& sql, const QList<Value>& args = {});
+    // The same rows, each handed over as soon as it is read and not kept: a long list
+    // costs the memory of what the caller makes of it, not of every row's map as well.
+    void queryEach(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>& onRow);
     // INSERT of the map's columns (identifiers quoted, every value bound); the new rowid.
     int64_t insertMap(const QString& table, const ColumnMap& map);
     // UPDATE of the map's columns with "WHERE " + where, its args after the map's values;
@@ -84,6 +87,7 @@ private:
     SqliteConnection(std::shared_ptr<const SqliteApi> api, sqlite3* db, QString path);
     struct Statement;
     Rows run(const QString& sql, const QList<Value>& args, bool wantRows);
+    void run(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>* onRow);
     [[noreturn]] void fail(int rc, const QString& details) const;
     void rollbackQuietly(bool outermost) noexcept;
 

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     const bool phone = Device::isPhone();
     auto values = std::make_shared<dataCompoundInterestValues>();
     CompoundInterest view(values, true, [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false,
-                          {.id = -1, .onNew = [] {}, .onSave = [](dataCompoundInterestValues&) {}});
+                          {.id = -1, .onNew = [] {}, .onSave = [](dataCompoundInterestValues) -> QCoro::Task<bool> { co_return true; }});
     view.setWindowTitle(QStringLiteral("Calculator"));
     view.resize(phone ? QSize(360, 640) : QSize(1024, 768));
     view.show();

@@ -21,7 +21,9 @@
 #include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <limits>
+#include <qcoro/qcorotimer.h>
 
 using namespace varnhold;
 
@@ -39,7 +41,10 @@ struct Page {
     std::vector<bool> unfocused;
     int saves = 0;
     int news = 0;
-    dataCompoundInterestValues* savedRecord = nullptr;
+    dataCompoundInterestValues savedValues;
+    // What the page's save answers, after that delay.
+    bool saveOutcome = true;
+    std::chrono::milliseconds saveDelay{0};
     // What the cards showed while the page was told of a change.
     std::vector<double> cardTotalsAtReport;
     std::unique_ptr<CompoundInterest> view;
@@ -49,10 +54,17 @@ struct Page {
         return {.id = id,
                 .onNew = [this] { ++news; },
                 .onSave =
-                    [this](dataCompoundInterestValues& v) {
+                    [this](dataCompoundInterestValues v) {
                         ++saves;
-                        savedRecord = &v;
+                        savedValues = v;
+                        return answer(saveOutcome, saveDelay);
                     }};
+    }
+    static QCoro::Task<bool> answer(bool outcome, std::chrono::milliseconds delay)
+    {
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        co_return outcome;
     }
     ValuesCallback onValues()
     {
@@ -201,7 +213,7 @@ TEST_F(CalculatorView, ButtonSavesNewsAndFollowsTheSelectedCalculation)
     fab->click();
     settle();
     EXPECT_EQ(page.saves, 1);
-    EXPECT_EQ(page.savedRecord, page.values.get()); // the page's own record
+    EXPECT_EQ(page.savedValues, *page.values);
     EXPECT_EQ(fab->iconCode(), CompoundInterest::newIconCode);
 
     fab->click(); // "new"
@@ -227,6 +239,41 @@ TEST_F(CalculatorView, ButtonSavesNewsAndFollowsTheSelectedCalculation)
     EXPECT_EQ(page.saves, 2);
     EXPECT_EQ(fab->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(fab)->text(QAccessible::Name), fabNewTooltip());
+}
+
+// The page answers whether the save happened: only a stored save clears "modified", and
+// input typed while it ran still needs saving.
+TEST_F(CalculatorView, ButtonKeepsOfferingToSaveUntilTheSaveIsStored)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    CalculatorFab* fab = view.fab();
+    auto* rate = view.findChild<VqInputDouble*>(kInterestRateName);
+    rate->props().onChanged(3);
+    settle();
+
+    page.saveOutcome = false; // cancelled or failed
+    fab->click();
+    settle();
+    EXPECT_EQ(page.saves, 1);
+    EXPECT_TRUE(view.modified());
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::saveIconCode);
+
+    page.saveOutcome = true;
+    page.saveDelay = std::chrono::milliseconds(30);
+    fab->click();
+    rate->props().onChanged(4); // while the save runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.saves == 2; }));
+    QTest::qWait(60);
+    EXPECT_TRUE(view.modified());
+    EXPECT_EQ(page.savedValues.interestrate, 3);
+
+    fab->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.modified(); }));
+    EXPECT_EQ(page.savedValues.interestrate, 4);
+    settle();
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::newIconCode);
 }
 
 TEST_F(CalculatorView, PageAskingToDropTheFocusIsAnsweredOnce)

@@ -5,6 +5,9 @@
 #include "components/vqlegend.h"
 
 #include <QImage>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -167,6 +170,79 @@ TEST(Shadows, BoxShadowsDrawInOrderAndBlurOutward)
     EXPECT_LT(qAlpha(image.pixel(36, 30)), 255);
     EXPECT_EQ(qAlpha(image.pixel(10, 30)), 0);   // but not far
     EXPECT_GT(qAlpha(image.pixel(50, 30)), 150); // dense inside
+}
+
+// The plain two-pass Gaussian, every tap summed: what the fast blur must give exactly.
+QImage referenceBlur(QImage image, double sigma)
+{
+    const int radius = std::max(1, int(std::ceil(sigma * 3)));
+    std::vector<float> kernel(2 * radius + 1);
+    float sum = 0;
+    for (int i = -radius; i <= radius; ++i)
+        sum += kernel[i + radius] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+    for (float& k : kernel)
+        k /= sum;
+    for (bool horizontal : {true, false}) {
+        const QImage in = image;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                float acc = 0;
+                for (int k = -radius; k <= radius; ++k) {
+                    const int xx = horizontal ? x + k : x, yy = horizontal ? y : y + k;
+                    if (xx >= 0 && yy >= 0 && xx < image.width() && yy < image.height())
+                        acc += kernel[k + radius] * in.constScanLine(yy)[xx];
+                }
+                image.scanLine(y)[x] = uchar(std::clamp(std::lround(acc), 0L, 255L));
+            }
+    }
+    return image;
+}
+
+TEST(Shadows, BlurMatchesThePlainGaussianOnShapesAndNoise)
+{
+    QImage mask(90, 70, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::black);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(10.5, 8.25, 60, 40), 6, 6); // a run of 255 inside, 0 outside
+        p.drawEllipse(QRectF(0, 50, 30, 25));                // touching the edges
+    }
+    for (int x = 40; x < 90; ++x) // noise: no runs at all
+        mask.scanLine(60)[x] = uchar((x * 37) % 251);
+    for (double sigma : {0.8, 1.65, 4.0}) {
+        QImage fast = mask.copy();
+        blurImage(fast, sigma);
+        EXPECT_EQ(fast, referenceBlur(mask, sigma)) << "sigma " << sigma;
+    }
+}
+
+// A large card's shadow is drawn from a small one stretched: the picture is the same.
+TEST(Shadows, StretchedCardShadowIsTheSameAsTheWholeOne)
+{
+    const BoxShadow shadow{0x42000000, {0, 2}, 2, 0};
+    for (const QRectF& card : {QRectF(10, 10, 300, 200), QRectF(10.5, 9.5, 260.5, 30)}) {
+        QImage whole(340, 240, QImage::Format_ARGB32_Premultiplied), stretched = whole;
+        whole.fill(Qt::transparent);
+        stretched.fill(Qt::transparent);
+        {
+            QPainterPath path;
+            path.addRoundedRect(card, 6, 6);
+            QPainter p(&whole);
+            paintBoxShadows(p, path, {shadow}); // the general path: one blur of the whole shape
+        }
+        {
+            QPainter p(&stretched);
+            paintBoxShadows(p, card, 6, {shadow});
+        }
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stretched.pixel(x, y))));
+        EXPECT_LE(worst, 1) << card.width() << "x" << card.height();
+    }
 }
 
 TEST(Shadows, RepeatedShadowsMatchAndOthersAreNotTakenForThem)

@@ -1,0 +1,131 @@
+#pragma once
+// The scrolling part of the saved-calculations list. Only the rows on screen exist as
+// widgets: a few row widgets are bound to whichever calculations the scroll position
+// shows, so ten thousand rows cost what a screenful costs.
+#include "application/itemlist.h"
+#include "components/iconfont.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+namespace varnhold {
+class VqCardContainer;
+class VqWidgetMenu;
+struct vqMenuItem;
+} // namespace varnhold
+
+namespace brimvale {
+
+class ItemRowContent;
+
+varnhold::vqIconData listEditIcon();
+varnhold::vqIconData listDeleteIcon();
+// The two commands of both row menus.
+std::vector<varnhold::vqMenuItem> listMenuItems();
+
+class ItemListView;
+
+// One row on screen: the card, the menu around its content and the top-right menu.
+class ItemListRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ItemListRow(ItemListView* view);
+    void bind(int index, const itemModel& row, QRgb color);
+    int index() const { return m_index; }
+    int64_t id() const { return m_id; }
+    ItemRowContent* content() const { return m_content; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeMore();
+
+    ItemListView* m_view;
+    int m_index = -1;
+    int64_t m_id = -1;
+    // Parts, named for tests: card, contentMenu, content (ItemRowContent), moreMenu.
+    varnhold::VqCardContainer* m_card = nullptr;
+    varnhold::VqWidgetMenu* m_menu = nullptr;
+    varnhold::VqWidgetMenu* m_more = nullptr;
+    ItemRowContent* m_content = nullptr;
+};
+
+class ItemListView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int freeBelow = 60; // under the last row
+
+    explicit ItemListView(ItemListWidgetState* state, QWidget* parent = nullptr);
+
+    // The rows or the selection changed: the rows on screen are bound again.
+    void refreshRows();
+    int rowHeight() const { return m_rowHeight; }
+    // The row's top in list coordinates (0 at the first row's top).
+    int rowTop(int index) const { return index * m_rowHeight; }
+    bool intersectsViewport(int index) const;
+    // The row widget showing the index, or null when it is off screen.
+    ItemListRow* rowWidget(int index) const;
+
+    ItemListWidgetState* state() const { return m_state; }
+    void tapped(int64_t id);
+    void doubleTapped(int64_t id);
+    void menuChosen(int64_t id, const QString& key);
+
+    // Keyboard: the focus goes to the row at the index, scrolled into view.
+    void focusRow(int index);
+    // Scrolls just enough for the whole row to be on screen.
+    void ensureRowVisible(int index);
+
+    // A drag of the whole row: started by a row's press and move, dropped at a position.
+    void dragStart(int index);
+    void dragMoveTo(QPoint global);
+    void dragDrop(QPoint global);
+    bool dragging() const { return m_dragFrom >= 0; }
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateScrollRange();
+    void layoutRows(bool rebindAll);
+    const itemModel* rowAt(int index) const;
+    int dropPosition(int viewportY) const;
+
+    ItemListWidgetState* m_state;
+    int m_rowHeight = 0;
+    std::vector<ItemListRow*> m_free;
+    std::map<int, ItemListRow*> m_bound;
+    int m_dragFrom = -1;
+    int m_dropAt = -1;
+    // Named "dropIndicator": the line where a dragged row would land.
+    QWidget* m_dropLine = nullptr;
+};
+
+// The bar at the foot of the list, with a round notch cut where the add button sits.
+class NotchedBar : public QWidget {
+    Q_OBJECT
+public:
+    // The round button of `fabSide` sits `endMargin` from the bar's end, its centre on the
+    // bar's top edge, in a notch `notchMargin` wider than the button.
+    NotchedBar(QWidget* content, double fabSide, double endMargin, double notchMargin, QWidget* parent = nullptr);
+    // Where the button goes, in the bar's coordinates.
+    QPoint fabTopLeft() const;
+    // Run when the bar was moved or resized.
+    std::function<void()> onPlaced;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    QWidget* m_content;
+    QWidget* m_notch = nullptr;
+    double m_fabSide, m_endMargin, m_notchMargin;
+};
+
+} // namespace brimvale

@@ -1,0 +1,126 @@
+#include "application/showitemedit.h"
+
+#include "application/applog.h"
+#include "application/itemedit.h"
+#include "application/itemeditwidget.h"
+#include "components/custommodalform.h"
+#include "components/vqsnackbar.h"
+#include "core/async.h"
+#include "core/translations.h"
+#include "core/ui/navigator.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace brimvale {
+
+using namespace varnhold;
+
+namespace {
+
+// What the open form and its result handler share; the handler runs unawaited, so it
+// holds the session, not the frame of ShowItemEdit.
+struct EditSession {
+    explicit EditSession(int64_t id) : edit(id) {}
+    ItemEdit edit;
+    ModalFormReturn outcome{};
+    RouteHandle route;
+    QPointer<CustomModalForm> form;
+    QPointer<ItemEditWidget> body;
+};
+
+void showSaveError(QWidget* context)
+{
+    if (!context)
+        return;
+    const QString text = lingua().commontext(QStringLiteral("errors.save"), QStringLiteral("Le calcul n'a pas pu être enregistré"));
+    SnackBarHost::of(context)->showSnackBar(std::make_unique<VqSnackBar>(VqSnackBarStyles::error1, VqSnackBar::Props{.text = text}));
+}
+
+QCoro::Task<void> handleResult(std::shared_ptr<EditSession> s, ModalFormReturn tapped)
+{
+    if (tapped.result != ModalFormActionResults::ok) {
+        tapped.id = -1;
+        s->outcome = tapped;
+        s->route.close();
+        co_return;
+    }
+    s->edit.validation = true;
+    if (!s->edit.checkData()) {
+        if (s->body)
+            s->body->refreshFields();
+        co_return;
+    }
+    // While the save runs the form's buttons and close icon do nothing: a second "Ok"
+    // must not insert the row twice, nor a close drop the form under the save.
+    if (s->form)
+        s->form->setBusy(true);
+    std::optional<int64_t> saved;
+    try {
+        saved = co_await s->edit.save();
+    } catch (...) {
+        logFailure(QStringLiteral("Saving the calculation"), describe(std::current_exception()));
+    }
+    if (s->form)
+        s->form->setBusy(false);
+    if (!saved) {
+        // The form stays with what was typed, so nothing is lost.
+        showSaveError(s->form);
+        co_return;
+    }
+    tapped.id = *saved;
+    s->outcome = tapped;
+    s->route.close();
+}
+
+} // namespace
+
+QCoro::Task<ModalFormReturn> ShowItemEdit(QWidget* context, int64_t id, std::optional<dataCompoundInterestValues> values)
+{
+    QPointer<Navigator> navigator = Navigator::of(context);
+    if (!navigator)
+        throw std::runtime_error("no navigator for this context");
+    auto session = std::make_shared<EditSession>(id);
+    const bool loaded = co_await session->edit.load();
+    if (!loaded) {
+        // Deleted meanwhile, or never there: a form on it could never be saved.
+        logFailure(QStringLiteral("Opening the calculation ") + QString::number(id), QStringLiteral("it cannot be loaded"));
+        co_return ModalFormReturn(session->outcome);
+    }
+    if (!navigator)
+        co_return ModalFormReturn(session->outcome);
+    itemModel* row = session->edit.row();
+    if (values) {
+        row->InitialDeposit = values->initialdeposit;
+        row->RegularDeposit = values->regulardeposit;
+        row->Duration = values->duration;
+        row->InterestRate = values->interestrate;
+    }
+
+    std::weak_ptr<EditSession> weak = session;
+    auto* body = new ItemEditWidget(*row, &session->edit.errors, [weak](const itemModel& changed) {
+        const auto s = weak.lock();
+        if (!s || !s->edit.row())
+            return;
+        *s->edit.row() = changed;
+        s->edit.checkData();
+        if (s->body)
+            s->body->refreshFields();
+    });
+    body->setObjectName(QStringLiteral("itemEditWidget"));
+    session->body = body;
+    auto* form = new CustomModalForm(body, ModalFormActionButtons::okcancel,
+                                     {.onResult =
+                                          [weak](const ModalFormReturn& tapped) {
+                                              if (const auto s = weak.lock())
+                                                  startDetached(handleResult(s, tapped), QStringLiteral("ShowItemEdit"));
+                                          },
+                                      .title = lingua().text(QStringLiteral("pages.edit.title"))});
+    form->setObjectName(QStringLiteral("itemEditForm"));
+    session->form = form;
+    session->route = navigator->pushPopup(form, {.barrierDismissible = false, .barrierColor = 0x00000000u});
+    co_await session->route.result();
+    co_return ModalFormReturn(session->outcome);
+}
+
+} // namespace brimvale

@@ -1,0 +1,355 @@
+// The whole desktop road on a real database file, through the widgets a user touches:
+// start, an empty list, typed values, a new calculation saved (refused without a title),
+// an update, one added from the list, reopened, edited, deleted; then a second process
+// starts on the same folder and finds it all again. The file is checked through a
+// second connection.
+#include "app_test_support.h"
+#include "application/itemlistview.h"
+#include "application/itemlistwidget.h"
+#include "application/itemeditwidget.h"
+#include "application/mainwindows.h"
+#include "application/preferences.h"
+#include "calculator/view/compoundinterestview.h"
+#include "components/custommodalform.h"
+#include "components/showaboutform.h"
+#include "components/dialogbuttonbar.h"
+#include "components/enumnames.h"
+#include "components/inputfield.h"
+#include "components/vqexpandedsection.h"
+#include "components/vqinputnumber.h"
+#include "components/vqinputtext.h"
+#include "components/vqsnackbar.h"
+#include "core/assetloader.h"
+#include "core/globalstate.h"
+#include "core/translations.h"
+#include "core/ui/navigator.h"
+#include "tests/storage/storage_fixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace apptest {
+namespace {
+
+using namespace varnhold;
+using namespace brimvale;
+
+const char* const kRootVariable = "BRIMVALE_ROAD_ROOT";
+
+// The program's root on the test's data folder, with its window shown.
+class DesktopRoad : public storagetest::StorageTest {
+protected:
+    void startOn(const QString& dataRoot)
+    {
+        pathUtils::setRootOverride(dataRoot);
+        PreferencesStore::setFilePathForTests(dataRoot + QStringLiteral("/preferences.json"));
+        AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_ASSETS));
+        Navigator::setTransitionDuration(0);
+        SnackBarHost::setDurationScale(0.3); // a bar lies over the buttons under it while it shows
+        app = std::make_unique<myApp>(fakes.options());
+        app->show();
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        app->build();
+        ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 10000));
+        page = qobject_cast<mainwindows*>(app->homePage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->persistentData().loaded() && !list()->state().busy(); }));
+        testsupport::spin(20);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PreferencesStore::setFilePathForTests({});
+        SnackBarHost::setDurationScale(1);
+        StorageTest::TearDown();
+    }
+
+    ItemListWidget* list() const { return page->list(); }
+    CompoundInterest* calc() const { return page->calculator(); }
+    QWidget* top() const { return app->navigator()->topRoute().content(); }
+    CustomModalForm* form() const { return qobject_cast<CustomModalForm*>(top()); }
+    ItemEditWidget* editor() const { return form() ? form()->findChild<ItemEditWidget*>() : nullptr; }
+    QString snack() const
+    {
+        VqSnackBar* bar = SnackBarHost::of(page)->current();
+        return bar ? bar->look().message : QString();
+    }
+    storagetest::Inspector look() const { return storagetest::Inspector(dbFile()); }
+
+    void clickOn(QWidget* w, QPoint at = {})
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(app->windowHandle(), Qt::LeftButton, {},
+                          w->mapTo(app.get(), at.isNull() ? w->rect().center() : at));
+        QCoreApplication::processEvents();
+    }
+    void doubleClickOn(QWidget* w)
+    {
+        const QPoint p = w->mapTo(app.get(), w->rect().center());
+        QTest::mousePress(app->windowHandle(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(app->windowHandle(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(app->windowHandle(), Qt::LeftButton, {}, p);
+        QCoreApplication::processEvents();
+    }
+    // Clicks into the line and types over what it holds.
+    void typeInto(QLineEdit* line, const QString& text)
+    {
+        ASSERT_NE(line, nullptr);
+        clickOn(line);
+        testsupport::spin(20); // the field's focus comes with a rebuild
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* calcInput(const char* name) const { return calc()->findChild<VqInputNumber*>(QLatin1String(name))->editor(); }
+    QWidget* button(QWidget* in, dialogResults result) const
+    {
+        return in ? in->findChild<DialogCellButton*>(QStringLiteral("cell_") + enumValueName(result)) : nullptr;
+    }
+    void answer(dialogResults result)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button(top(), result) != nullptr; }));
+        clickOn(button(top(), result));
+    }
+    void waitSnackGone() { ASSERT_TRUE(QTest::qWaitFor([&] { return snack().isEmpty(); })); }
+    void waitForForm() { ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; })); }
+    void waitClosed() { ASSERT_TRUE(QTest::qWaitFor([&] { return form() == nullptr; })); }
+    ItemListRow* rowOf(int64_t id) const
+    {
+        const auto& rows = list()->state().rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Id == id)
+                return list()->view()->rowWidget(int(i));
+        return nullptr;
+    }
+    Value stored(const char* attribute)
+    {
+        return look().one(QStringLiteral("SELECT v.Value FROM OBJECT_VAL_FLOAT v JOIN OBJECT_ATTRIBUTE a ON "
+                                         "a.Id = v.IdAttribute WHERE a.Name = '%1'")
+                              .arg(QLatin1String(attribute)));
+    }
+
+    QString tableNames()
+    {
+        QStringList names;
+        for (const auto& r : look().rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            names << *r.value("name").ifText();
+        return names.join(u',');
+    }
+
+    Fakes fakes;
+    std::unique_ptr<myApp> app;
+    mainwindows* page = nullptr;
+};
+
+TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
+{
+    // 1. Start.
+    testing::internal::CaptureStdout();
+    startOn(root);
+    EXPECT_EQ(globalVar::dataInitProgress().value, 9);
+    fakes.shell->runPending();
+    EXPECT_TRUE(fakes.shell->calls.contains(QStringLiteral("title Brimvale")));
+    ASSERT_FALSE(fakes.menu->sent.isEmpty());
+    const QVariantList menus = fakes.menu->sent.last();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0].toMap()["children"].toList()[0].toMap()["id"].toInt(), 1);
+    EXPECT_EQ(menus[1].toMap()["children"].toList()[0].toMap()["id"].toInt(), 2);
+    EXPECT_EQ(look().count("DATABASEINFO"), 1);
+    EXPECT_EQ(look().count("ITEMS"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return look().count("DATABASE") == 1; }));
+
+    // 2. The empty list.
+    EXPECT_TRUE(list()->findChild<QWidget*>("emptyHint")->isVisible());
+    EXPECT_EQ(page->currentId(), -1);
+
+    // 3. Typed values are kept as page state, once the section has opened.
+    auto* section = calc()->findChild<VqExpandedSection*>("section");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->openFraction() >= 1.0; }));
+    typeInto(calcInput("initialdeposit"), "5000");
+    EXPECT_EQ(page->values()->initialdeposit, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored("initialdeposit") == Value(5000.0); }));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(dbFile().toStdString()), std::string::npos) << out;
+    EXPECT_NE(out.find("PERSISTENTDATAS.SAVE => _persistentDatas.expanded="), std::string::npos) << out;
+    EXPECT_NE(out.find("PERSISTENTDATAS.LOAD => _expanded=true"), std::string::npos) << out;
+
+    // 4. Saved as new: the form has the calculator's values and wants a title.
+    ASSERT_EQ(calc()->fab()->iconCode(), CompoundInterest::saveIconCode);
+    clickOn(calc()->fab());
+    waitForForm();
+    EXPECT_EQ(editor()->row().InitialDeposit, 5000);
+    EXPECT_EQ(editor()->row().RegularDeposit, 1500);
+    EXPECT_EQ(editor()->row().Duration, 20);
+    EXPECT_EQ(editor()->row().InterestRate, 8);
+    auto titleError = [&] { return form()->findChild<VqInputField*>("title")->decoration().errorText.value_or(QString()); };
+    clickOn(button(form(), dialogResults::ok));
+    ASSERT_NE(form(), nullptr);
+    EXPECT_FALSE(titleError().isEmpty());
+    typeInto(form()->findChild<VqInputText*>("title")->lineEdit(), "Plan A");
+    EXPECT_TRUE(titleError().isEmpty());
+    clickOn(button(form(), dialogResults::ok));
+    waitClosed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->state().rows().size() == 1; }));
+    const auto rowA = look().rows("SELECT * FROM ITEMS").front();
+    const int64_t a = *rowA.value("Id").ifInt();
+    EXPECT_EQ(rowA.value("Title"), Value(QStringLiteral("Plan A")));
+    EXPECT_EQ(rowA.value("InitialDeposit"), Value(5000.0));
+    EXPECT_EQ(rowA.value("InterestRate"), Value(8.0));
+    EXPECT_EQ(rowA.value("Deleted"), Value(0));
+    EXPECT_EQ(rowA.value("IdFile"), Value(-1));
+    EXPECT_TRUE(storagetest::isVersion1Guid(*rowA.value("IdKey").ifText()));
+    const QRegularExpression sqliteDate(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}(\d{3})?$)"));
+    for (const char* column : {"AddDate", "ModDate", "ActionDate"})
+        EXPECT_TRUE(sqliteDate.match(*rowA.value(column).ifText()).hasMatch()) << column;
+    EXPECT_EQ(page->currentId(), a);
+    EXPECT_TRUE(list()->state().isSelected(list()->state().rows().front()));
+    EXPECT_EQ(snack(), lingua().text("pages.calc.informations.save"));
+
+    // 5. An update of the stored calculation: no form, only the amounts and ModDate.
+    typeInto(calcInput("interestrate"), "3");
+    ASSERT_EQ(calc()->fab()->iconCode(), CompoundInterest::saveIconCode);
+    waitSnackGone();
+    clickOn(calc()->fab());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == lingua().text("pages.calc.informations.save"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look().one("SELECT InterestRate FROM ITEMS") == Value(3.0); }));
+    EXPECT_EQ(form(), nullptr);
+    const auto updatedA = look().rows("SELECT * FROM ITEMS").front();
+    EXPECT_EQ(updatedA.value("Title"), Value(QStringLiteral("Plan A")));
+    EXPECT_NE(updatedA.value("ModDate"), rowA.value("ModDate"));
+    waitSnackGone();
+
+    // 6. One added from the list starts from the form's own defaults.
+    clickOn(list()->findChild<QWidget*>("add"));
+    waitForForm();
+    EXPECT_EQ(editor()->row().InitialDeposit, 1000);
+    EXPECT_EQ(editor()->row().RegularDeposit, 0);
+    typeInto(form()->findChild<VqInputText*>("title")->lineEdit(), "Plan B");
+    clickOn(button(form(), dialogResults::ok));
+    waitClosed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->state().rows().size() == 2; }));
+    const int64_t b = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Plan B'").ifInt();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentId() == b; }));
+    EXPECT_EQ(page->values()->initialdeposit, 1000);
+
+    // 7. Reopened by a tap on the other row.
+    testsupport::spin(20);
+    clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentId() == a; }));
+    EXPECT_EQ(page->values()->initialdeposit, 5000);
+    EXPECT_EQ(page->values()->interestrate, 3);
+
+    // 8. Edited with a double tap: the comment changes, the row stays.
+    testsupport::spin(20);
+    doubleClickOn(rowOf(a)->findChild<QWidget*>("card"));
+    waitForForm();
+    EXPECT_EQ(editor()->row().Id, a);
+    QPlainTextEdit* comment = form()->findChild<VqInputText*>("comment")->plainTextEdit();
+    ASSERT_NE(comment, nullptr);
+    clickOn(comment);
+    testsupport::spin(20);
+    QTest::keyClicks(comment, "for later");
+    clickOn(button(form(), dialogResults::ok));
+    waitClosed();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return look().one("SELECT Comment FROM ITEMS WHERE Id = " + QString::number(a)) == Value(QStringLiteral("for later")); }));
+
+    // 9. Deleted from the bar: "Non" keeps it, "Oui" removes it and selects the next row.
+    waitSnackGone();
+    clickOn(list()->findChild<QWidget*>("button:delete"));
+    answer(dialogResults::no);
+    testsupport::spin(20);
+    EXPECT_EQ(look().count("ITEMS WHERE Deleted = 1"), 0);
+    clickOn(list()->findChild<QWidget*>("button:delete"));
+    answer(dialogResults::yes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == lingua().text("pages.list.informations.delete"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->state().rows().size() == 1; }));
+    const auto deleted = look().rows("SELECT * FROM ITEMS WHERE Id = " + QString::number(a)).front();
+    EXPECT_EQ(deleted.value("Deleted"), Value(1));
+    // The delete writes SQLite's own clock text.
+    const QRegularExpression sqliteNow(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
+    EXPECT_TRUE(sqliteNow.match(*deleted.value("DeletedDate").ifText()).hasMatch());
+    EXPECT_TRUE(sqliteNow.match(*deleted.value("ModDate").ifText()).hasMatch());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->currentId() == b; }));
+
+    // The section closed by the user, for the next start.
+    clickOn(calc()->findChild<QWidget*>("tapLayer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->expanded(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look().one("SELECT v.Value FROM OBJECT_VAL_BOOLEAN v JOIN OBJECT_ATTRIBUTE a ON a.Id = v.IdAttribute WHERE a.Name = 'expanded'") == Value(0); }));
+    const QString tables = tableNames();
+
+    // 10. Quit, then a fresh process on the same folder.
+    fakes.menu->handler(1);
+    EXPECT_EQ(fakes.exits, QList<int>{0});
+    app.reset();
+    sqlite::shutdown();
+    QProcess again;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kRootVariable), root);
+    env.insert(QStringLiteral("BRIMVALE_ROAD_TABLES"), tables);
+    env.insert(QStringLiteral("BRIMVALE_ROAD_SHOWN"), QString::number(b));
+    again.setProcessEnvironment(env);
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DesktopRoad.SecondStartFindsTheStateAgain")});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    const QByteArray log = again.readAll();
+    EXPECT_EQ(again.exitCode(), 0) << log.constData();
+    EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.constData();
+}
+
+// Run by the test above in a second process; skipped on its own.
+TEST_F(DesktopRoad, SecondStartFindsTheStateAgain)
+{
+    const QString dataRoot = qEnvironmentVariable(kRootVariable);
+    if (dataRoot.isEmpty())
+        GTEST_SKIP() << "started by FromTheFirstStartToTheNext";
+    root = dataRoot;
+    startOn(dataRoot);
+    EXPECT_FALSE(page->expanded());
+    ASSERT_EQ(list()->state().rows().size(), 1u); // the deleted one stays out
+    const itemModel& shown = list()->state().rows().front();
+    EXPECT_EQ(shown.Title, "Plan B");
+    EXPECT_EQ(page->currentId(), qEnvironmentVariable("BRIMVALE_ROAD_SHOWN").toLongLong());
+    EXPECT_EQ(page->values()->initialdeposit, shown.InitialDeposit);
+    EXPECT_EQ(look().count("DATABASEINFO"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return look().count("DATABASE") == 1; }));
+    EXPECT_EQ(tableNames(), qEnvironmentVariable("BRIMVALE_ROAD_TABLES"));
+}
+
+
+// "&A propos" opens the about form over the root's navigator; a second selection while it
+// shows opens no second one, and after "OK" it opens again.
+TEST(AboutMenu, OpensOneAboutFormOverTheWindow)
+{
+    Fakes fakes;
+    myApp::Options options = fakes.options(quietSteps());
+    options.showAbout = {}; // the real one
+    options.makeMainPage = [] { return new QWidget; };
+    myApp app(options);
+    app.show();
+    app.build();
+    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    const qsizetype before = app.navigator()->routes().size();
+    fakes.menu->handler(2);
+    fakes.menu->handler(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AboutFormVisible; }));
+    testsupport::spin(20);
+    EXPECT_EQ(app.navigator()->routes().size(), before + 1);
+    QWidget* ok = app.navigator()->topRoute().content()->findChild<QAbstractButton*>();
+    ASSERT_NE(ok, nullptr);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AboutFormVisible; }));
+    fakes.menu->handler(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AboutFormVisible; }));
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,304 @@
+// The saved-calculations list as drawn: its rows, menus, bar and dialogs in a real window
+// over a real database file, driven as a user would.
+#include "tests/application/window_fixture.h"
+
+#include "application/itemeditwidget.h"
+#include "application/itemlistview.h"
+#include "application/itemlistwidget.h"
+#include "application/itemrowcontent.h"
+#include "components/busyindicator.h"
+#include "components/iconfont.h"
+#include "components/vqgesturedetector.h"
+#include "components/vqsnackbar.h"
+#include "core/ui/standard.h"
+
+#include <QAccessible>
+#include <QAbstractButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace apptest {
+namespace {
+
+// Made while the other files' constants are: the family must not depend on the order in
+// which the program's static values are made (the rows' cells are such constants).
+const vqIconData kEarlySolid = IconFonts::solid(0xF51E);
+
+TEST(IconFamilies, DoNotDependOnStartUpOrder)
+{
+    EXPECT_EQ(kEarlySolid.fontFamily, "fa-solid");
+    EXPECT_EQ(IconFonts::font(kEarlySolid, 12).weight(), IconFonts::font(IconFonts::solid(0xF201), 12).weight());
+}
+
+// The page as the main window keeps it: the id the list reports, rebuilt afterwards.
+class ListWidgetTest : public WindowTest {
+protected:
+    ItemListParams params(bool reload = false)
+    {
+        return {.id = pageId,
+                .reload = reload,
+                .onSelect = [this](int64_t id) { setPageId(id); },
+                .onChangeData =
+                    [this](const itemModel& row) {
+                        changes.push_back(row);
+                        setPageId(row.Id);
+                    },
+                .onCount = [this](int n) { counts.push_back(n); },
+                .onLoad = [] {},
+                .onBusy = [this](bool b) { busy.push_back(b); }};
+    }
+    void setPageId(int64_t id)
+    {
+        pageId = id;
+        QTimer::singleShot(0, list, [this] { list->setProps(params()); });
+    }
+    void make(int height = 600)
+    {
+        list = new ItemListWidget(params(true), page);
+        list->setScrollDuration(0);
+        list->setGeometry(0, 0, 400, height);
+        list->show();
+        ASSERT_TRUE(waitFor([&] { return busy.size() >= 2; }));
+        testsupport::spin(20);
+    }
+    void reload()
+    {
+        const size_t before = busy.size();
+        list->setProps(params(true));
+        ASSERT_TRUE(waitFor([&] { return busy.size() >= before + 2; }));
+        testsupport::spin(20);
+    }
+    ItemListView* view() { return list->view(); }
+    ItemListRow* row(int index) { return view()->rowWidget(index); }
+    VqGestureDetector* tapArea(int index)
+    {
+        return row(index)->findChild<QWidget*>("contentMenu")->findChild<VqGestureDetector*>("tapArea");
+    }
+    QStringList titles()
+    {
+        QStringList t;
+        for (const auto& r : list->state().rows())
+            t << r.Title;
+        return t;
+    }
+    // The card's colour, read at its bottom edge (5 px the content leaves free).
+    QRgb cardPixel(int index)
+    {
+        const QImage shot = row(index)->grab().toImage();
+        return shot.pixel(shot.width() / 2, shot.height() - 2);
+    }
+    QWidget* topContent() { return nav->topRoute().content(); }
+    void answerConfirm(dialogResults answer)
+    {
+        ASSERT_TRUE(waitFor([&] { return cell(topContent(), answer) != nullptr; }));
+        clickOn(cell(topContent(), answer));
+    }
+
+    ItemListWidget* list = nullptr;
+    int64_t pageId = -1;
+    std::vector<itemModel> changes;
+    std::vector<int> counts;
+    std::vector<bool> busy;
+};
+
+TEST_F(ListWidgetTest, EmptyTableShowsTheHintTheAddButtonAndTheBar)
+{
+    make();
+    EXPECT_TRUE(list->findChild<QWidget*>("emptyHint")->isVisible());
+    EXPECT_FALSE(view()->isVisible());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(changes[0].isNotEmpty());
+    auto* add = list->findChild<QAbstractButton*>("add");
+    EXPECT_EQ(add->size(), QSize(40, 40));
+    EXPECT_EQ(add->toolTip(), "Ajout");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(add)->text(QAccessible::Name), "Ajout");
+
+    // Nothing is current: the bar does nothing.
+    clickOn(list->findChild<QWidget*>("button:edit"));
+    clickOn(list->findChild<QWidget*>("button:delete"));
+    testsupport::spin(50);
+    EXPECT_EQ(nav->routes().size(), 1);
+
+    // The big add button opens the form on a new calculation.
+    clickOn(list->findChild<QWidget*>("emptyAdd"));
+    ASSERT_TRUE(waitFor([&] { return form() != nullptr; }));
+    clickOn(cell(form(), dialogResults::cancel));
+    EXPECT_TRUE(waitFor([&] { return nav->routes().size() == 1; }));
+}
+
+// Ten thousand rows cost a screenful of widgets; scrolling binds the rows it brings in.
+TEST_F(ListWidgetTest, OnlyTheRowsOnScreenAreWidgets)
+{
+    auto fill = [](SqliteConnection& c) {
+        c.inTransaction([&] {
+            for (int i = 0; i < 300; ++i) {
+                itemModel m = itemHelper::New();
+                m.Title = QStringLiteral("r%1").arg(i, 3, 10, QChar(u'0'));
+                m.ActionDate = LocalDateTime{2000 + i / 12, 1 + i % 12, 1};
+                ColumnMap map = m.toMap();
+                map.set(QStringLiteral("Deleted"), Value(0));
+                c.insertMap(QStringLiteral("ITEMS"), map);
+            }
+        });
+    };
+    runTask(sqlite::database()->run(std::move(fill)));
+    make();
+    EXPECT_LT(view()->findChildren<ItemListRow*>().size(), 20);
+    EXPECT_EQ(row(0)->content()->texts().title, "r000");
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
+    testsupport::spin(20);
+    EXPECT_EQ(row(0), nullptr);
+    ASSERT_NE(row(299), nullptr);
+    EXPECT_EQ(row(299)->content()->texts().title, "r299");
+    // 60 pixels stay free under the last row.
+    EXPECT_EQ(view()->viewport()->height() - row(299)->geometry().bottom() - 1, ItemListView::freeBelow);
+    EXPECT_LT(view()->findChildren<ItemListRow*>().size(), 20);
+
+    // Selecting a row out of view brings its top to the list's top.
+    list->setScrollDuration(30);
+    const int64_t id = list->state().rows()[150].Id;
+    runTask(list->state()._selectData(id));
+    EXPECT_EQ(view()->verticalScrollBar()->value(), view()->rowTop(150));
+    EXPECT_EQ(pageId, id);
+}
+
+TEST_F(ListWidgetTest, SelectionFollowsThePageAndATapSelects)
+{
+    add("a", 1);
+    const int64_t b = add("b", 2);
+    add("c", 3);
+    make();
+    // The earliest row is current at first and drawn as selected.
+    EXPECT_EQ(pageId, list->state().rows()[0].Id);
+    const auto blueish = [](QRgb c) { return qBlue(c) > qRed(c) + 40; };
+    EXPECT_TRUE(blueish(cardPixel(0)));
+    EXPECT_FALSE(blueish(cardPixel(1)));
+
+    // A tap waits to be told from a double tap.
+    clickOn(row(1)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(waitFor([&] { return pageId == b; }));
+    testsupport::spin(20);
+    EXPECT_EQ(list->state().current().Id, b);
+    EXPECT_TRUE(blueish(cardPixel(1)));
+    EXPECT_FALSE(blueish(cardPixel(0)));
+}
+
+TEST_F(ListWidgetTest, DoubleTapSelectsThenEditsAndASaveReloads)
+{
+    add("a", 1);
+    const int64_t b = add("b", 2);
+    make();
+    counts.clear();
+    doubleClickOn(tapArea(1));
+    EXPECT_EQ(pageId, b);
+    ASSERT_TRUE(waitFor([&] { return form() != nullptr; }));
+    EXPECT_EQ(form()->findChild<ItemEditWidget*>()->row().Id, b);
+    EXPECT_EQ(form()->findChild<ItemEditWidget*>()->row().Title, "b");
+
+    clickOn(cell(form(), dialogResults::ok));
+    ASSERT_TRUE(waitFor([&] { return !counts.empty(); }));
+    EXPECT_EQ(counts, std::vector<int>{2});
+    EXPECT_EQ(pageId, b);
+}
+
+// From the row's "more" menu, then the bar on what is left: asked, stored as deleted,
+// announced, and the row now at that place is selected; after the only row, the bar
+// does nothing.
+TEST_F(ListWidgetTest, DeleteAsksThenRemovesAndSelectsTheNextRow)
+{
+    add("a", 1);
+    const int64_t b = add("b", 2);
+    const int64_t c = add("c", 3);
+    make();
+    clickOn(row(1)->findChild<QWidget*>("moreMenu"));
+    ASSERT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_delete"); }));
+    clickOn(topContent()->findChild<QWidget*>("row_delete"));
+    answerConfirm(dialogResults::no);
+    testsupport::spin(50);
+    EXPECT_EQ(titles(), (QStringList{"a", "b", "c"}));
+
+    clickOn(row(1)->findChild<QWidget*>("moreMenu"));
+    ASSERT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_delete"); }));
+    clickOn(topContent()->findChild<QWidget*>("row_delete"));
+    answerConfirm(dialogResults::yes);
+    ASSERT_TRUE(waitFor([&] { return titles().size() == 2; }));
+    EXPECT_EQ(titles(), (QStringList{"a", "c"}));
+    EXPECT_EQ(inspect().one(QStringLiteral("SELECT Deleted FROM ITEMS WHERE Id = %1").arg(b)), Value(1));
+    ASSERT_TRUE(waitFor([&] { return pageId == c; }));
+    ASSERT_TRUE(SnackBarHost::of(list)->current());
+    EXPECT_EQ(SnackBarHost::of(list)->current()->style(), VqSnackBarStyles::deletion);
+
+    for (int left : {1, 0}) {
+        clickOn(list->findChild<QWidget*>("button:delete"));
+        answerConfirm(dialogResults::yes);
+        ASSERT_TRUE(waitFor([&] { return int(titles().size()) == left; })) << left;
+    }
+    testsupport::spin(50);
+    EXPECT_TRUE(list->findChild<QWidget*>("emptyHint")->isVisible());
+    EXPECT_FALSE(list->state().current().isNotEmpty());
+    clickOn(list->findChild<QWidget*>("button:delete"));
+    clickOn(list->findChild<QWidget*>("button:edit"));
+    testsupport::spin(50);
+    EXPECT_EQ(nav->routes().size(), 1);
+}
+
+// A load that fails takes the spinner away and keeps the rows; the next one works.
+TEST_F(ListWidgetTest, FillErrorThenAWorkingReload)
+{
+    add("a", 1);
+    make();
+    auto* spinner = list->findChild<BusyIndicator*>("busy");
+    EXPECT_FALSE(spinner->isVisible());
+    inspect().exec("ALTER TABLE ITEMS RENAME TO ITEMS_AWAY");
+    reload();
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_EQ(titles(), QStringList{"a"});
+    EXPECT_TRUE(row(0)->isVisible());
+
+    inspect().exec("ALTER TABLE ITEMS_AWAY RENAME TO ITEMS");
+    add("b", 2);
+    reload();
+    EXPECT_EQ(titles(), (QStringList{"a", "b"}));
+    EXPECT_EQ(row(1)->content()->texts().title, "b");
+}
+
+TEST_F(ListWidgetTest, KeyboardReachesTheRowsAndNamesThem)
+{
+    add("a", 1);
+    const int64_t b = add("b", 2);
+    make();
+    tapArea(0)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tapArea(0))->text(QAccessible::Name), "a");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tapArea(0))->role(), QAccessible::Button);
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), tapArea(1));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return pageId == b; }));
+
+    // The context-menu key opens the row's menu.
+    key(Qt::Key_Menu);
+    EXPECT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
+}
+
+TEST_F(ListWidgetTest, DraggedRowMovesUntilTheNextReload)
+{
+    add("a", 1);
+    add("b", 2);
+    add("c", 3);
+    make();
+    QWindow* w = root->windowHandle();
+    const QPoint from = tapArea(0)->mapTo(root, tapArea(0)->rect().center());
+    const QPoint to = row(2)->mapTo(root, QPoint(50, row(2)->height() - 3));
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(w, from + (to - from) * step / 8);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    testsupport::spin(20);
+    EXPECT_EQ(titles(), (QStringList{"b", "c", "a"}));
+    EXPECT_EQ(row(2)->content()->texts().title, "a");
+    reload();
+    EXPECT_EQ(titles(), (QStringList{"a", "b", "c"}));
+}
+
+} // namespace
+} // namespace apptest

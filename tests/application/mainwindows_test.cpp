@@ -1,0 +1,295 @@
+// The desktop main window over a real database: saving new and stored calculations, the
+// fallback when the shown one was deleted, "new", the page state and its first load.
+#include "tests/application/app_fixture.h"
+
+#include "application/itemlistwidget.h"
+#include "application/mainwindows.h"
+#include "calculator/view/compoundinterestview.h"
+#include "components/vqexpandedsection.h"
+#include "components/vqinputnumber.h"
+#include "components/vqsnackbar.h"
+#include "core/assetloader.h"
+#include "core/translations.h"
+
+#include <QTest>
+
+namespace apptest {
+namespace {
+
+using varnhold::ModalFormActionResults;
+using varnhold::ModalFormReturn;
+
+// The edit form as the page sees it: it records what it was opened with and answers.
+struct FakeForm {
+    int opens = 0;
+    int64_t openedId = 0;
+    std::optional<dataCompoundInterestValues> shown;
+    ModalFormReturn answer{.result = ModalFormActionResults::cancel};
+    // Stores a row as the real form's "Ok" does, with these amounts.
+    bool storeOnOk = true;
+
+    mainwindows::EditForm fn()
+    {
+        return [this](QWidget*, int64_t id, std::optional<dataCompoundInterestValues> values) {
+            ++opens;
+            openedId = id;
+            shown = values;
+            ModalFormReturn r = answer;
+            if (r.ok() && storeOnOk && values) {
+                itemModel m = itemHelper::New();
+                m.Title = QStringLiteral("Plan");
+                m.InitialDeposit = values->initialdeposit;
+                m.RegularDeposit = values->regulardeposit;
+                m.Duration = values->duration;
+                m.InterestRate = values->interestrate;
+                r.id = runTask(itemDB::insertAsync(m));
+            }
+            return ready(r);
+        };
+    }
+    static QCoro::Task<ModalFormReturn> ready(ModalFormReturn r) { co_return r; }
+};
+
+class MainWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        makeSchema();
+        AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_ASSETS));
+        runTask(lingua().init({QStringLiteral("fr"), QStringLiteral("en")}));
+        SnackBarHost::setDurationScale(100); // bars stay while the test looks
+    }
+    void TearDown() override
+    {
+        page.reset();
+        SnackBarHost::setDurationScale(1);
+        AppTest::TearDown();
+    }
+
+    int64_t addRow(const QString& title, double initial, double rate)
+    {
+        itemModel m = itemHelper::New();
+        m.Title = title;
+        m.Comment = QStringLiteral("note");
+        m.InitialDeposit = initial;
+        m.InterestRate = rate;
+        return runTask(itemDB::insertAsync(m));
+    }
+    void open()
+    {
+        CoutCapture quiet;
+        page = std::make_unique<mainwindows>(mainwindows::Options{.showItemEdit = form.fn()});
+        page->resize(1024, 748);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->persistentData().loaded() && !page->list()->state().busy(); }));
+    }
+    bool save()
+    {
+        CoutCapture quiet;
+        return runTask(page->_save(*page->values()));
+    }
+    QString snack() const
+    {
+        VqSnackBar* bar = SnackBarHost::of(page.get())->current();
+        return bar ? bar->look().message : QString();
+    }
+    static QString text(const char* key) { return lingua().text(QString::fromLatin1(key)); }
+    // The stored page state of one attribute.
+    Value stored(const char* table, const char* attribute)
+    {
+        return inspect().one(QStringLiteral("SELECT v.Value FROM %1 v JOIN OBJECT_ATTRIBUTE a ON a.Id = v.IdAttribute "
+                                            "WHERE a.Name = '%2'")
+                                 .arg(QLatin1String(table), QLatin1String(attribute)));
+    }
+    void waitStored(const char* table, const char* attribute, const Value& expected)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored(table, attribute) == expected; }))
+            << attribute << " is " << stored(table, attribute).debugString().toStdString();
+    }
+
+    // A tap on the section's header, as the user opens or closes it.
+    void toggleSection()
+    {
+        const bool before = page->expanded();
+        QWidget* tap = page->calculator()->findChild<QWidget*>("tapLayer");
+        ASSERT_NE(tap, nullptr);
+        QTest::mouseClick(tap, Qt::LeftButton, {}, QPoint(tap->width() / 2, tap->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->expanded() != before; }));
+    }
+
+    FakeForm form;
+    std::unique_ptr<mainwindows> page;
+};
+
+TEST_F(MainWindowTest, PanesSplitTwoToFourWithTheDefaultsAndNoSelection)
+{
+    open();
+    EXPECT_EQ(page->currentId(), -1);
+    EXPECT_EQ(*page->values(), dataCompoundInterestValues(3000, 1500, 20, 8)); // the empty list leaves them
+    EXPECT_FALSE(page->reload());
+    const QWidget* list = page->findChild<QWidget*>("listCard");
+    const QWidget* calc = page->findChild<QWidget*>("calculatorCard");
+    ASSERT_TRUE(list && calc);
+    EXPECT_NEAR(double(calc->width()) / list->width(), 2.0, 0.02);
+}
+
+struct NewSaveCase {
+    const char* name;
+    ModalFormActionResults result;
+    bool saved;
+};
+
+class NewSave : public MainWindowTest, public ::testing::WithParamInterface<NewSaveCase> {};
+
+TEST_P(NewSave, OpensTheFormWithTheCalculatorsValues)
+{
+    open();
+    page->values()->update(dataCompoundInterestValues(5000, 1200, 15, 4));
+    form.answer.result = GetParam().result;
+    EXPECT_EQ(save(), GetParam().saved);
+    EXPECT_EQ(form.opens, 1);
+    EXPECT_EQ(form.openedId, -1);
+    ASSERT_TRUE(form.shown);
+    EXPECT_EQ(*form.shown, dataCompoundInterestValues(5000, 1200, 15, 4)); // not 1000, 0, 10, 10
+    if (GetParam().saved) {
+        const int64_t id = *inspect().one("SELECT Id FROM ITEMS").ifInt();
+        EXPECT_EQ(page->currentId(), id);
+        EXPECT_EQ(snack(), text("pages.calc.informations.save"));
+        // The list reloads and selects the new row.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->list()->state().rows().size() == 1; }));
+        EXPECT_EQ(page->list()->state().current().Id, id);
+    } else {
+        EXPECT_EQ(page->currentId(), -1);
+        EXPECT_EQ(snack(), QString());
+        EXPECT_EQ(inspect().count("ITEMS"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcome, NewSave,
+                         ::testing::Values(NewSaveCase{"ok", ModalFormActionResults::ok, true},
+                                           NewSaveCase{"cancel", ModalFormActionResults::cancel, false},
+                                           NewSaveCase{"close", ModalFormActionResults::close, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, SavingAStoredCalculationChangesOnlyItsAmountsAndModDate)
+{
+    const int64_t id = addRow("Plan A", 2000, 3);
+    open();
+    ASSERT_EQ(page->currentId(), id); // the list's first report
+    EXPECT_EQ(page->values()->initialdeposit, 2000);
+    const auto before = inspect().rows("SELECT * FROM ITEMS").front();
+    page->values()->update(dataCompoundInterestValues(2500, 100, 12, 6));
+    QTest::qWait(5); // a later ModDate
+    EXPECT_TRUE(save());
+    EXPECT_EQ(form.opens, 0);
+    EXPECT_EQ(page->currentId(), id);
+    EXPECT_EQ(snack(), text("pages.calc.informations.save"));
+
+    const auto after = inspect().rows("SELECT * FROM ITEMS").front();
+    ColumnMap expected = before;
+    expected.set("InitialDeposit", Value(2500.0));
+    expected.set("RegularDeposit", Value(100.0));
+    expected.set("Duration", Value(12.0));
+    expected.set("InterestRate", Value(6.0));
+    expected.set("ModDate", after.value("ModDate"));
+    EXPECT_EQ(after, expected);
+    EXPECT_NE(after.value("ModDate"), before.value("ModDate"));
+}
+
+TEST_F(MainWindowTest, SavingAfterTheShownCalculationWasDeletedTakesTheNewRoad)
+{
+    const int64_t id = addRow("Plan A", 2000, 3);
+    open();
+    ASSERT_EQ(page->currentId(), id);
+    runTask(itemDB::deleteAsync(id));
+    page->values()->update(dataCompoundInterestValues(7000, 0, 5, 2));
+
+    form.answer.result = ModalFormActionResults::cancel;
+    EXPECT_FALSE(save());
+    EXPECT_EQ(form.opens, 1);
+    EXPECT_EQ(*form.shown, dataCompoundInterestValues(7000, 0, 5, 2));
+    EXPECT_EQ(page->currentId(), -1);
+
+    form.answer.result = ModalFormActionResults::ok;
+    EXPECT_TRUE(save());
+    EXPECT_EQ(inspect().count("ITEMS WHERE Deleted = 0 AND InitialDeposit = 7000"), 1);
+    EXPECT_NE(page->currentId(), id);
+}
+
+TEST_F(MainWindowTest, AStorageErrorInSaveIsLoggedAndShowsNoSuccess)
+{
+    const int64_t id = addRow("Plan A", 2000, 3);
+    open();
+    ASSERT_EQ(page->currentId(), id);
+    inspect().exec("DROP TABLE ITEMS");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(save());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Saving the calculation failed"), std::string::npos) << err;
+    EXPECT_EQ(snack(), QString());
+    EXPECT_EQ(page->currentId(), id);
+    EXPECT_EQ(form.opens, 0);
+}
+
+TEST_F(MainWindowTest, NewResetsTheValuesAndTheSelectionAndStoresThePageState)
+{
+    addRow("Plan A", 2000, 3);
+    open();
+    ASSERT_NE(page->currentId(), -1);
+    CoutCapture out;
+    page->onNew();
+    EXPECT_EQ(page->currentId(), -1);
+    EXPECT_EQ(*page->values(), dataCompoundInterestValues(3000, 1500, 20, 8));
+    EXPECT_EQ(snack(), text("pages.calc.informations.reset"));
+    EXPECT_FALSE(snack().startsWith("**"));
+    waitStored("OBJECT_VAL_INTEGER", "id", Value(-1));
+    waitStored("OBJECT_VAL_FLOAT", "initialdeposit", Value(3000.0));
+    EXPECT_TRUE(out.lines().contains("PERSISTENTDATAS.SAVE => _persistentDatas.expanded=true"));
+}
+
+TEST_F(MainWindowTest, TypedValuesAndToggleAreStoredAndTheSectionComesBackAtTheNextStart)
+{
+    open();
+    EXPECT_TRUE(page->expanded()); // a fresh database gives the record's default
+    CoutCapture out;
+    // Quick typing: each change starts a save; the last values win, in one class row.
+    auto* input = page->calculator()->findChild<VqInputCurrency*>("initialdeposit");
+    ASSERT_NE(input, nullptr);
+    for (int i = 1; i <= 20; ++i)
+        input->props().onChanged(1000.0 * i);
+    toggleSection();
+    EXPECT_FALSE(page->expanded());
+    waitStored("OBJECT_VAL_FLOAT", "initialdeposit", Value(20000.0));
+    waitStored("OBJECT_VAL_BOOLEAN", "expanded", Value(0));
+    EXPECT_EQ(inspect().count("OBJECT_CLASS WHERE Name = 'calcpagedatas'"), 1);
+    EXPECT_EQ(inspect().count("OBJECT_VAL_FLOAT"), 4);
+    EXPECT_TRUE(out.lines().contains("PERSISTENTDATAS.SAVE => _persistentDatas.expanded=false"));
+
+    page.reset();
+    open();
+    EXPECT_FALSE(page->expanded());
+    EXPECT_EQ(page->values()->initialdeposit, 3000); // the values are not taken from the page state
+}
+
+TEST_F(MainWindowTest, AToggleBeforeTheFirstLoadArrivesIsKept)
+{
+    open();
+    toggleSection();
+    waitStored("OBJECT_VAL_BOOLEAN", "expanded", Value(0));
+    page.reset();
+
+    CoutCapture out;
+    page = std::make_unique<mainwindows>(mainwindows::Options{.showItemEdit = form.fn()});
+    page->resize(1024, 748);
+    page->show();
+    toggleSection(); // the section starts closed; the stored value says closed too
+    ASSERT_FALSE(page->persistentData().loaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->persistentData().loaded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->expanded());
+    EXPECT_TRUE(out.lines().contains("PERSISTENTDATAS.LOAD => _expanded=true"));
+}
+
+} // namespace
+} // namespace apptest

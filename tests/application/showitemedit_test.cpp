@@ -1,0 +1,173 @@
+// The edit form in its modal form over a page: what "Ok", "Annuler" and the close icon
+// store and return, against a real database file.
+#include "tests/application/window_fixture.h"
+
+#include "application/itemeditwidget.h"
+#include "application/showitemedit.h"
+#include "components/inputframe.h"
+#include "components/vqgesturedetector.h"
+#include "components/vqinputnumber.h"
+#include "components/vqinputtext.h"
+#include "components/vqsnackbar.h"
+
+#include <QLineEdit>
+
+namespace apptest {
+namespace {
+
+QCoro::Task<> runEdit(QWidget* context, int64_t id, std::optional<dataCompoundInterestValues> values,
+                      std::optional<ModalFormReturn>* out)
+{
+    *out = co_await ShowItemEdit(context, id, values);
+}
+
+class ShowItemEditTest : public WindowTest {
+protected:
+    // Opens the form and waits until it is on screen (or the task has ended).
+    void open(int64_t id, std::optional<dataCompoundInterestValues> values = std::nullopt)
+    {
+        outcome.reset();
+        runEdit(page, id, values, &outcome);
+        ASSERT_TRUE(waitFor([&] { return form() || outcome; }));
+        testsupport::spin(20);
+    }
+    const itemModel& edited() { return form()->findChild<ItemEditWidget*>()->row(); }
+    void typeTitle(const QString& text)
+    {
+        QLineEdit* line = form()->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    }
+    std::optional<QString> titleError()
+    {
+        return form()->findChild<VqInputField*>(QStringLiteral("title"))->decoration().errorText;
+    }
+    bool closed() { return waitFor([&] { return outcome.has_value(); }); }
+
+    std::optional<ModalFormReturn> outcome;
+};
+
+TEST_F(ShowItemEditTest, NewCalculationStartsFromTheValuesGivenElseTheDefaults)
+{
+    open(-1);
+    EXPECT_EQ(std::tuple(edited().InitialDeposit, edited().RegularDeposit, edited().Duration, edited().InterestRate),
+              std::tuple(1000, 0, 10, 10));
+    clickOn(cell(form(), dialogResults::cancel));
+    ASSERT_TRUE(closed());
+
+    open(-1, dataCompoundInterestValues(3000, 1500, 20, 8));
+    EXPECT_EQ(std::tuple(edited().InitialDeposit, edited().RegularDeposit, edited().Duration, edited().InterestRate),
+              std::tuple(3000, 1500, 20, 8));
+    EXPECT_EQ(form()->findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"))->value(), 3000);
+}
+
+// A refused "Ok" marks the title and stores nothing; typing clears the mark at once; the
+// close icon then returns close / -1 without a row.
+TEST_F(ShowItemEditTest, RefusedOkThenTheCloseIcon)
+{
+    open(-1);
+    EXPECT_FALSE(titleError());
+    clickOn(cell(form(), dialogResults::ok));
+    testsupport::spin(50);
+    ASSERT_TRUE(form());
+    EXPECT_EQ(titleError(), "** pages.edit.errors.title not found");
+    typeTitle(QStringLiteral("R"));
+    EXPECT_FALSE(titleError());
+    typeTitle(QString());
+    QTest::keyClick(form()->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit(), Qt::Key_Backspace);
+    EXPECT_TRUE(titleError());
+
+    clickOn(form()->findChild<VqGestureDetector*>(QStringLiteral("closeIcon")));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(outcome->result, ModalFormActionResults::close);
+    EXPECT_EQ(outcome->id, -1);
+    EXPECT_EQ(inspect().count("ITEMS"), 0);
+}
+
+TEST_F(ShowItemEditTest, CancelDropsTheEdits)
+{
+    const int64_t id = add(QStringLiteral("Retraite"), 1);
+    open(id);
+    typeTitle(QStringLiteral("Autre"));
+    clickOn(cell(form(), dialogResults::cancel));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(outcome->result, ModalFormActionResults::cancel);
+    EXPECT_EQ(outcome->id, -1);
+    EXPECT_EQ(inspect().one("SELECT Title FROM ITEMS"), Value(u"Retraite"));
+}
+
+// Two quick "Ok" and an "Annuler" while the save runs: one row, one close, outcome ok.
+TEST_F(ShowItemEditTest, DoubleOkInsertsOnceAndClosesOnce)
+{
+    open(-1);
+    typeTitle(QStringLiteral("Maison"));
+    DialogCellButton* ok = cell(form(), dialogResults::ok);
+    DialogCellButton* cancel = cell(form(), dialogResults::cancel);
+    ok->click();
+    ok->click();
+    cancel->click();
+    ASSERT_TRUE(closed());
+    testsupport::spin(100);
+    EXPECT_EQ(outcome->result, ModalFormActionResults::ok);
+    EXPECT_EQ(inspect().count("ITEMS"), 1);
+    EXPECT_EQ(outcome->id, storagetest::intOf(inspect().one("SELECT Id FROM ITEMS")));
+    EXPECT_EQ(inspect().one("SELECT Title FROM ITEMS"), Value(u"Maison"));
+    EXPECT_EQ(nav->routes().size(), 1);
+}
+
+TEST_F(ShowItemEditTest, OkOnAStoredRowUpdatesItAndReturnsItsId)
+{
+    add(QStringLiteral("Autre"), 1);
+    const int64_t id = add(QStringLiteral("Retraite"), 2);
+    open(id);
+    EXPECT_EQ(edited().Title, "Retraite");
+    typeTitle(QStringLiteral("Retraite anticipee"));
+    clickOn(cell(form(), dialogResults::ok));
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(outcome->ok());
+    EXPECT_EQ(outcome->id, id);
+    EXPECT_EQ(inspect().count("ITEMS"), 2);
+    EXPECT_EQ(inspect().one(QStringLiteral("SELECT Title FROM ITEMS WHERE Id = %1").arg(id)), Value(u"Retraite anticipee"));
+}
+
+// A save the storage refuses: the form stays with what was typed, says so and logs it;
+// once the storage works again the same "Ok" saves.
+TEST_F(ShowItemEditTest, FailedSaveKeepsTheFormAndItsValues)
+{
+    inspect().exec("CREATE TRIGGER refuse BEFORE INSERT ON ITEMS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    open(-1);
+    typeTitle(QStringLiteral("Maison"));
+    clickOn(cell(form(), dialogResults::ok));
+    ASSERT_TRUE(waitFor([&] { return !debugLines("Saving the calculation").isEmpty(); }));
+    testsupport::spin(50);
+    ASSERT_TRUE(form());
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(edited().Title, "Maison");
+    EXPECT_FALSE(form()->isBusy());
+    VqSnackBar* bar = SnackBarHost::of(page)->current();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->style(), VqSnackBarStyles::error1);
+
+    inspect().exec("DROP TRIGGER refuse");
+    clickOn(cell(form(), dialogResults::ok));
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(outcome->ok());
+    EXPECT_EQ(inspect().count("ITEMS"), 1);
+}
+
+// Deleted meanwhile, or never stored: no form, close / -1, logged.
+TEST_F(ShowItemEditTest, RowThatCannotBeLoadedOpensNoForm)
+{
+    const int64_t id = add(QStringLiteral("Retraite"), 1);
+    runTask(itemDB::deleteAsync(id));
+    open(id);
+    ASSERT_TRUE(closed());
+    EXPECT_FALSE(form());
+    EXPECT_EQ(outcome->result, ModalFormActionResults::close);
+    EXPECT_EQ(outcome->id, -1);
+    EXPECT_EQ(debugLines(QStringLiteral("Opening the calculation %1").arg(id)).size(), 1);
+}
+
+} // namespace
+} // namespace apptest
