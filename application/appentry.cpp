@@ -1,6 +1,7 @@
 // The application library's entry: the engine runs it on the UI thread with the root it
 // is handed. The entry arguments are not used.
 #include "application/root.h"
+#include "components/kit.h"
 #include "core/assetloader.h"
 #include "core/debuglog.h"
 #include "core/storage/pathutils.h"
@@ -20,6 +21,9 @@ extern "C" void brimvale_app_main(int, const char* const*)
     if (!assets.isEmpty())
         varnhold::AssetLoader::setRoot(assets);
     varnhold::DevUtils::installUncaughtErrorLog();
+    // The interface font and the icon fonts ship in data/ beside the program.
+    if (!varnhold::initKit(QString()))
+        varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
     DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
     auto* root = new myApp();
     engine::runApp(root);
