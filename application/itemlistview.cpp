@@ -120,12 +120,11 @@ void ItemListRow::placeMore()
 // The whole row is the start area of a drag; the arrows move the focus between rows.
 bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
 {
-    static QPoint pressedAt;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::LeftButton)
-            pressedAt = e->globalPosition().toPoint();
+            m_pressedAt = e->globalPosition().toPoint();
         break;
     }
     case QEvent::MouseMove: {
@@ -135,7 +134,7 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if ((e->buttons() & Qt::LeftButton)
-            && (e->globalPosition().toPoint() - pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+            && (e->globalPosition().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
             m_view->dragStart(m_index);
             return true;
         }

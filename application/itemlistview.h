@@ -47,6 +47,7 @@ private:
     ItemListView* m_view;
     int m_index = -1;
     int64_t m_id = -1;
+    QPoint m_pressedAt; // where a press that may become a drag started
     // Parts, named for tests: card, contentMenu, content (ItemRowContent), moreMenu.
     varnhold::VqCardContainer* m_card = nullptr;
     varnhold::VqWidgetMenu* m_menu = nullptr;

@@ -15,8 +15,9 @@
 namespace apptest {
 namespace {
 
+// The box outlives the test: a form still open at its end completes afterwards.
 QCoro::Task<> runEdit(QWidget* context, int64_t id, std::optional<dataCompoundInterestValues> values,
-                      std::optional<ModalFormReturn>* out)
+                      std::shared_ptr<std::optional<ModalFormReturn>> out)
 {
     *out = co_await ShowItemEdit(context, id, values);
 }
@@ -26,9 +27,9 @@ protected:
     // Opens the form and waits until it is on screen (or the task has ended).
     void open(int64_t id, std::optional<dataCompoundInterestValues> values = std::nullopt)
     {
-        outcome.reset();
-        runEdit(page, id, values, &outcome);
-        ASSERT_TRUE(waitFor([&] { return form() || outcome; }));
+        box = std::make_shared<std::optional<ModalFormReturn>>();
+        runEdit(page, id, values, box);
+        ASSERT_TRUE(waitFor([&] { return form() || outcome(); }));
         testsupport::spin(20);
     }
     const itemModel& edited() { return form()->findChild<ItemEditWidget*>()->row(); }
@@ -43,9 +44,10 @@ protected:
     {
         return form()->findChild<VqInputField*>(QStringLiteral("title"))->decoration().errorText;
     }
-    bool closed() { return waitFor([&] { return outcome.has_value(); }); }
+    bool closed() { return waitFor([&] { return outcome().has_value(); }); }
 
-    std::optional<ModalFormReturn> outcome;
+    std::optional<ModalFormReturn>& outcome() { return *box; }
+    std::shared_ptr<std::optional<ModalFormReturn>> box;
 };
 
 TEST_F(ShowItemEditTest, NewCalculationStartsFromTheValuesGivenElseTheDefaults)
@@ -80,8 +82,8 @@ TEST_F(ShowItemEditTest, RefusedOkThenTheCloseIcon)
 
     clickOn(form()->findChild<VqGestureDetector*>(QStringLiteral("closeIcon")));
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome->result, ModalFormActionResults::close);
-    EXPECT_EQ(outcome->id, -1);
+    EXPECT_EQ(outcome()->result, ModalFormActionResults::close);
+    EXPECT_EQ(outcome()->id, -1);
     EXPECT_EQ(inspect().count("ITEMS"), 0);
 }
 
@@ -92,8 +94,8 @@ TEST_F(ShowItemEditTest, CancelDropsTheEdits)
     typeTitle(QStringLiteral("Autre"));
     clickOn(cell(form(), dialogResults::cancel));
     ASSERT_TRUE(closed());
-    EXPECT_EQ(outcome->result, ModalFormActionResults::cancel);
-    EXPECT_EQ(outcome->id, -1);
+    EXPECT_EQ(outcome()->result, ModalFormActionResults::cancel);
+    EXPECT_EQ(outcome()->id, -1);
     EXPECT_EQ(inspect().one("SELECT Title FROM ITEMS"), Value(u"Retraite"));
 }
 
@@ -109,9 +111,9 @@ TEST_F(ShowItemEditTest, DoubleOkInsertsOnceAndClosesOnce)
     cancel->click();
     ASSERT_TRUE(closed());
     testsupport::spin(100);
-    EXPECT_EQ(outcome->result, ModalFormActionResults::ok);
+    EXPECT_EQ(outcome()->result, ModalFormActionResults::ok);
     EXPECT_EQ(inspect().count("ITEMS"), 1);
-    EXPECT_EQ(outcome->id, storagetest::intOf(inspect().one("SELECT Id FROM ITEMS")));
+    EXPECT_EQ(outcome()->id, storagetest::intOf(inspect().one("SELECT Id FROM ITEMS")));
     EXPECT_EQ(inspect().one("SELECT Title FROM ITEMS"), Value(u"Maison"));
     EXPECT_EQ(nav->routes().size(), 1);
 }
@@ -125,8 +127,8 @@ TEST_F(ShowItemEditTest, OkOnAStoredRowUpdatesItAndReturnsItsId)
     typeTitle(QStringLiteral("Retraite anticipee"));
     clickOn(cell(form(), dialogResults::ok));
     ASSERT_TRUE(closed());
-    EXPECT_TRUE(outcome->ok());
-    EXPECT_EQ(outcome->id, id);
+    EXPECT_TRUE(outcome()->ok());
+    EXPECT_EQ(outcome()->id, id);
     EXPECT_EQ(inspect().count("ITEMS"), 2);
     EXPECT_EQ(inspect().one(QStringLiteral("SELECT Title FROM ITEMS WHERE Id = %1").arg(id)), Value(u"Retraite anticipee"));
 }
@@ -142,7 +144,7 @@ TEST_F(ShowItemEditTest, FailedSaveKeepsTheFormAndItsValues)
     ASSERT_TRUE(waitFor([&] { return !debugLines("Saving the calculation").isEmpty(); }));
     testsupport::spin(50);
     ASSERT_TRUE(form());
-    EXPECT_FALSE(outcome);
+    EXPECT_FALSE(outcome());
     EXPECT_EQ(edited().Title, "Maison");
     EXPECT_FALSE(form()->isBusy());
     VqSnackBar* bar = SnackBarHost::of(page)->current();
@@ -152,7 +154,7 @@ TEST_F(ShowItemEditTest, FailedSaveKeepsTheFormAndItsValues)
     inspect().exec("DROP TRIGGER refuse");
     clickOn(cell(form(), dialogResults::ok));
     ASSERT_TRUE(closed());
-    EXPECT_TRUE(outcome->ok());
+    EXPECT_TRUE(outcome()->ok());
     EXPECT_EQ(inspect().count("ITEMS"), 1);
 }
 
@@ -164,8 +166,8 @@ TEST_F(ShowItemEditTest, RowThatCannotBeLoadedOpensNoForm)
     open(id);
     ASSERT_TRUE(closed());
     EXPECT_FALSE(form());
-    EXPECT_EQ(outcome->result, ModalFormActionResults::close);
-    EXPECT_EQ(outcome->id, -1);
+    EXPECT_EQ(outcome()->result, ModalFormActionResults::close);
+    EXPECT_EQ(outcome()->id, -1);
     EXPECT_EQ(debugLines(QStringLiteral("Opening the calculation %1").arg(id)).size(), 1);
 }
 
