@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -129,7 +130,7 @@ void OverflowEffect::refresh(QWidget* component, Below below)
 
 bool OverflowEffect::drawsBelow(const QWidget* component)
 {
-    return ownEffect(component) && hostOf(component);
+    return ownEffect(component) && effectOn(component);
 }
 
 bool OverflowEffect::drawsOverflowOf(const QWidget* part)
@@ -185,7 +186,17 @@ void OverflowEffect::draw(QPainter* painter)
     };
     for (QWidget* w : parts)
         if (OverflowEffect* e = ownEffect(w); e && e->m_below.paint)
-            at(w, [&] { e->m_below.paint(*painter); });
+            at(w, [&] {
+                // A nested component paints its own box in its place among the widgets, over
+                // whatever its ancestors fill; drawn here it would lie under all of them.
+                // Only what reaches beyond it is drawn here.
+                if (w != m_component) {
+                    const QRect inside = w->rect();
+                    const int r = int(std::ceil(e->m_below.reach)) + 1;
+                    painter->setClipRegion(QRegion(inside.adjusted(-r, -r, r, r)) - QRegion(inside), Qt::IntersectClip);
+                }
+                e->m_below.paint(*painter);
+            });
     for (const Overflowing::Layer layer : {Overflowing::Layer::feedback, Overflowing::Layer::textShadow})
         for (QWidget* w : parts)
             if (const auto* o = dynamic_cast<const Overflowing*>(w); o && o->overflowLayer() == layer)

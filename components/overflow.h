@@ -7,6 +7,8 @@
 // Qt cannot draw one graphics effect inside another, so only the outermost effect of a
 // subtree is enabled and draws for every component inside it; the inner ones stay
 // installed, disabled, and take over again when their component leaves that subtree.
+// A component inside paints its own box itself, in its place among the widgets (over its
+// ancestors' backgrounds); the outer effect draws only what reaches beyond it.
 #include <QGraphicsEffect>
 #include <functional>
 
@@ -46,7 +48,7 @@ public:
     // every build. A component that carries another graphics effect keeps it and paints
     // inside its box.
     static void refresh(QWidget* component, Below below = {});
-    // True when an effect draws the component's `Below`: its paintEvent must not.
+    // True when the component's own effect draws its `Below`: its paintEvent must not.
     static bool drawsBelow(const QWidget* component);
     // True when an effect draws what this part paints beyond its box.
     static bool drawsOverflowOf(const QWidget* part);

@@ -4,13 +4,17 @@
 
 #include "application/itemlistwidget.h"
 #include "application/mainwindows.h"
+#include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
+#include "components/theme.h"
+#include "components/vqcardcontainer.h"
 #include "components/vqexpandedsection.h"
 #include "components/vqinputnumber.h"
 #include "components/vqsnackbar.h"
 #include "core/assetloader.h"
 #include "core/translations.h"
 
+#include <QScreen>
 #include <QTest>
 
 namespace apptest {
@@ -289,6 +293,77 @@ TEST_F(MainWindowTest, AToggleBeforeTheFirstLoadArrivesIsKept)
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->expanded());
     EXPECT_TRUE(out.lines().contains("PERSISTENTDATAS.LOAD => _expanded=true"));
+}
+
+// What the window shows, as the screen has it.
+QImage shown(QWidget* window)
+{
+    QCoreApplication::processEvents();
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool nearColor(QRgb actual, QRgb expected, int tolerance)
+{
+    return qAlpha(actual) == qAlpha(expected) && std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
+           std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+// Inside the window's white card, the calculator paints as it does alone: the section's
+// blue under the header row, the result cards white with their shadows on the grey.
+TEST_F(MainWindowTest, TheCalculatorInItsCardPaintsAsItDoesAlone)
+{
+    open();
+    page->resize(1024, 768);
+    CompoundInterest* hosted = page->calculator();
+    CompoundInterest alone(std::make_shared<dataCompoundInterestValues>(*page->values()), page->expanded(),
+                           [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false,
+                           {.id = -1, .onNew = [] {}, .onSave = [](dataCompoundInterestValues) -> QCoro::Task<bool> {
+                                co_return true;
+                            }});
+    QCoreApplication::processEvents();
+    alone.resize(hosted->size());
+    alone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alone));
+    QTest::qWait(VqExpandedSection::durationMs + 300); // the section and the charts settle
+    ASSERT_EQ(alone.size(), hosted->size());
+
+    const QImage inWindow = shown(page.get());
+    const QImage byItself = shown(&alone);
+    auto card = [](CompoundInterest* calc) {
+        return calc->findChild<DistributionChart*>()->findChild<VqCardContainer*>();
+    };
+    const QRectF box = card(hosted)->boxRect();
+    ASSERT_EQ(box, card(&alone)->boxRect());
+    const QWidget* firstCell = hosted->findChild<QWidget*>("initialdepositCell");
+    ASSERT_NE(firstCell, nullptr);
+
+    struct Probe {
+        const char* what;
+        QPoint at; // in the calculator
+        std::optional<QRgb> expected;
+    };
+    const QPoint cardAt = card(hosted)->mapTo(hosted, QPoint(0, 0));
+    const std::vector<Probe> probes{
+        {"header row beside its first value", firstCell->mapTo(hosted, QPoint(firstCell->width() - 4, 2)),
+         theme().primaryColor},
+        {"distribution card inside its left edge", cardAt + QPoint(int(box.left()) + 3, int(box.center().y())),
+         kCardColor},
+        {"distribution card's shadow under it", cardAt + QPoint(int(box.center().x()), int(box.bottom()) + 2), {}},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.what);
+        const QRgb there = inWindow.pixel(hosted->mapTo(page.get(), probe.at));
+        const QRgb alonePixel = byItself.pixel(probe.at);
+        if (probe.expected) {
+            EXPECT_PRED3(nearColor, alonePixel, *probe.expected, 1);
+        }
+        EXPECT_PRED3(nearColor, there, alonePixel, 2)
+            << std::hex << "window 0x" << there << ", alone 0x" << alonePixel;
+    }
+    // The shadow is seen: darker than the grey beside the card.
+    const QRgb grey = inWindow.pixel(hosted->mapTo(page.get(), QPoint(1, cardAt.y() + int(box.center().y()))));
+    EXPECT_LT(qRed(inWindow.pixel(hosted->mapTo(page.get(), probes[2].at))), qRed(grey));
 }
 
 } // namespace
