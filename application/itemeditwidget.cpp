@@ -17,14 +17,14 @@ namespace brimvale {
 using namespace varnhold;
 
 namespace {
-const QString kPicto = QStringLiteral("picto");
-const QString kTitle = QStringLiteral("title");
-const QString kDate = QStringLiteral("date");
-const QString kInitial = QStringLiteral("initialdeposit");
-const QString kRegular = QStringLiteral("regulardeposit");
-const QString kRate = QStringLiteral("interestrate");
-const QString kDuration = QStringLiteral("duration");
-const QString kComment = QStringLiteral("comment");
+const QString& kPicto = itemEditFields::picto;
+const QString& kTitle = itemEditFields::title;
+const QString& kDate = itemEditFields::date;
+const QString& kInitial = itemEditFields::initialdeposit;
+const QString& kRegular = itemEditFields::regulardeposit;
+const QString& kRate = itemEditFields::interestrate;
+const QString& kDuration = itemEditFields::duration;
+const QString& kComment = itemEditFields::comment;
 } // namespace
 
 ItemEditWidget::ItemEditWidget(const itemModel& row, const BoolStrucList* errors,

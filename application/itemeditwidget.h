@@ -20,6 +20,20 @@ class VqInputText;
 
 namespace brimvale {
 
+// The edit form's field names, shared by the desktop form and the phone edit page: the
+// keys of its error flags and the object names of its fields.
+namespace itemEditFields {
+inline const QString picto = QStringLiteral("picto");
+inline const QString title = QStringLiteral("title");
+inline const QString date = QStringLiteral("date");
+inline const QString initialdeposit = QStringLiteral("initialdeposit");
+inline const QString regulardeposit = QStringLiteral("regulardeposit");
+inline const QString interestrate = QStringLiteral("interestrate");
+inline const QString duration = QStringLiteral("duration");
+inline const QString comment = QStringLiteral("comment");
+} // namespace itemEditFields
+
+
 class ItemEditWidget : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "application/phone/editpage.h"
 
+#include "application/itemeditwidget.h"
+
 #include "calculator/ads/banneradwidget.h"
 #include "components/inputdecoration.h"
 #include "components/kittoolbutton.h"
@@ -26,14 +28,14 @@ namespace brimvale {
 using namespace varnhold;
 
 namespace {
-const QString kPicto = QStringLiteral("picto");
-const QString kTitle = QStringLiteral("title");
-const QString kDate = QStringLiteral("date");
-const QString kInitial = QStringLiteral("initialdeposit");
-const QString kRegular = QStringLiteral("regulardeposit");
-const QString kRate = QStringLiteral("interestrate");
-const QString kDuration = QStringLiteral("duration");
-const QString kComment = QStringLiteral("comment");
+const QString& kPicto = itemEditFields::picto;
+const QString& kTitle = itemEditFields::title;
+const QString& kDate = itemEditFields::date;
+const QString& kInitial = itemEditFields::initialdeposit;
+const QString& kRegular = itemEditFields::regulardeposit;
+const QString& kRate = itemEditFields::interestrate;
+const QString& kDuration = itemEditFields::duration;
+const QString& kComment = itemEditFields::comment;
 constexpr InputDecorationTypes kDecoration = InputDecorationTypes::roundborder1;
 } // namespace
 
