@@ -16,23 +16,15 @@ namespace brimvale {
 
 using namespace varnhold;
 
-namespace {
-const QString& kPicto = itemEditFields::picto;
-const QString& kTitle = itemEditFields::title;
-const QString& kDate = itemEditFields::date;
-const QString& kInitial = itemEditFields::initialdeposit;
-const QString& kRegular = itemEditFields::regulardeposit;
-const QString& kRate = itemEditFields::interestrate;
-const QString& kDuration = itemEditFields::duration;
-const QString& kComment = itemEditFields::comment;
-} // namespace
+namespace fields = itemEditFields;
 
 ItemEditWidget::ItemEditWidget(const itemModel& row, const BoolStrucList* errors,
                                std::function<void(const itemModel&)> onChanged, QWidget* parent)
     : QWidget(parent), m_row(row), m_errors(errors), m_onChanged(std::move(onChanged))
 {
-    for (const QString& name : {kPicto, kTitle, kDate, kInitial, kRegular, kRate, kDuration, kComment})
-        m_focus.add(name, name == kTitle);
+    for (const QString& name : {fields::picto, fields::title, fields::date, fields::initialdeposit,
+                                fields::regulardeposit, fields::interestrate, fields::duration, fields::comment})
+        m_focus.add(name, name == fields::title);
     auto& tr = lingua();
     m_labelInitial = tr.commontext(QStringLiteral("compoundinterestwidget.initialdeposit"), QStringLiteral("Dépôt initial"));
     m_labelRegular =
@@ -44,10 +36,10 @@ ItemEditWidget::ItemEditWidget(const itemModel& row, const BoolStrucList* errors
     const InputDecorationTypes deco = setting::data().userInterface.inputDecorationType;
     auto noop = [] {};
     auto textChanged = [this](QString* field) { return textSetter(field); };
-    m_picto = new VqCircleChar(noop, [this] { setFocusFlag(kPicto, true); }, QMarginsF(0, 0, 0, 10), m_row.Title);
+    m_picto = new VqCircleChar(noop, [this] { setFocusFlag(fields::picto, true); }, QMarginsF(0, 0, 0, 10), m_row.Title);
     // The texts are given whole at the first build: later builds keep what is being typed.
     VqInputText::Props title{.globalFocus = true, .hasFocus = true, .inputValue = m_row.Title};
-    title.onFocusedChange = [this](bool f) { setFocusFlag(kTitle, f); };
+    title.onFocusedChange = [this](bool f) { setFocusFlag(fields::title, f); };
     m_title = new VqInputText(deco, textChanged(&m_row.Title), title);
     m_date = new VqInputDate({.decorationType = deco,
                               .onChanged =
@@ -55,7 +47,7 @@ ItemEditWidget::ItemEditWidget(const itemModel& row, const BoolStrucList* errors
                                       m_row.ActionDate = d;
                                       dataChanged();
                                   },
-                              .onFocusedChange = [this](bool f) { setFocusFlag(kDate, f); }});
+                              .onFocusedChange = [this](bool f) { setFocusFlag(fields::date, f); }});
     // Amounts and the rate are stored as their absolute values (minus zero as zero).
     auto amount = [this](double* field, double max, const QString& name) {
         VqInputCurrency::Props p;
@@ -67,15 +59,15 @@ ItemEditWidget::ItemEditWidget(const itemModel& row, const BoolStrucList* errors
         p.onFocusedChange = [this, name](bool f) { setFocusFlag(name, f); };
         return new VqInputCurrency(p);
     };
-    m_initial = amount(&m_row.InitialDeposit, 9999999, kInitial);
-    m_regular = amount(&m_row.RegularDeposit, 99999, kRegular);
+    m_initial = amount(&m_row.InitialDeposit, 9999999, fields::initialdeposit);
+    m_regular = amount(&m_row.RegularDeposit, 99999, fields::regulardeposit);
     {
         VqInputDouble::Props p;
         p.onChanged = [this](double v) {
             m_row.InterestRate = std::fabs(v);
             dataChanged();
         };
-        p.onFocusedChange = [this](bool f) { setFocusFlag(kRate, f); };
+        p.onFocusedChange = [this](bool f) { setFocusFlag(fields::interestrate, f); };
         m_rate = new VqInputDouble(p);
     }
     {
@@ -84,17 +76,17 @@ ItemEditWidget::ItemEditWidget(const itemModel& row, const BoolStrucList* errors
             m_row.Duration = double(n);
             dataChanged();
         };
-        p.onFocusedChange = [this](bool f) { setFocusFlag(kDuration, f); };
+        p.onFocusedChange = [this](bool f) { setFocusFlag(fields::duration, f); };
         m_duration = new VqInputNumericComboBox(p);
     }
     VqInputText::Props comment{.globalFocus = true, .inputValue = m_row.Comment, .maxLines = 5, .multiline = true};
-    comment.onFocusedChange = [this](bool f) { setFocusFlag(kComment, f); };
+    comment.onFocusedChange = [this](bool f) { setFocusFlag(fields::comment, f); };
     m_comment = new VqInputText(deco, textChanged(&m_row.Comment), comment);
 
-    const std::pair<QWidget*, const QString*> names[] = {{m_picto, &kPicto},     {m_title, &kTitle},
-                                                         {m_date, &kDate},       {m_initial, &kInitial},
-                                                         {m_regular, &kRegular}, {m_rate, &kRate},
-                                                         {m_duration, &kDuration}, {m_comment, &kComment}};
+    const std::pair<QWidget*, const QString*> names[] = {{m_picto, &fields::picto},     {m_title, &fields::title},
+                                                         {m_date, &fields::date},       {m_initial, &fields::initialdeposit},
+                                                         {m_regular, &fields::regulardeposit}, {m_rate, &fields::interestrate},
+                                                         {m_duration, &fields::duration}, {m_comment, &fields::comment}};
     for (const auto& [w, name] : names)
         w->setObjectName(*name);
 
@@ -122,22 +114,22 @@ void ItemEditWidget::refreshFields()
 {
     const InputDecorationTypes deco = setting::data().userInterface.inputDecorationType;
     auto flag = [this](const QString& name) { return m_errors && m_errors->get(name); };
-    m_picto->setProps([] {}, [this] { setFocusFlag(kPicto, true); }, QMarginsF(0, 0, 0, 10), m_row.Title);
+    m_picto->setProps([] {}, [this] { setFocusFlag(fields::picto, true); }, QMarginsF(0, 0, 0, 10), m_row.Title);
 
     VqInputText::Props title = m_title->props();
     title.labelText = lingua().text(QStringLiteral("pages.edit.labels.title"));
     title.inputValue = m_row.Title;
-    title.error = flag(kTitle);
+    title.error = flag(fields::title);
     title.errorText = lingua().text(QStringLiteral("pages.edit.errors.title"));
     title.globalFocus = true;
-    title.hasFocus = m_focus.get(kTitle);
-    title.onFocusedChange = [this](bool f) { setFocusFlag(kTitle, f); };
+    title.hasFocus = m_focus.get(fields::title);
+    title.onFocusedChange = [this](bool f) { setFocusFlag(fields::title, f); };
     m_title->setProps(deco, textSetter(&m_row.Title), title);
 
     VqInputDate::Props date = m_date->props();
     date.decorationType = deco;
     date.date = m_row.ActionDate;
-    date.hasFocus = m_focus.get(kDate);
+    date.hasFocus = m_focus.get(fields::date);
     date.labelText = lingua().text(QStringLiteral("pages.edit.labels.date"));
     m_date->setProps(date);
 
@@ -152,24 +144,24 @@ void ItemEditWidget::refreshFields()
         p.labelText = label;
         w->setProps(p);
     };
-    amount(m_initial, m_row.InitialDeposit, kInitial, m_labelInitial,
+    amount(m_initial, m_row.InitialDeposit, fields::initialdeposit, m_labelInitial,
            QStringLiteral("1K < ") + m_valueWord + QStringLiteral(" < 10M"));
-    amount(m_regular, m_row.RegularDeposit, kRegular, m_labelRegular,
+    amount(m_regular, m_row.RegularDeposit, fields::regulardeposit, m_labelRegular,
            QStringLiteral("0 < ") + m_valueWord + QStringLiteral(" < 100K"));
 
     VqInputDouble::Props rate = m_rate->props();
     rate.decorationType = deco;
-    rate.error = flag(kRate);
+    rate.error = flag(fields::interestrate);
     rate.errorText = QStringLiteral("0.00% < ") + m_valueWord + QStringLiteral(" < 99,99%");
-    rate.hasFocus = m_focus.get(kRate);
+    rate.hasFocus = m_focus.get(fields::interestrate);
     rate.value = m_row.InterestRate;
     rate.labelText = m_labelRate;
     m_rate->setProps(rate);
 
     VqInputNumericComboBox::Props duration = m_duration->props();
     duration.decorationType = deco;
-    duration.error = flag(kDuration);
-    duration.hasFocus = m_focus.get(kDuration);
+    duration.error = flag(fields::duration);
+    duration.hasFocus = m_focus.get(fields::duration);
     duration.value = int(m_row.Duration);
     duration.labelText = m_labelDuration;
     m_duration->setProps(duration);
@@ -178,10 +170,10 @@ void ItemEditWidget::refreshFields()
     comment.labelText = lingua().text(QStringLiteral("pages.edit.labels.comment"));
     comment.inputValue = m_row.Comment;
     comment.globalFocus = true;
-    comment.hasFocus = m_focus.get(kComment);
+    comment.hasFocus = m_focus.get(fields::comment);
     comment.multiline = true;
     comment.maxLines = 5;
-    comment.onFocusedChange = [this](bool f) { setFocusFlag(kComment, f); };
+    comment.onFocusedChange = [this](bool f) { setFocusFlag(fields::comment, f); };
     m_comment->setProps(deco, textSetter(&m_row.Comment), comment);
 }
 

@@ -28,14 +28,7 @@ namespace brimvale {
 using namespace varnhold;
 
 namespace {
-const QString& kPicto = itemEditFields::picto;
-const QString& kTitle = itemEditFields::title;
-const QString& kDate = itemEditFields::date;
-const QString& kInitial = itemEditFields::initialdeposit;
-const QString& kRegular = itemEditFields::regulardeposit;
-const QString& kRate = itemEditFields::interestrate;
-const QString& kDuration = itemEditFields::duration;
-const QString& kComment = itemEditFields::comment;
+namespace fields = itemEditFields;
 constexpr InputDecorationTypes kDecoration = InputDecorationTypes::roundborder1;
 } // namespace
 
@@ -78,21 +71,21 @@ editpage::editpage(int64_t id, std::shared_ptr<dataCompoundInterestValues> value
     m_appBar->setObjectName(QStringLiteral("appbar"));
 
     const auto focusSetter = [this](const QString& name) { return [this, name](bool f) { setFocusFlag(name, f); }; };
-    m_picto = new VqCircleChar([] {}, [this] { setFocusFlag(kPicto, true); }, QMarginsF(0, 10, 0, 10), m_item.Title);
+    m_picto = new VqCircleChar([] {}, [this] { setFocusFlag(fields::picto, true); }, QMarginsF(0, 10, 0, 10), m_item.Title);
     m_title = new VqInputText(
         kDecoration,
         [this](const QString& text) {
             m_item.Title = text;
             changed();
         },
-        {.globalFocus = true, .onFocusedChange = focusSetter(kTitle)});
+        {.globalFocus = true, .onFocusedChange = focusSetter(fields::title)});
     m_date = new VqInputDate({.decorationType = kDecoration,
                               .onChanged =
                                   [this](const LocalDateTime& d) {
                                       m_item.ActionDate = d;
                                       build();
                                   },
-                              .onFocusedChange = focusSetter(kDate)});
+                              .onFocusedChange = focusSetter(fields::date)});
     // Amounts and the rate are stored as their absolute values (minus zero as zero).
     const auto amount = [&](double itemModel::*field, double max, const QString& name) {
         return new VqInputCurrency({.decorationType = kDecoration,
@@ -104,28 +97,28 @@ editpage::editpage(int64_t id, std::shared_ptr<dataCompoundInterestValues> value
                                         },
                                     .onFocusedChange = focusSetter(name)});
     };
-    m_initial = amount(&itemModel::InitialDeposit, initialDepositMax, kInitial);
-    m_regular = amount(&itemModel::RegularDeposit, regularDepositMax, kRegular);
+    m_initial = amount(&itemModel::InitialDeposit, initialDepositMax, fields::initialdeposit);
+    m_regular = amount(&itemModel::RegularDeposit, regularDepositMax, fields::regulardeposit);
     m_rate = new VqInputDouble({.decorationType = kDecoration,
                                 .onChanged =
                                     [this](double v) {
                                         m_item.InterestRate = std::fabs(v);
                                         changed();
                                     },
-                                .onFocusedChange = focusSetter(kRate)});
+                                .onFocusedChange = focusSetter(fields::interestrate)});
     m_duration = new VqInputNumericComboBox({.decorationType = kDecoration,
                                              .onChanged =
                                                  [this](int years) {
                                                      m_item.Duration = double(years);
                                                      changed();
                                                  },
-                                             .onFocusedChange = focusSetter(kDuration)});
+                                             .onFocusedChange = focusSetter(fields::duration)});
     m_banner = AdBanner::ShowBanner(QMarginsF(0, 10, 0, 10), AdsBannerSize::largeBanner);
     m_comment = new VqInputText(kDecoration, [this](const QString& text) { m_item.Comment = text; },
                                 {.globalFocus = true,
                                  .maxLines = 5,
                                  .multiline = true,
-                                 .onFocusedChange = focusSetter(kComment)});
+                                 .onFocusedChange = focusSetter(fields::comment)});
     const std::pair<QWidget*, const char*> names[] = {
         {m_picto, "picto"},       {m_title, "title"}, {m_date, "date"},         {m_initial, "initialdeposit"},
         {m_regular, "regulardeposit"}, {m_rate, "interestrate"}, {m_duration, "duration"}, {m_banner, "banner"},
@@ -182,10 +175,10 @@ void editpage::build()
         m_labelDuration = tr.commontext(QStringLiteral("compoundinterestwidget.duration"), m_labelDuration);
         // No field has the focus when the page opens.
         if (m_focus.items().empty())
-            for (const QString& name : {kPicto, kTitle, kDate, kInitial, kRegular, kRate, kDuration, kComment})
+            for (const QString& name : {fields::picto, fields::title, fields::date, fields::initialdeposit, fields::regulardeposit, fields::interestrate, fields::duration, fields::comment})
                 m_focus.add(name, false);
         if (m_errors.items.empty())
-            for (const QString& name : {kTitle, kInitial, kRegular, kRate, kDuration})
+            for (const QString& name : {fields::title, fields::initialdeposit, fields::regulardeposit, fields::interestrate, fields::duration})
                 m_errors.add(name, false);
         startDetached(_loadData(), QStringLiteral("edit page load"));
     }
@@ -193,14 +186,14 @@ void editpage::build()
     if (m_saveButton)
         m_saveButton->setEnabled(m_loaded && !m_saving);
 
-    m_picto->setProps([] {}, [this] { setFocusFlag(kPicto, true); }, QMarginsF(0, 10, 0, 10), m_item.Title);
+    m_picto->setProps([] {}, [this] { setFocusFlag(fields::picto, true); }, QMarginsF(0, 10, 0, 10), m_item.Title);
 
     VqInputText::Props title = m_title->props();
     title.labelText = lingua().text(QStringLiteral("pages.edit.labels.title"));
     title.inputValue = m_item.Title;
-    title.error = m_errors.get(kTitle);
+    title.error = m_errors.get(fields::title);
     title.errorText = lingua().text(QStringLiteral("pages.edit.errors.title"));
-    title.hasFocus = m_focus.get(kTitle);
+    title.hasFocus = m_focus.get(fields::title);
     m_title->setProps(kDecoration,
                       [this](const QString& text) {
                           m_item.Title = text;
@@ -210,7 +203,7 @@ void editpage::build()
 
     VqInputDate::Props date = m_date->props();
     date.date = m_item.ActionDate;
-    date.hasFocus = m_focus.get(kDate);
+    date.hasFocus = m_focus.get(fields::date);
     date.labelText = lingua().text(QStringLiteral("pages.edit.labels.date"));
     m_date->setProps(date);
 
@@ -222,19 +215,19 @@ void editpage::build()
         p.labelText = label;
         w->setProps(p);
     };
-    amount(m_initial, m_item.InitialDeposit, kInitial, m_labelInitial);
-    amount(m_regular, m_item.RegularDeposit, kRegular, m_labelRegular);
+    amount(m_initial, m_item.InitialDeposit, fields::initialdeposit, m_labelInitial);
+    amount(m_regular, m_item.RegularDeposit, fields::regulardeposit, m_labelRegular);
 
     VqInputDouble::Props rate = m_rate->props();
-    rate.error = m_errors.get(kRate);
-    rate.hasFocus = m_focus.get(kRate);
+    rate.error = m_errors.get(fields::interestrate);
+    rate.hasFocus = m_focus.get(fields::interestrate);
     rate.value = m_item.InterestRate;
     rate.labelText = m_labelRate;
     m_rate->setProps(rate);
 
     VqInputNumericComboBox::Props duration = m_duration->props();
-    duration.error = m_errors.get(kDuration);
-    duration.hasFocus = m_focus.get(kDuration);
+    duration.error = m_errors.get(fields::duration);
+    duration.hasFocus = m_focus.get(fields::duration);
     duration.value = int(m_item.Duration);
     duration.labelText = m_labelDuration;
     m_duration->setProps(duration);
@@ -242,7 +235,7 @@ void editpage::build()
     VqInputText::Props comment = m_comment->props();
     comment.labelText = lingua().text(QStringLiteral("pages.edit.labels.comment"));
     comment.inputValue = m_item.Comment;
-    comment.hasFocus = m_focus.get(kComment);
+    comment.hasFocus = m_focus.get(fields::comment);
     m_comment->setProps(kDecoration, [this](const QString& text) { m_item.Comment = text; }, comment);
 }
 
@@ -278,7 +271,7 @@ bool editpage::checkData()
     if (!m_validation)
         return true;
     // Only the title is checked on this page.
-    m_errors.set(kTitle, m_item.Title.isEmpty());
+    m_errors.set(fields::title, m_item.Title.isEmpty());
     build();
     return !m_errors.containTrue();
 }
