@@ -137,4 +137,5 @@ struct EnumInfo<brimvale::itemSortColumns> {
     static constexpr const char* name = "itemSortColumns";
     static constexpr std::array<const char*, 2> values{"title", "actiondate"};
 };
+static_assert(namesEveryValue<brimvale::itemSortColumns, brimvale::itemSortColumns::actiondate>());
 } // namespace varnhold
