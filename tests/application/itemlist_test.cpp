@@ -1,6 +1,7 @@
 #include "tests/application/app_fixture.h"
 
 #include "application/itemlist.h"
+#include "calculator/view/calculatortexts.h"
 
 #include <QTest>
 
