@@ -184,7 +184,9 @@ void CompoundInterest::makeParts()
     const dataCompoundInterestValues& v = *m_values;
     m_distribution = new DistributionChart(v, m_texts.distributionChartTitle, m_texts.totalAmount, m_texts.totalDeposit,
                                            m_texts.totalInterest);
+    m_distribution->setObjectName(QStringLiteral("distributionChart"));
     m_evolution = new EvolutionChart(v, m_texts.evolutionChartTitle, m_texts.deposit, m_texts.interest);
+    m_evolution->setObjectName(QStringLiteral("evolutionChart"));
     std::vector<OwnedWidget> pair;
     pair.emplace_back(m_distribution);
     pair.emplace_back(m_evolution);
@@ -193,6 +195,7 @@ void CompoundInterest::makeParts()
     m_cards->setObjectName(QStringLiteral("cards"));
     m_table = new DataTable(v, m_texts.tableTitle, m_texts.tableRank, m_texts.deposit, m_texts.interest,
                             m_texts.tableTotal);
+    m_table->setObjectName(QStringLiteral("dataTable"));
     // A scrolling list gives its items the height they ask for: squeezed to the viewport,
     // the cards would shrink to their least height and cut the table off.
     for (QWidget* item : {static_cast<QWidget*>(m_cards), static_cast<QWidget*>(m_table)}) {

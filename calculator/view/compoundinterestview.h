@@ -89,20 +89,16 @@ public:
     int currentId() const { return m_currentId; }
     double headerHeight() const { return m_headerHeight; }
     const FocusDataList& focus() const { return m_focus; }
-    const BoolStrucList& errors() const { return m_errors; }
     const CompoundInterestTexts& texts() const { return m_texts; }
-
-    DistributionChart* distributionChart() const { return m_distribution; }
-    EvolutionChart* evolutionChart() const { return m_evolution; }
-    DataTable* dataTable() const { return m_table; }
-    // Shown on the desktop only.
-    CalculatorFab* fab() const { return m_fab; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the error flags in the tests.
+    friend struct CompoundInterestTestAccess;
+
     void build();
     void _updateCalc();
     void busyState(bool flag);
@@ -151,8 +147,8 @@ private:
     Phase m_phase = Phase::idle;
     bool m_rebuildPosted = false;
 
-    // Parts, named for tests: list, listContent, cards, section, headerRow, inputs, the inputs
-    // by their names, busy, fab.
+    // Parts, named for tests: list, listContent, cards, distributionChart, evolutionChart,
+    // dataTable, section, headerRow, inputs, the inputs by their names, busy, fab.
     QScrollArea* m_list = nullptr;
     QWidget* m_listContent = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
