@@ -13,12 +13,15 @@
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <utility>
+#include <vector>
 
 using namespace brimvale;
 using varnhold::globalVar;
@@ -39,7 +42,7 @@ QString query(const QString& db, const QString& sql)
 {
     QProcess shell;
     shell.start("sqlite3", {"-readonly", db, sql});
-    shell.waitForFinished(10000);
+    shell.waitForFinished(testsupport::kWaitLimitMs);
     return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
@@ -52,7 +55,7 @@ TEST_F(MenuTest, PayloadAndIdsStayOneAndTwoAfterEachRefresh)
 {
     myApp root(fakes.options(apptest::quietSteps()));
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     root.build();
     ASSERT_EQ(fakes.menu->sent.size(), 2);
     for (const QVariantList& menus : fakes.menu->sent)
@@ -83,7 +86,7 @@ TEST_F(MenuTest, QuitEndsTheLoopWithZeroAfterTheQueuedWrites)
     options.exitProcess = {}; // the real one
     myApp root(options);
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     const QString db = varnhold::sqlite::dbPath;
     constexpr int queued = 200;
     QTimer::singleShot(0, [&] {
@@ -100,7 +103,7 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
 {
     myApp root(fakes.options(apptest::quietSteps()));
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     const qsizetype sent = fakes.menu->sent.size();
     varnhold::DevUtils::addToDebugStrings = true;
     varnhold::DevUtils::debugStrings().clear();
@@ -134,28 +137,39 @@ struct ProgramRun {
     QByteArray out, err;
 };
 
-ProgramRun runProgramUntilStarted(const QString& home)
+// The program's environment on top of the test's: a null value removes the variable.
+using EnvChanges = std::vector<std::pair<QString, QString>>;
+
+ProgramRun runProgramUntilStarted(const QString& home, int stopSignal = SIGTERM, const EnvChanges& changes = {})
 {
     ProgramRun run;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : changes) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     env.insert("HOME", home);
     env.insert("XDG_DATA_HOME", home + "/share");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("BRIMVALE_STARTUP_TRACE", "1");
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(BRIMVALE_HOST_PROGRAM), {});
-    if (!program.waitForStarted())
+    if (!program.waitForStarted(testsupport::kWaitLimitMs))
         return run;
-    const bool started = QTest::qWaitFor([&] {
+    // Up once the window is usable; a program that ended first (a crash) is not waited for.
+    testsupport::waitUntil([&] {
         run.out += program.readAllStandardOutput();
-        return run.out.contains("startup: main window");
-    }, 15000);
+        return run.out.contains("startup: main window") || program.state() == QProcess::NotRunning;
+    });
+    const bool started = run.out.contains("startup: main window") && program.state() != QProcess::NotRunning;
     if (started)
-        ::kill(pid_t(program.processId()), SIGTERM);
+        ::kill(pid_t(program.processId()), stopSignal);
     else
         program.kill();
-    program.waitForFinished(10000);
+    program.waitForFinished(testsupport::kWaitLimitMs);
     run.out += program.readAllStandardOutput();
     run.err = program.readAllStandardError();
     if (started && program.exitStatus() == QProcess::NormalExit)
