@@ -193,4 +193,19 @@ TEST(DesktopProgram, StartsOnTheRealLibraryAndEndsWithZeroOnSigtermTwice)
     EXPECT_TRUE(tables.contains("OBJECT_VAL_FLOAT")) << tables.toStdString();
 }
 
+// A hung-up terminal or session ends the program as a stop request does: the windows close,
+// the queued writes drain, exit 0 and no journal left behind.
+TEST(DesktopProgram, SighupEndsItLikeSigterm)
+{
+    const QString home = testsupport::makeTempDir();
+    const QString db = home + "/share/Velqor/brimvale/appdatas/data/sqlite/brimvale.db";
+    for (int start = 1; start <= 2; ++start) {
+        const ProgramRun run = runProgramUntilStarted(home, SIGHUP);
+        EXPECT_EQ(run.exitCode, 0) << "start " << start << ": " << run.err.constData();
+        EXPECT_FALSE(QFileInfo::exists(db + "-journal")) << "start " << start;
+    }
+    EXPECT_EQ(query(db, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(query(db, "SELECT COUNT(*) FROM DATABASEINFO"), "1");
+}
+
 } // namespace

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ProgramTest, StopRequestClosesItWithZero)
 {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         QProcess process;
         Start(process, {QStringLiteral("a"), QStringLiteral("b")});
         ASSERT_TRUE(WaitForOutput(process, "testapp: arguments [\"a\",\"b\"]"));
