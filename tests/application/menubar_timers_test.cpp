@@ -193,6 +193,26 @@ TEST(DesktopProgram, StartsOnTheRealLibraryAndEndsWithZeroOnSigtermTwice)
     EXPECT_TRUE(tables.contains("OBJECT_VAL_FLOAT")) << tables.toStdString();
 }
 
+// A locale name ICU cannot read ("…@keyword=" with no value) used to crash the program as
+// soon as the list wrote a saved calculation's date; it now writes it the en_US way.
+TEST(DesktopProgram, StartsWithAnUnreadableLocaleNameAndOneSavedCalculation)
+{
+    const QString home = testsupport::makeTempDir();
+    const QString db = home + "/share/Velqor/brimvale/appdatas/data/sqlite/brimvale.db";
+    ASSERT_EQ(runProgramUntilStarted(home).exitCode, 0);
+    QProcess shell;
+    shell.start("sqlite3", {db, "INSERT INTO ITEMS (IdFile, Title, AddDate, ModDate, ActionDate, Deleted, InitialDeposit, "
+                                "RegularDeposit, Duration, InterestRate) VALUES (-1, 'Maison', '2024-03-05 09:07:02.000', "
+                                "'2024-03-05 09:07:02.000', '2024-03-05 09:07:02.000', 0, 3000, 1500, 20, 8)"});
+    ASSERT_TRUE(shell.waitForFinished(testsupport::kWaitLimitMs));
+    ASSERT_EQ(query(db, "SELECT COUNT(*) FROM ITEMS"), "1");
+    for (const char* name : {"fr_FR@calendar=", "de_DE@euro=", "ja@P_Jcg="}) {
+        const ProgramRun run = runProgramUntilStarted(
+            home, SIGTERM, {{"LC_ALL", QString()}, {"LC_MESSAGES", QString()}, {"LANG", QString::fromLatin1(name)}});
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err.constData();
+    }
+}
+
 // A hung-up terminal or session ends the program as a stop request does: the windows close,
 // the queued writes drain, exit 0 and no journal left behind.
 TEST(DesktopProgram, SighupEndsItLikeSigterm)
