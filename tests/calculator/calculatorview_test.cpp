@@ -264,13 +264,13 @@ TEST_F(CalculatorView, ButtonKeepsOfferingToSaveUntilTheSaveIsStored)
     page.saveDelay = std::chrono::milliseconds(30);
     fab->click();
     rate->props().onChanged(4); // while the save runs
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.saves == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.saves == 2; }));
     QTest::qWait(60);
     EXPECT_TRUE(view.modified());
     EXPECT_EQ(page.savedValues.interestrate, 3);
 
     fab->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.modified(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !view.modified(); }));
     EXPECT_EQ(page.savedValues.interestrate, 4);
     settle();
     EXPECT_EQ(fab->iconCode(), CompoundInterest::newIconCode);
@@ -417,7 +417,7 @@ TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
         page.view->show();
         const YearTable* table = page.view->dataTable()->table();
         const auto fits = [table] { return table->height() >= table->geometryFor(table->width()).height(); };
-        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        EXPECT_TRUE(testsupport::waitUntil(fits)) << int(kind) << ": " << table->height();
         if (kind == Device::Kind::android) {
             EXPECT_EQ(page.view->distributionChart()->width(), page.view->dataTable()->width());
             EXPECT_EQ(page.view->evolutionChart()->width(), page.view->dataTable()->width());
@@ -426,7 +426,7 @@ TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
         page.rebuild();
         page.values->duration = 25;
         page.rebuild();
-        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        EXPECT_TRUE(testsupport::waitUntil(fits)) << int(kind) << ": " << table->height();
     }
 }
 
