@@ -279,13 +279,13 @@ TEST_F(CalculatorView, ButtonKeepsOfferingToSaveUntilTheSaveIsStored)
     page.saveDelay = std::chrono::milliseconds(30);
     fab->click();
     rate->props().onChanged(4); // while the save runs
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.saves == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.saves == 2; }));
     QTest::qWait(60);
     EXPECT_TRUE(view.modified());
     EXPECT_EQ(page.savedValues.interestrate, 3);
 
     fab->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.modified(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !view.modified(); }));
     EXPECT_EQ(page.savedValues.interestrate, 4);
     settle();
     EXPECT_EQ(fab->iconCode(), CompoundInterest::newIconCode);
@@ -432,7 +432,7 @@ TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
         page.view->show();
         const YearTable* table = dataTable(*page.view)->table();
         const auto fits = [table] { return table->height() >= table->geometryFor(table->width()).height(); };
-        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        EXPECT_TRUE(testsupport::waitUntil(fits)) << int(kind) << ": " << table->height();
         if (kind == Device::Kind::android) {
             EXPECT_EQ(distributionChart(*page.view)->width(), dataTable(*page.view)->width());
             EXPECT_EQ(evolutionChart(*page.view)->width(), dataTable(*page.view)->width());
@@ -441,7 +441,7 @@ TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
         page.rebuild();
         page.values->duration = 25;
         page.rebuild();
-        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        EXPECT_TRUE(testsupport::waitUntil(fits)) << int(kind) << ": " << table->height();
     }
 }
 
