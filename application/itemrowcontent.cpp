@@ -71,7 +71,7 @@ ItemRowContent::ItemRowContent(const itemModel& row, QWidget* parent) : QWidget(
         m_cells[i]->setObjectName(QLatin1String(names[i]));
     }
     m_graph = new SparklineInterestEvolutionGraph(
-        dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
+        m_row.values());
     m_graph->setObjectName(QStringLiteral("graph"));
 
     auto* column = new QVBoxLayout(this);
@@ -114,7 +114,7 @@ void ItemRowContent::apply()
     for (int i = 0; i < 4; ++i)
         m_cells[i]->setProps(texts[i], cellProps(kCellIcons[i], small[i]));
     m_graph->setProps(
-        dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
+        m_row.values());
 }
 
 } // namespace brimvale
