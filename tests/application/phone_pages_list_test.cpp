@@ -102,8 +102,8 @@ TEST_F(ListPageTest, NothingStoredShowsTheNewestFirstWithTheDateEntryChecked)
     EXPECT_EQ(cardTitles(list), titles(list));
     EXPECT_EQ(checkedEntry(list, "date"), std::optional<bool>(true));
     EXPECT_EQ(checkedEntry(list, "title"), std::optional<bool>(false));
-    EXPECT_EQ(list->appBar()->text(), text("pages.list.title"));
-    EXPECT_FALSE(list->sortButton()->toolTip().startsWith(QStringLiteral("**")));
+    EXPECT_EQ(part<VqAppBar>(list, "appbar")->text(), text("pages.list.title"));
+    EXPECT_FALSE(part<velqPopupMenuButton>(list, "sort")->toolTip().startsWith(QStringLiteral("**")));
 }
 
 TEST_F(ListPageTest, TheTitleSortIsStoredAndComesBackOnTheNextOpening)
@@ -112,7 +112,7 @@ TEST_F(ListPageTest, TheTitleSortIsStoredAndComesBackOnTheNextOpening)
     addItem(QStringLiteral("a"), day(2));
     addItem(QStringLiteral("c"), day(3));
     listpage* list = openList();
-    choose(list->sortButton(), QStringLiteral("title"));
+    choose(part<velqPopupMenuButton>(list, "sort"), QStringLiteral("title"));
     EXPECT_EQ(titles(list), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(cardTitles(list), titles(list));
     EXPECT_EQ(checkedEntry(list, "title"), std::optional<bool>(true));
@@ -128,7 +128,7 @@ TEST_F(ListPageTest, TheTitleSortIsStoredAndComesBackOnTheNextOpening)
     EXPECT_EQ(list->sortColumn(), itemSortColumns::title);
     EXPECT_EQ(titles(list), (QStringList{"a", "b", "c"}));
 
-    choose(list->sortButton(), QStringLiteral("date"));
+    choose(part<velqPopupMenuButton>(list, "sort"), QStringLiteral("date"));
     EXPECT_EQ(titles(list), (QStringList{"c", "a", "b"}));
 }
 
@@ -251,7 +251,7 @@ TEST_F(ListPageTest, AnEmptyStoreShowsOnlyTheAppBar)
     EXPECT_FALSE(list->busy());
     EXPECT_TRUE(list->cards().empty());
     EXPECT_FALSE(list->findChild<BusyIndicator*>(QStringLiteral("busy"))->isVisible());
-    EXPECT_TRUE(list->appBar()->isVisible());
+    EXPECT_TRUE(part<VqAppBar>(list, "appbar")->isVisible());
 }
 
 TEST_F(ListPageTest, AFailedReadClearsTheBusyBarrierAndKeepsTheRows)
@@ -277,7 +277,7 @@ TEST_F(ListPageTest, FiveRowsWithBannersOnHaveTwoAdSlots)
         addItem(QString::number(i), day(i));
     listpage* list = openList();
     EXPECT_EQ(list->cards().size(), 5u);
-    EXPECT_EQ(list->list()->widget()->findChildren<BannerAdWidgetNAF*>().size(), 2);
+    EXPECT_EQ(part<QScrollArea>(list, "list")->widget()->findChildren<BannerAdWidgetNAF*>().size(), 2);
 }
 
 } // namespace

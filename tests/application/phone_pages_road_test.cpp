@@ -153,7 +153,7 @@ TEST_F(PhoneRoadTest, ConsentCalculatorSaveListEditDeleteSideMenuLegalPageDiagno
 
     // Save what the calculator shows under a title.
     calc->values()->initialdeposit = 4200;
-    clickOn(calc->fab());
+    clickOn(part<CalculatorFab>(calc, "fab"));
     auto* edit = waitTop<editpage>();
     ASSERT_TRUE(edit);
     ASSERT_TRUE(waitFor([edit] { return edit->loaded(); }));
@@ -162,7 +162,7 @@ TEST_F(PhoneRoadTest, ConsentCalculatorSaveListEditDeleteSideMenuLegalPageDiagno
     QTest::keyClicks(title->lineEdit(), QStringLiteral("Voyage"));
     clickOn(edit->saveButton());
     ASSERT_TRUE(waitFor([calc] { return calc->id() != -1 && calc->pendingReads() == 0; }));
-    EXPECT_EQ(calc->appBar()->text(), QStringLiteral("Voyage"));
+    EXPECT_EQ(part<VqAppBar>(calc, "appbar")->text(), QStringLiteral("Voyage"));
     EXPECT_EQ(inspect().count("ITEMS WHERE Deleted = 0 AND InitialDeposit = 4200"), 1);
 
     // The list: edit the row from its menu, then delete it.
@@ -187,11 +187,11 @@ TEST_F(PhoneRoadTest, ConsentCalculatorSaveListEditDeleteSideMenuLegalPageDiagno
     QTest::keyClick(root->windowHandle(), Qt::Key_Escape); // the system back
     ASSERT_EQ(waitTop<calcpage>(), calc);
     ASSERT_TRUE(waitFor([calc] { return calc->id() == -1 && calc->pendingReads() == 0; }));
-    EXPECT_EQ(calc->appBar()->text(), text("pages.calc.title"));
+    EXPECT_EQ(part<VqAppBar>(calc, "appbar")->text(), text("pages.calc.title"));
 
     // The side menu, a legal text, and the diagnostics after ten taps on the header picture.
-    ASSERT_EQ(calc->appBar()->leading(), VqAppBar::Leading::menu);
-    tap(calc->appBar()->findChild<ImageButton*>(QStringLiteral("menu")));
+    ASSERT_EQ(part<VqAppBar>(calc, "appbar")->leading(), VqAppBar::Leading::menu);
+    tap(part<VqAppBar>(calc, "appbar")->findChild<ImageButton*>(QStringLiteral("menu")));
     auto* drawer = waitTop<mainDrawer>();
     ASSERT_TRUE(drawer);
     tap(drawer->findChild<QWidget*>(QStringLiteral("termsOfUse")));
