@@ -73,6 +73,7 @@ protected:
 
     ItemListWidget* list() const { return page->list(); }
     CompoundInterest* calc() const { return page->calculator(); }
+    CalculatorFab* fab() const { return calc()->findChild<CalculatorFab*>("fab"); }
     QWidget* top() const { return app->navigator()->topRoute().content(); }
     CustomModalForm* form() const { return qobject_cast<CustomModalForm*>(top()); }
     ItemEditWidget* editor() const { return form() ? form()->findChild<ItemEditWidget*>() : nullptr; }
@@ -183,8 +184,8 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     EXPECT_NE(out.find("PERSISTENTDATAS.LOAD => _expanded=true"), std::string::npos) << out;
 
     // 4. Saved as new: the form has the calculator's values and wants a title.
-    ASSERT_EQ(calc()->fab()->iconCode(), CompoundInterest::saveIconCode);
-    clickOn(calc()->fab());
+    ASSERT_EQ(fab()->iconCode(), CompoundInterest::saveIconCode);
+    clickOn(fab());
     waitForForm();
     EXPECT_EQ(editor()->row().InitialDeposit, 5000);
     EXPECT_EQ(editor()->row().RegularDeposit, 1500);
@@ -216,9 +217,9 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
 
     // 5. An update of the stored calculation: no form, only the amounts and ModDate.
     typeInto(calcInput("interestrate"), "3");
-    ASSERT_EQ(calc()->fab()->iconCode(), CompoundInterest::saveIconCode);
+    ASSERT_EQ(fab()->iconCode(), CompoundInterest::saveIconCode);
     waitSnackGone();
-    clickOn(calc()->fab());
+    clickOn(fab());
     EXPECT_TRUE(testsupport::waitUntil([&] { return snack() == lingua().text("pages.calc.informations.save"); }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return look().one("SELECT InterestRate FROM ITEMS") == Value(3.0); }));
     EXPECT_EQ(form(), nullptr);

@@ -145,6 +145,11 @@ struct NewSaveCase {
     bool saved;
 };
 
+void PrintTo(const NewSaveCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.result) << (c.saved ? ", saved" : ", not saved");
+}
+
 class NewSave : public MainWindowTest, public ::testing::WithParamInterface<NewSaveCase> {};
 
 TEST_P(NewSave, OpensTheFormWithTheCalculatorsValues)

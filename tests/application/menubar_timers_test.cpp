@@ -108,7 +108,7 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
     varnhold::DevUtils::addToDebugStrings = true;
     varnhold::DevUtils::debugStrings().clear();
 
-    EXPECT_FALSE(MainTimers::timer1(&root));
+    EXPECT_FALSE(MainTimers::timer1([&root] { root.build(); }));
     EXPECT_TRUE(varnhold::DevUtils::debugStrings().isEmpty());
     EXPECT_EQ(fakes.menu->sent.size(), sent);
 
@@ -118,7 +118,7 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
     ASSERT_EQ(slot->content(), varnhold::BannerAdWidgetNAF::Content::none);
     varnhold::adsData::fireadmobVisible = true;
     varnhold::adsData::fireadmobStateChange = true;
-    EXPECT_TRUE(MainTimers::timer1(&root));
+    EXPECT_TRUE(MainTimers::timer1([&root] { root.build(); }));
     EXPECT_FALSE(varnhold::adsData::fireadmobStateChange);
     EXPECT_EQ(slot->content(), varnhold::BannerAdWidgetNAF::Content::placeholder);
     EXPECT_EQ(fakes.menu->sent.size(), sent + 1); // the rebuild sent the menu again
@@ -127,7 +127,7 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
     EXPECT_EQ(lines[0], QString(74, '-'));
     EXPECT_EQ(lines[1], "timer1 => adsData.fireadmobStateChange=true");
     EXPECT_EQ(lines[2], "timer1 => adsData.fireadmobVisible=true");
-    EXPECT_FALSE(MainTimers::timer1(&root));
+    EXPECT_FALSE(MainTimers::timer1([&root] { root.build(); }));
 }
 
 // The real program on the real application library, started twice on the same folder: each

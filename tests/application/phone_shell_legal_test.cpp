@@ -36,6 +36,11 @@ struct ConsentCase {
     bool logged;
 };
 
+void PrintTo(const ConsentCase& c, std::ostream* os)
+{
+    *os << c.name << ": stored " << ::testing::PrintToString(c.stored) << ", answer " << c.answer;
+}
+
 class LoadConsent : public ::testing::TestWithParam<ConsentCase> {};
 
 TEST_P(LoadConsent, AnswersAndKeepsTheFlagAsStored)

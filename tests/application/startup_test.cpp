@@ -56,6 +56,11 @@ struct FailureCase {
     double progress;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name << ": step " << c.stepName << ", progress " << c.progress;
+}
+
 class StartupFailure : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)

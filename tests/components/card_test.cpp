@@ -56,6 +56,12 @@ struct ShadowCase {
     std::vector<BoxShadow> expected;
 };
 
+void PrintTo(const ShadowCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.style) << (c.shadowVisible ? "" : " hidden") << ", "
+        << c.expected.size() << " shadow(s)";
+}
+
 class CardShadows : public ::testing::TestWithParam<ShadowCase> {};
 
 TEST_P(CardShadows, ByStyle)

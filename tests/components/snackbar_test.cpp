@@ -138,6 +138,11 @@ struct SnackCase {
     int durationMs;
 };
 
+void PrintTo(const SnackCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.style) << ", " << c.durationMs << " ms";
+}
+
 class SnackBarPreset : public ::testing::TestWithParam<SnackCase> {};
 
 TEST_P(SnackBarPreset, ColoursSizesAndDuration)
