@@ -4,6 +4,7 @@
 // starts on the same folder and finds it all again. The file is checked through a
 // second connection.
 #include "app_test_support.h"
+#include "tests/application/mainwindows_access.h"
 #include "tests/support/test_support.h"
 #include "application/itemlistview.h"
 #include "application/itemlistwidget.h"
@@ -59,7 +60,8 @@ protected:
         ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
         page = qobject_cast<mainwindows*>(app->homePage());
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return page->persistentData().loaded() && !list()->state().busy(); }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return MainWindowTestAccess::persistentData(*page).loaded() && !list()->state().busy(); }));
         testsupport::spin(20);
     }
     void TearDown() override
@@ -72,7 +74,7 @@ protected:
     }
 
     ItemListWidget* list() const { return page->list(); }
-    CompoundInterest* calc() const { return page->calculator(); }
+    CompoundInterest* calc() const { return page->findChild<CompoundInterest*>("calc"); }
     CalculatorFab* fab() const { return calc()->findChild<CalculatorFab*>("fab"); }
     QWidget* top() const { return app->navigator()->topRoute().content(); }
     CustomModalForm* form() const { return qobject_cast<CustomModalForm*>(top()); }
