@@ -14,13 +14,14 @@
 class QTimer;
 
 namespace varnhold {
+class AppBuilder;
+class DesktopStateBar;
 class Navigator;
 }
 
 namespace brimvale {
 
 class loadingPage;
-class StatusLine;
 
 // With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
 // ("startup: <what>"), the first time only: the start-up benchmark waits for them.
@@ -75,6 +76,7 @@ public:
     QWidget* homePage() const { return m_home; }
     loadingPage* loading() const;
     QString statusText() const;
+    varnhold::DesktopStateBar* statusBar() const { return m_status; }
     varnhold::Navigator* navigator() const { return m_navigator; }
     DesktopMenubar& menubar() { return *m_menubar; }
 
@@ -85,7 +87,9 @@ private:
     Options m_options;
     std::unique_ptr<DesktopMenubar> m_menubar;
     varnhold::Navigator* m_navigator = nullptr;
-    StatusLine* m_status = nullptr;
+    varnhold::AppBuilder* m_builder = nullptr;
+    QWidget* m_frame = nullptr; // the navigator, and on the desktop the status bar under it
+    varnhold::DesktopStateBar* m_status = nullptr;
     QPointer<QWidget> m_home;
     bool m_mainPageMade = false; // from then on the navigator's stack is the pages' own
     bool m_screenInitialised = false;
