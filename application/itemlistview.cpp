@@ -50,10 +50,20 @@ VqCardContainer::Props cardProps(QPointer<ItemListRow> row, ItemListView* view, 
 
 } // namespace
 
+// What a row is made with before it is bound: a title (an accented capital and a
+// descender, the tallest line a title makes) and valid amounts, so that the small graph
+// shows. The list's row height is measured on it; an empty title would count no line.
+static itemModel measuringRow()
+{
+    itemModel sample = itemHelper::New();
+    sample.Title = QStringLiteral("Éy");
+    return sample;
+}
+
 ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view(view)
 {
     setObjectName(QStringLiteral("row"));
-    m_content = new ItemRowContent(itemModel());
+    m_content = new ItemRowContent(measuringRow());
     m_content->setObjectName(QStringLiteral("content"));
     QPointer<ItemListRow> self(this);
     const auto choose = [self](const QString& key) {
@@ -172,8 +182,8 @@ ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : QAbstr
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    // Every row has the height of an empty one: the content's lines do not depend on the
-    // values shown.
+    // Every row has the height of a new one (its content measures a full row): the content's
+    // lines do not depend on the values shown.
     auto* probe = new ItemListRow(this);
     m_rowHeight = std::max(1, probe->sizeHint().height());
     probe->hide();
