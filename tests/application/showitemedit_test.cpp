@@ -168,7 +168,7 @@ TEST_F(ShowItemEditTest, OpensWithTheKeyboardInTheTitle)
         SCOPED_TRACE(opened);
         open(opened);
         QLineEdit* title = form()->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit();
-        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == title; }, 60000));
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == title; }));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Plan"));
         EXPECT_EQ(title->text(), QStringLiteral("Plan"));
         EXPECT_EQ(edited().Title, QStringLiteral("Plan"));
@@ -182,7 +182,7 @@ TEST_F(ShowItemEditTest, OpensWithTheKeyboardInTheTitle)
 TEST_F(ShowItemEditTest, EscapeCancelsAndReturnInTheTitleSaves)
 {
     open(-1);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Oubli"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(closed());
@@ -190,7 +190,7 @@ TEST_F(ShowItemEditTest, EscapeCancelsAndReturnInTheTitleSaves)
     EXPECT_EQ(inspect().count("ITEMS"), 0);
 
     open(-1);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     testsupport::spin(20);
     ASSERT_TRUE(form());
