@@ -145,7 +145,8 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
         }
         if ((e->buttons() & Qt::LeftButton)
             && (e->globalPosition().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
-            m_view->dragStart(m_index);
+            m_view->dragStart(m_index, m_pressedAt);
+            m_view->dragMoveTo(e->globalPosition().toPoint());
             return true;
         }
         break;
@@ -339,12 +340,13 @@ void ItemListView::menuChosen(int64_t id, const QString& key)
         }
 }
 
-void ItemListView::dragStart(int index)
+void ItemListView::dragStart(int index, QPoint pressedGlobal)
 {
     if (!rowAt(index))
         return;
     m_dragFrom = index;
     m_dropAt = index;
+    m_grabOffset = viewport()->mapFromGlobal(pressedGlobal).y() - (rowTop(index) - verticalScrollBar()->value());
     // The pressed part keeps the mouse until the release: its events come through the row.
 }
 
@@ -357,7 +359,12 @@ int ItemListView::dropPosition(int viewportY) const
 
 void ItemListView::dragMoveTo(QPoint global)
 {
-    m_dropAt = dropPosition(viewport()->mapFromGlobal(global).y());
+    const int y = viewport()->mapFromGlobal(global).y();
+    m_dropAt = dropPosition(y);
+    if (ItemListRow* row = rowWidget(m_dragFrom)) {
+        row->move(0, y - m_grabOffset);
+        row->raise();
+    }
     m_dropLine->setGeometry(0, rowTop(m_dropAt) - verticalScrollBar()->value() - 1, viewport()->width(), 2);
     m_dropLine->show();
     m_dropLine->raise();
@@ -372,6 +379,8 @@ void ItemListView::dragDrop(QPoint global)
     const int from = std::exchange(m_dragFrom, -1);
     if (m_dropAt != from && m_dropAt != from + 1)
         m_state->moveRow(from, m_dropAt);
+    else if (ItemListRow* row = rowWidget(from)) // back in its place
+        row->move(0, rowTop(from) - verticalScrollBar()->value());
 }
 
 } // namespace brimvale

@@ -327,6 +327,53 @@ TEST_F(ListWidgetTest, RowTextsShowWholeWithRoomOnTheLeft)
     EXPECT_EQ(text(row(0)->findChild<ItemRowContent*>(), "initialdeposit")->text(), QStringLiteral("-500.00"));
 }
 
+// While the mouse drags a row, the row follows the pointer over the others and the drop
+// line shows where it lands; both go once it is dropped.
+TEST_F(ListWidgetTest, DragShowsTheRowAndTheDropLineUnderway)
+{
+    add("a", 1);
+    add("b", 2);
+    add("c", 3);
+    make();
+    QWindow* w = root->windowHandle();
+    QWidget* line = view()->viewport()->findChild<QWidget*>("dropIndicator");
+    ASSERT_NE(line, nullptr);
+    ItemListRow* dragged = row(0);
+    const QPoint from = tapArea(0)->mapTo(root, tapArea(0)->rect().center());
+    const int grab = tapArea(0)->mapTo(dragged, tapArea(0)->rect().center()).y();
+    const int h = view()->rowHeight();
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 6; ++step) {
+        const QPoint at = from + QPoint(0, h * 3 / 2 * step / 6);
+        QTest::mouseMove(w, at);
+        QCoreApplication::processEvents();
+        if (step < 2)
+            continue; // past the drag distance from the second step on
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(line->isVisible());
+        const int pointer = view()->viewport()->mapFrom(root, at).y();
+        EXPECT_EQ(line->geometry().top() + 1, view()->rowTop(std::clamp((pointer + h / 2) / h, 0, 3)));
+        EXPECT_EQ(dragged->y(), pointer - grab);
+        EXPECT_EQ(dragged->content()->texts().title, "a");
+    }
+    // The dragged row lies over the one under it.
+    const QWidgetList order = [&] {
+        QWidgetList l;
+        for (QObject* c : view()->viewport()->children())
+            if (auto* r = qobject_cast<ItemListRow*>(c); r && r->isVisible())
+                l << r;
+        return l;
+    }();
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(order.last(), dragged);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(0, h * 3 / 2));
+    testsupport::spin(20);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(titles(), (QStringList{"b", "a", "c"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(row(i)->y(), view()->rowTop(i) - view()->verticalScrollBar()->value());
+}
+
 TEST_F(ListWidgetTest, DraggedRowMovesUntilTheNextReload)
 {
     add("a", 1);
