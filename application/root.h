@@ -14,13 +14,14 @@
 class QTimer;
 
 namespace varnhold {
+class AppBuilder;
+class DesktopStateBar;
 class Navigator;
 }
 
 namespace brimvale {
 
 class loadingPage;
-class StatusLine;
 
 // The phone half of the entry: every error nothing handled (a task started without being
 // awaited) is printed and goes to the crash reporting service, and the ad identifiers and
@@ -71,6 +72,7 @@ public:
     QWidget* homePage() const { return m_home; }
     loadingPage* loading() const;
     QString statusText() const;
+    varnhold::DesktopStateBar* statusBar() const { return m_status; }
     varnhold::Navigator* navigator() const { return m_navigator; }
     DesktopMenubar& menubar() { return *m_menubar; }
 
@@ -81,7 +83,9 @@ private:
     Options m_options;
     std::unique_ptr<DesktopMenubar> m_menubar;
     varnhold::Navigator* m_navigator = nullptr;
-    StatusLine* m_status = nullptr;
+    varnhold::AppBuilder* m_builder = nullptr;
+    QWidget* m_frame = nullptr; // the navigator, and on the desktop the status bar under it
+    varnhold::DesktopStateBar* m_status = nullptr;
     QPointer<QWidget> m_home;
     bool m_mainPageMade = false; // from then on the navigator's stack is the pages' own
     bool m_screenInitialised = false;

@@ -272,10 +272,12 @@ OwnedWidget CompoundInterest::_getExpandedSectionChild()
     m_regularInput->setObjectName(kRegularDepositName);
     m_rateInput->setObjectName(kInterestRateName);
     m_durationInput->setObjectName(kDurationName);
-    grid->addWidget(m_initialInput, 0, 0);
-    grid->addWidget(m_regularInput, 0, 2);
-    grid->addWidget(m_rateInput, 1, 0);
-    grid->addWidget(m_durationInput, 1, 2);
+    // At the top of their cells: the error text under one field makes its row taller
+    // without moving the field beside it, so the two columns stay level.
+    grid->addWidget(m_initialInput, 0, 0, Qt::AlignTop);
+    grid->addWidget(m_regularInput, 0, 2, Qt::AlignTop);
+    grid->addWidget(m_rateInput, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_durationInput, 1, 2, Qt::AlignTop);
     m_inputs = inputs;
     return OwnedWidget(inputs);
 }
