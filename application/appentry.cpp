@@ -1,9 +1,12 @@
 // The application library's entry: the engine runs it on the UI thread with the root it
 // is handed. The entry arguments are not used.
+#include "application/phone/phoneentry.h"
 #include "application/root.h"
 #include "components/kit.h"
 #include "core/assetloader.h"
+#include "core/async.h"
 #include "core/debuglog.h"
+#include "core/device.h"
 #include "core/storage/pathutils.h"
 #include "platform/engine/app.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
@@ -25,7 +28,14 @@ extern "C" void brimvale_app_main(int, const char* const*)
     if (!varnhold::initKit(QString()))
         varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
     DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
-    auto* root = new myApp();
-    engine::runApp(root);
-    root->build();
+    const auto run = [] {
+        auto* root = new myApp();
+        engine::runApp(root);
+        root->build();
+    };
+    if (!varnhold::Device::isPhone()) {
+        run();
+        return;
+    }
+    varnhold::startDetached(phoneMain(run), QStringLiteral("phone entry"));
 }
