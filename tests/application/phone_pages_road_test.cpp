@@ -199,7 +199,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([this] { return top<Page>() != nullptr; }, 60000));
         return top<Page>();
     }
-    static bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
+    static bool waitUntil(const std::function<bool()>& condition) { return testsupport::waitUntil(condition); }
 
     // A pointer tap at the middle of the part, once it is laid out there (a section that
     // opens lays its inputs out as it grows).
@@ -292,7 +292,7 @@ TEST_F(PhoneRoad, TheEntryAwaitsCrashReportingBeforeTheApplicationAndRoutesError
         throw std::runtime_error("lost");
         co_return;
     }(), QStringLiteral("a test task"));
-    testsupport::spin(50);
+    ASSERT_TRUE(waitUntil([&] { return !crashes->recorded.empty(); }));
     ASSERT_EQ(crashes->recorded.size(), 1);
     EXPECT_EQ(crashes->recorded.front().second, QStringLiteral("lost"));
     EXPECT_TRUE(out.lines().contains(QStringLiteral("runZonedGuarded: Caught error in my root zone.")));
