@@ -22,19 +22,9 @@ namespace brimvale {
 class loadingPage;
 class StatusLine;
 
-<<<<<<< HEAD
-// With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
-// ("startup: <what>"), the first time only: the start-up benchmark waits for them.
-void traceStartup(const char* what);
-
 // The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing
 // handled (a task started without being awaited) is printed and goes to the crash reporting
 // service, and the ad identifiers and the ad network start without being awaited.
-=======
-// The phone half of the entry: every error nothing handled (a task started without being
-// awaited) is printed and goes to the crash reporting service, and the ad identifiers and
-// the ad network start without being awaited.
->>>>>>> main
 void startPhoneServices();
 
 // The top level's size on a phone.
