@@ -9,9 +9,11 @@
 #include "components/vqinputnumericcombobox.h"
 #include "components/vqinputtext.h"
 #include "tests/application/phone_pages_fixture.h"
+#include "tests/support/printers.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <cstdlib>
@@ -329,6 +331,46 @@ TEST_F(CalcPageTest, TheHeaderKeepsFourEqualColumnsWhoseTextsNeverTouch)
             for (int y = 0; y < shot.height(); ++y)
                 ASSERT_LT(qRed(shot.pixel(x, y)), 120) << "text at x=" << x << ", y=" << y;
     }
+}
+
+// The floating button's tooltip lies inside the phone window, not against the screen's edge.
+TEST_F(CalcPageTest, TheFloatingButtonsTooltipStaysInsideTheWindow)
+{
+    calcpage* page = open();
+    QWidget* fab = page->fab();
+    ASSERT_TRUE(fab);
+    const QPoint at = fab->rect().center();
+    QHelpEvent ask(QEvent::ToolTip, at, fab->mapToGlobal(at));
+    QApplication::sendEvent(fab, &ask);
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(waitFor([&tip] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = w;
+        return tip != nullptr;
+    }));
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    EXPECT_TRUE(inside.contains(tip->geometry())) << testing::PrintToString(tip->geometry()) << " in "
+                                                  << testing::PrintToString(inside);
+    tip->hide();
+}
+
+// A hovered app-bar action keeps its white glyph readable: a light tint on the bar's blue,
+// not the platform's white raised face.
+TEST_F(CalcPageTest, AHoveredAppBarActionStaysOnTheBarsColour)
+{
+    calcpage* page = open();
+    KitToolButton* list = action(page, "list");
+    ASSERT_TRUE(list);
+    QTest::mouseMove(window->windowHandle(), list->mapTo(window, list->rect().center()));
+    ASSERT_TRUE(waitFor([list] { return list->underMouse(); }));
+    settle();
+    const QImage shot = page->grab(QRect(list->mapTo(page, QPoint(0, 0)), list->size())).toImage();
+    if (const char* dir = std::getenv("BRIMVALE_SHOT_DIR"))
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/appbar-hover.png"));
+    // Above the glyph, inside the round tint: still clearly blue.
+    const QRgb above = shot.pixel(shot.width() / 2, 6);
+    EXPECT_GT(qBlue(above) - qRed(above), 60) << std::hex << above;
 }
 
 } // namespace
