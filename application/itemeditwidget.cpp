@@ -2,6 +2,7 @@
 
 #include "application/itemfields.h"
 #include "application/setting.h"
+#include "components/vqinputtext.h"
 
 #include <QVBoxLayout>
 
@@ -38,6 +39,10 @@ void ItemEditWidget::refreshFields()
 }
 
 const FocusDataList& ItemEditWidget::focusList() const { return m_fields->focus(); }
+
+QWidget* ItemEditWidget::titleEditor() const { return m_fields->titleField()->editor(); }
+
+QLineEdit* ItemEditWidget::titleLine() const { return m_fields->titleField()->lineEdit(); }
 
 void ItemEditWidget::dataChanged()
 {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QLineEdit;
+
 namespace brimvale {
 
 class ItemFields;
@@ -26,6 +28,9 @@ public:
     void refreshFields();
     const itemModel& row() const { return m_row; }
     const varnhold::FocusDataList& focusList() const;
+    // The title's editor: the keyboard focus when the form opens.
+    QWidget* titleEditor() const;
+    QLineEdit* titleLine() const;
 
 private:
     void dataChanged();

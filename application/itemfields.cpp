@@ -152,7 +152,7 @@ void ItemFields::refresh(const BoolStrucList* errors)
     duration.decorationType = deco;
     duration.error = flag(fields::duration);
     duration.hasFocus = m_focus.get(fields::duration);
-    duration.value = int(m_row->Duration);
+    duration.value = wholeYears(m_row->Duration);
     duration.labelText = m_texts.duration;
     m_duration->setProps(duration);
 

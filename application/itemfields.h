@@ -60,6 +60,7 @@ public:
     void refresh(const varnhold::BoolStrucList* errors);
 
     const varnhold::FocusDataList& focus() const { return m_focus; }
+    varnhold::VqInputText* titleField() const { return m_title; }
 
 private:
     void setFocusFlag(const QString& name, bool focused);

@@ -24,13 +24,6 @@
 
 namespace apptest {
 
-// A page's part, found by its name (the pages name their parts for tests).
-template <typename T>
-T* part(const QObject* page, const char* name)
-{
-    return page->findChild<T*>(QLatin1String(name));
-}
-
 class PhonePagesTest : public AppTest {
 protected:
     void SetUp() override
