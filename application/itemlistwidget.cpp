@@ -166,7 +166,6 @@ void ItemListWidget::placeAdd()
     m_add->raise();
 }
 
-ItemListView* ItemListWidget::view() const { return m_list; }
 
 void ItemListWidget::setScrollDuration(int ms) { m_scrollMs = ms; }
 

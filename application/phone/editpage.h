@@ -49,7 +49,6 @@ public:
     // The check mark: saves, then closes with the id.
     QCoro::Task<> save();
 
-    varnhold::KitToolButton* saveButton() const { return m_saveButton; }
 
 private:
     class SavingFlag;

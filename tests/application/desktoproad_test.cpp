@@ -133,7 +133,7 @@ protected:
         const auto& rows = list()->state().rows();
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].Id == id)
-                return list()->view()->rowWidget(int(i));
+                return list()->findChild<ItemListView*>("list")->rowWidget(int(i));
         return nullptr;
     }
     Value stored(const char* attribute)

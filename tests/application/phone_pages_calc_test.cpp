@@ -43,7 +43,7 @@ protected:
         auto* field = edit->findChild<VqInputText*>(QStringLiteral("title"));
         clickOn(field->lineEdit());
         QTest::keyClicks(field->lineEdit(), title);
-        clickOn(edit->saveButton());
+        clickOn(part<KitToolButton>(edit, "save"));
         waitFor([this] { return top<calcpage>() != nullptr; });
     }
 };

@@ -6,6 +6,7 @@
 #include "calculator/ads/adsdata.h"
 #include "calculator/ads/banneradwidget.h"
 #include "components/busyindicator.h"
+#include "components/kittoolbutton.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqappbar.h"
 #include "components/vqinputtext.h"
@@ -202,7 +203,7 @@ TEST_F(ListPageTest, EditingReloadsOnlyAfterASaveAndKeepsTheStoredAmounts)
     auto* title = edit->findChild<VqInputText*>(QStringLiteral("title"));
     clickOn(title->lineEdit());
     QTest::keyClicks(title->lineEdit(), QStringLiteral("bis"));
-    clickOn(edit->saveButton());
+    clickOn(part<KitToolButton>(edit, "save"));
     ASSERT_TRUE(waitFor([list] { return list->loadsDone() == 2; }));
     ASSERT_EQ(list->rows().size(), 1u);
     const itemModel& row = list->rows().front();

@@ -349,7 +349,7 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
     auto* edit = waitTop<editpage>();
     ASSERT_TRUE(edit);
     ASSERT_TRUE(waitUntil([edit] { return edit->loaded(); }));
-    clickOn(edit->saveButton());
+    clickOn(part<KitToolButton>(edit, "save"));
     EXPECT_TRUE(waitUntil([&] { return !snack(edit).isEmpty(); }));
     EXPECT_EQ(top<editpage>(), edit);
     clickOn(edit->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit());
@@ -364,7 +364,7 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
     testsupport::spin(50);
     ASSERT_EQ(top<editpage>(), edit) << "the back closed the page under the list";
     EXPECT_EQ(edit->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit()->text(), QStringLiteral("Voyage"));
-    clickOn(edit->saveButton());
+    clickOn(part<KitToolButton>(edit, "save"));
     ASSERT_EQ(waitTop<calcpage>(), calc);
     ASSERT_TRUE(waitUntil([calc] { return calc->id() != -1 && calc->pendingReads() == 0; }));
     EXPECT_TRUE(waitUntil([&] { return snack(calc) == text("pages.calc.informations.save"); }));
