@@ -2,7 +2,6 @@
 
 #include "application/applog.h"
 #include "application/itemlistwidget.h"
-#include "application/root.h"
 #include "application/showitemedit.h"
 #include "calculator/view/compoundinterestview.h"
 #include "components/vqcardcontainer.h"

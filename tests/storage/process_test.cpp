@@ -1,6 +1,7 @@
 // The storage layer as separate processes see it: two copies starting together on a
 // fresh file, and the end of the program with requests still queued.
 #include "tests/storage/storage_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ ChildResult finish(QProcess* p)
 {
     std::unique_ptr<QProcess> owned(p);
     ChildResult r;
-    if (!p->waitForFinished(60000) || p->exitStatus() != QProcess::NormalExit)
+    if (!p->waitForFinished(testsupport::kWaitLimitMs) || p->exitStatus() != QProcess::NormalExit)
         return r;
     r.exitCode = p->exitCode();
     r.lines = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

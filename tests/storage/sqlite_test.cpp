@@ -1,4 +1,5 @@
 #include "tests/storage/storage_fixture.h"
+#include "tests/support/test_support.h"
 
 #include "core/storage/dbobject.h"
 
@@ -560,7 +561,7 @@ TEST_P(ReadOnlyDataFolderTest, OpenFailsAndNamesTheFolder)
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(STORAGE_CHILD), QStringList{"open", root} + extra);
-        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(p.waitForFinished(testsupport::kWaitLimitMs));
         const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         return lines.isEmpty() ? QString() : lines.last(); // after the line with the path
     };
