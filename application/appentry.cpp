@@ -1,10 +1,13 @@
 // The application library's entry: the engine runs it on the UI thread with the root it
 // is handed. The entry arguments are not used.
 #include "application/applog.h"
+#include "application/phone/phoneentry.h"
 #include "application/root.h"
 #include "components/kit.h"
 #include "core/assetloader.h"
+#include "core/async.h"
 #include "core/debuglog.h"
+#include "core/device.h"
 #include "core/storage/pathutils.h"
 #include "core/storage/pendingsaves.h"
 #include "platform/engine/app.h"
@@ -38,7 +41,14 @@ extern "C" void brimvale_app_main(int, const char* const*)
             logFailure(QStringLiteral("Finishing the saves at the end of the program"),
                        QStringLiteral("%1 save(s) still unfinished after %2 s").arg(left).arg(kLimit.count()));
     });
-    auto* root = new myApp();
-    engine::runApp(root);
-    root->build();
+    const auto run = [] {
+        auto* root = new myApp();
+        engine::runApp(root);
+        root->build();
+    };
+    if (!varnhold::Device::isPhone()) {
+        run();
+        return;
+    }
+    varnhold::startDetached(phoneMain(run), QStringLiteral("phone entry"));
 }

@@ -82,7 +82,9 @@ public:
     void ensureRowVisible(int index);
 
     // A drag of the whole row: started by a row's press and move, dropped at a position.
-    void dragStart(int index);
+    // While it lasts the row follows the pointer (over the others) and the drop line
+    // shows where it would land.
+    void dragStart(int index, QPoint pressedGlobal);
     void dragMoveTo(QPoint global);
     void dragDrop(QPoint global);
     bool dragging() const { return m_dragFrom >= 0; }
@@ -103,6 +105,7 @@ private:
     std::map<int, ItemListRow*> m_bound;
     int m_dragFrom = -1;
     int m_dropAt = -1;
+    int m_grabOffset = 0; // from the dragged row's top to the pointer
     // Named "dropIndicator": the line where a dragged row would land.
     QWidget* m_dropLine = nullptr;
 };

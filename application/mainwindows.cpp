@@ -196,6 +196,7 @@ void mainwindows::applyLoadedState(bool expanded)
     // A toggle made while the state was loading is the newer wish.
     if (!m_expansionToggled)
         m_expanded = expanded;
+    m_entryUnfocused = true;
     std::cout << "PERSISTENTDATAS.LOAD => _expanded=" << boolText(m_expanded) << std::endl;
     refresh();
 }
@@ -220,6 +221,9 @@ void mainwindows::onChangeData(const itemModel& row)
     if (row.Id == -1)
         return;
     m_values->update(dataCompoundInterestValues(row.InitialDeposit, row.RegularDeposit, row.Duration, row.InterestRate));
+    // A focused field keeps its text: without this it would show, and save, what was
+    // typed for the calculation shown before.
+    m_entryUnfocused = true;
     refresh();
 }
 
@@ -228,6 +232,7 @@ void mainwindows::onNew()
     QPointer<mainwindows> self(this);
     m_currentId = -1;
     m_values->update(kDefaults);
+    m_entryUnfocused = true;
     _savePersistentData();
     refresh();
     if (self)
@@ -269,6 +274,9 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
     }
     if (error) {
         logFailure(QStringLiteral("Saving the calculation"), describe(error));
+        // As the edit form does: the button keeps offering the save (false).
+        if (self)
+            showSaveError(self.data());
         co_return false;
     }
     if (self)

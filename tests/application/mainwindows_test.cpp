@@ -275,9 +275,33 @@ TEST_F(MainWindowTest, AStorageErrorInSaveIsLoggedAndShowsNoSuccess)
     EXPECT_FALSE(save());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Saving the calculation failed"), std::string::npos) << err;
-    EXPECT_EQ(snack(), QString());
+    EXPECT_EQ(snack(), lingua().commontext("errors.save", "Le calcul n'a pas pu être enregistré"));
     EXPECT_EQ(page->currentId(), id);
     EXPECT_EQ(form.opens, 0);
+}
+
+// The storage refuses the update of the shown calculation: the screen says so, as the edit
+// form does, and the round button still offers to save what the row does not hold.
+TEST_F(MainWindowTest, AFailedUpdateSaysSoAndKeepsTheButtonInSaveMode)
+{
+    const int64_t id = addRow("Plan A", 2000, 3);
+    open();
+    ASSERT_EQ(page->currentId(), id);
+    inspect().exec("CREATE TRIGGER refuse BEFORE UPDATE ON ITEMS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    CoutCapture quiet;
+    testing::internal::CaptureStderr();
+    page->calculator()->findChild<VqInputCurrency*>("initialdeposit")->props().onChanged(2500);
+    auto* fab = page->calculator()->findChild<varnhold::CalculatorFab*>("fab");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fab->iconCode() == CompoundInterest::saveIconCode; }));
+    QTest::mouseClick(fab, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !snack().isEmpty(); }));
+    testing::internal::GetCapturedStderr();
+    VqSnackBar* bar = SnackBarHost::of(page.get())->current();
+    EXPECT_EQ(bar->style(), varnhold::VqSnackBarStyles::error1);
+    EXPECT_EQ(snack(), lingua().commontext("errors.save", "Le calcul n'a pas pu être enregistré"));
+    testsupport::spin(20);
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::saveIconCode);
+    EXPECT_EQ(inspect().one("SELECT InitialDeposit FROM ITEMS"), Value(2000.0));
 }
 
 TEST_F(MainWindowTest, NewResetsTheValuesAndTheSelectionAndStoresThePageState)

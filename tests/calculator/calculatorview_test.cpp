@@ -374,6 +374,25 @@ TEST_F(CalculatorView, InvalidValuesKeepTheLastResultOrShowTheEmptyForms)
     EXPECT_TRUE(view.findChild<VqInputCurrency*>(kInitialDepositName)->props().error);
 }
 
+// A negative initial deposit from the page shows its error text under that field: the
+// fields of the other column stay level with their neighbours.
+TEST_F(CalculatorView, ErrorTextKeepsTheTwoColumnsLevel)
+{
+    Page page;
+    page.values->initialdeposit = -500;
+    page.make();
+    page.view->show();
+    auto* section = page.view->findChild<VqExpandedSection*>("section");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    settle();
+    auto* initial = page.view->findChild<VqInputCurrency*>(kInitialDepositName);
+    ASSERT_TRUE(initial->decoration().errorText.has_value());
+    const auto top = [&](const QString& name) { return page.view->findChild<QWidget*>(name)->y(); };
+    EXPECT_GT(initial->height(), page.view->findChild<QWidget*>(kRegularDepositName)->height()); // the error line
+    EXPECT_EQ(top(kInitialDepositName), top(kRegularDepositName));
+    EXPECT_EQ(top(kInterestRateName), top(kDurationName));
+}
+
 TEST_F(CalculatorView, RateZeroLeavesOneRingSection)
 {
     Page page;
