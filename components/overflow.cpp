@@ -168,6 +168,11 @@ void paintPieces(QWidget* painting, QWidget* root, QPoint rootOffset, QPainter& 
         QPoint offset;
         QRegion excluded;
     };
+    // The farthest anything inside reaches beyond its box: what the root measured, and at
+    // least the tap feedback's circle.
+    const Record* rootRecord = recordOf(root);
+    const int farthest = int(std::ceil(std::max(rootRecord ? rootRecord->reach : 0.0, 50.0))) + 1;
+    const QRect bounds = region.boundingRect();
     std::vector<Frame> stack;
     {
         stack.push_back({root, rootOffset, {}});
@@ -196,13 +201,18 @@ void paintPieces(QWidget* painting, QWidget* root, QPoint rootOffset, QPainter& 
                     }
                 }
             }
-            // Children in reverse, so that they come off the stack in order.
+            // Children in reverse, so that they come off the stack in order; a child whose
+            // box, grown by the farthest reach there is, misses the region draws nothing here.
             const QObjectList& children = w->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
                 if (*it && (*it)->isWidgetType()) {
                     auto* c = static_cast<QWidget*>(*it);
-                    if (!c->isWindow() && !c->isHidden())
-                        stack.push_back({c, f.offset + c->pos(), f.excluded});
+                    if (c->isWindow() || c->isHidden())
+                        continue;
+                    const QPoint at = f.offset + c->pos();
+                    if (!bounds.intersects(QRect(at, c->size()).adjusted(-farthest, -farthest, farthest, farthest)))
+                        continue;
+                    stack.push_back({c, at, f.excluded});
                 }
         }
     }
