@@ -29,13 +29,6 @@ void reorderRows(std::vector<itemModel>& rows, int from, int to)
 
 QString durationYearsText(double duration) { return QString::number(int64_t(duration)); }
 
-QString durationUnitKey(double duration)
-{
-    return duration > 1 ? QStringLiteral("datetime.years") : QStringLiteral("datetime.year");
-}
-
-QString durationUnitDefault(double duration) { return duration > 1 ? QStringLiteral("ans") : QStringLiteral("an"); }
-
 ItemListWidgetState::ItemListWidgetState(QObject* parent) : QObject(parent) {}
 
 void ItemListWidgetState::build(ItemListParams params)

@@ -1,6 +1,7 @@
 #include "application/root.h"
 
 #include "application/appinit.h"
+#include "application/applog.h"
 #include "application/loadingpage.h"
 #include "application/mainwindows.h"
 #include "application/maintimers.h"
@@ -26,7 +27,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QPainter>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -80,17 +80,6 @@ void startPhoneServices()
     });
     varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));
     varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
-}
-
-void traceStartup(const char* what)
-{
-    static const bool on = qEnvironmentVariableIsSet("BRIMVALE_STARTUP_TRACE");
-    static QSet<QByteArray> seen;
-    if (!on || seen.contains(what))
-        return;
-    seen.insert(what);
-    std::printf("startup: %s\n", what);
-    std::fflush(stdout);
 }
 
 StartupSteps StartupSteps::standard()
@@ -170,7 +159,7 @@ myApp::myApp(Options options) : m_options(std::move(options))
     // The timers live as long as the root.
     m_timer1 = new QTimer(this);
     m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, [this] { MainTimers::timer1(this); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { MainTimers::timer1([this] { build(); }); });
     m_timer1->start();
     if (Device::isPhone()) {
         m_timer5 = new QTimer(this);

@@ -22,10 +22,6 @@ namespace brimvale {
 class loadingPage;
 class StatusLine;
 
-// With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
-// ("startup: <what>"), the first time only: the start-up benchmark waits for them.
-void traceStartup(const char* what);
-
 // The phone half of the entry: every error nothing handled (a task started without being
 // awaited) is printed and goes to the crash reporting service, and the ad identifiers and
 // the ad network start without being awaited.
