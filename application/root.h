@@ -6,6 +6,9 @@
 
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
+#include <chrono>
+#include <exception>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -25,6 +28,10 @@ class StatusLine;
 // With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
 // ("startup: <what>"), the first time only: the start-up benchmark waits for them.
 void traceStartup(const char* what);
+
+// What the loading page says when a start-up step failed: that it failed, the step, the
+// reason in the interface language, and the file it is about.
+QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);
 
 // The phone half of the entry: every error nothing handled (a task started without being
 // awaited) is printed and goes to the crash reporting service, and the ad identifiers and
@@ -60,6 +67,9 @@ public:
         // The home page once the chain has finished; none: the main window, on a phone the
         // calculator page (behind the consent page until the consent is given).
         std::function<QWidget*()> makeMainPage;
+        // A step that fails on a locked database is tried again this often, this far apart.
+        int lockedRetries = 3;
+        std::chrono::milliseconds lockedRetryDelay{1500};
     };
 
     myApp();
@@ -80,7 +90,7 @@ public:
 
 private:
     QWidget* getHomePage();
-    void failStartup(const QString& step, const QString& label, const QString& error);
+    void failStartup(const QString& step, const QStringList& lines, const QString& error);
 
     Options m_options;
     std::unique_ptr<DesktopMenubar> m_menubar;
