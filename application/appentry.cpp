@@ -9,6 +9,7 @@
 #include "platform/plugins/window_control/desktop_window_shell.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 extern "C" void brimvale_app_main(int, const char* const*)
 {
@@ -21,9 +22,10 @@ extern "C" void brimvale_app_main(int, const char* const*)
     if (!assets.isEmpty())
         varnhold::AssetLoader::setRoot(assets);
     varnhold::DevUtils::installUncaughtErrorLog();
-    // The interface font and the icon fonts ship in data/ beside the program.
-    if (!varnhold::initKit(QString()))
-        varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
+    // The interface font now; the icon fonts (in data/ beside the program) once the first
+    // frame is on its way. The root registers them before it makes a page that draws glyphs.
+    varnhold::initKitTextFont();
+    QTimer::singleShot(0, [] { registerIconFonts(); });
     DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
     auto* root = new myApp();
     engine::runApp(root);

@@ -64,9 +64,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        QTextOption option(Qt::AlignHCenter);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         const QRectF area = QRectF(rect()).adjusted(16, 0, -16, 0);
+        constexpr int flags = Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;
         QFont title = font();
         title.setPixelSize(18);
         title.setWeight(QFont::Bold);
@@ -74,7 +73,7 @@ protected:
         body.setPixelSize(13);
         // Measured first, so that the block sits in the middle.
         auto heightOf = [&](const QFont& f, const QString& text) {
-            return QFontMetricsF(f).boundingRect(QRectF(0, 0, area.width(), 1e6), Qt::AlignHCenter | Qt::TextWrapAnywhere, text).height();
+            return QFontMetricsF(f).boundingRect(QRectF(0, 0, area.width(), 1e6), flags, text).height();
         };
         double total = heightOf(title, m_title) + 12;
         for (const QString& line : m_lines)
@@ -83,13 +82,13 @@ protected:
         p.setPen(QColor::fromRgba(0xDDF44336)); // red
         p.setFont(title);
         const double h = heightOf(title, m_title);
-        p.drawText(QRectF(area.left(), y, area.width(), h), m_title, option);
+        p.drawText(QRectF(area.left(), y, area.width(), h), flags, m_title);
         y += h + 12;
         p.setPen(QColor::fromRgba(0xDD000000));
         p.setFont(body);
         for (const QString& line : m_lines) {
             const double lh = heightOf(body, line);
-            p.drawText(QRectF(area.left(), y, area.width(), lh), line, option);
+            p.drawText(QRectF(area.left(), y, area.width(), lh), flags, line);
             y += lh + 8;
         }
     }

@@ -11,7 +11,6 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
-#include <QTextOption>
 #include <QTimer>
 #include <cmath>
 
@@ -129,8 +128,7 @@ void loadingPage::paintEvent(QPaintEvent*)
     }
     if (!m_failure.isEmpty()) {
         // The first line bold, then the step, the reason and the file; paths wrap anywhere.
-        QTextOption option(Qt::AlignHCenter);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        constexpr int flags = Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;
         const double left = 24, width = this->width() - 48;
         double y = box.bottom() + 16;
         for (int i = 0; i < m_failure.size(); ++i) {
@@ -139,10 +137,8 @@ void loadingPage::paintEvent(QPaintEvent*)
             f.setWeight(i == 0 ? QFont::Bold : QFont::Normal);
             p.setFont(f);
             p.setPen(Qt::white);
-            const double h = QFontMetricsF(f)
-                                 .boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignHCenter | Qt::TextWrapAnywhere, m_failure[i])
-                                 .height();
-            p.drawText(QRectF(left, y, width, h), m_failure[i], option);
+            const double h = QFontMetricsF(f).boundingRect(QRectF(0, 0, width, 1e6), flags, m_failure[i]).height();
+            p.drawText(QRectF(left, y, width, h), flags, m_failure[i]);
             y += h + 6;
         }
     }

@@ -10,6 +10,7 @@
 #include "application/phone/legal.h"
 #include "application/schema.h"
 #include "calculator/ads/adsdata.h"
+#include "components/kit.h"
 #include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 #include <qcoro/qcorotimer.h>
 
 namespace brimvale {
@@ -85,6 +87,15 @@ void startPhoneServices()
     });
     varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));
     varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
+}
+
+void registerIconFonts()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    if (!varnhold::initKitIconFonts(QString()))
+        varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
 }
 
 void traceStartup(const char* what)
@@ -201,6 +212,7 @@ QWidget* myApp::getHomePage()
     if (m_mainPageMade)
         return m_home;
     m_mainPageMade = true;
+    registerIconFonts(); // before the first glyph is drawn
     return m_options.makeMainPage();
 }
 

@@ -33,6 +33,9 @@ void traceStartup(const char* what);
 // reason in the interface language, and the file it is about.
 QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);
 
+// The icon fonts of data/fonts, once; a missing font goes to the debug log.
+void registerIconFonts();
+
 // The phone half of the entry: every error nothing handled (a task started without being
 // awaited) is printed and goes to the crash reporting service, and the ad identifiers and
 // the ad network start without being awaited.
