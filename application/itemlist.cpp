@@ -7,6 +7,9 @@
 
 #include <QPointer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace brimvale {
 
@@ -115,6 +118,12 @@ QCoro::Task<void> ItemListWidgetState::_loadData()
         logFailure(QStringLiteral("Loading the saved calculations"), describe(std::current_exception()));
         failure = userText(std::current_exception());
     }
+#ifdef __GLIBC__
+    // The rows were read as maps on the storage worker; what they left free goes back to the
+    // system instead of staying in the process's heap (a few MB per 10 000 rows).
+    if (loaded)
+        malloc_trim(0);
+#endif
     // A failed load leaves the rows as they were, but says so until a load succeeds.
     m_loadError = failure;
     if (loaded)
