@@ -2,6 +2,7 @@
 // The edit form's body: the title's initials, the title, the date, the four amounts in a
 // two-by-two table and the comment. It edits its own copy of the row and hands the copy
 // to its change callback after each change.
+#include "application/itemedit.h"
 #include "application/items.h"
 #include "components/inputlists.h"
 #include "core/typedlists.h"
@@ -19,20 +20,6 @@ class VqInputText;
 } // namespace varnhold
 
 namespace brimvale {
-
-// The edit form's field names, shared by the desktop form and the phone edit page: the
-// keys of its error flags and the object names of its fields.
-namespace itemEditFields {
-inline const QString picto = QStringLiteral("picto");
-inline const QString title = QStringLiteral("title");
-inline const QString date = QStringLiteral("date");
-inline const QString initialdeposit = QStringLiteral("initialdeposit");
-inline const QString regulardeposit = QStringLiteral("regulardeposit");
-inline const QString interestrate = QStringLiteral("interestrate");
-inline const QString duration = QStringLiteral("duration");
-inline const QString comment = QStringLiteral("comment");
-} // namespace itemEditFields
-
 
 class ItemEditWidget : public QWidget {
     Q_OBJECT

@@ -33,13 +33,6 @@ void reorderRows(std::vector<itemModel>& rows, int from, int to)
 
 QString durationYearsText(double duration) { return QString::number(int64_t(duration)); }
 
-QString durationUnitKey(double duration)
-{
-    return duration > 1 ? QStringLiteral("datetime.years") : QStringLiteral("datetime.year");
-}
-
-QString durationUnitDefault(double duration) { return duration > 1 ? QStringLiteral("ans") : QStringLiteral("an"); }
-
 namespace {
 // What the list says of a failed load: the storage layer's code and message, not its SQL.
 QString userText(const std::exception_ptr& error)

@@ -2,6 +2,7 @@
 
 #include "application/itemlist.h"
 #include "calculator/charts/smallgraphs.h"
+#include "calculator/view/calculatortexts.h"
 #include "components/iconfont.h"
 #include "components/ownedwidget.h"
 #include "components/vqicons.h"
@@ -51,7 +52,7 @@ ItemRowTexts ItemRowContent::textsFor(const itemModel& r)
             .regularDeposit = Currency::formatToString(r.RegularDeposit, false, std::nullopt, std::nullopt, true),
             .rate = Rate::formatToString(r.InterestRate),
             .years = durationYearsText(r.Duration),
-            .yearsUnit = lingua().commontext(durationUnitKey(r.Duration), durationUnitDefault(r.Duration))};
+            .yearsUnit = yearSuffix(r.Duration)};
 }
 
 ItemRowContent::ItemRowContent(const itemModel& row, QWidget* parent) : QWidget(parent), m_row(row)

@@ -1,6 +1,6 @@
 #include "application/loadingpage.h"
 
-#include "application/root.h"
+#include "application/applog.h"
 #include "core/assetloader.h"
 #include "core/device.h"
 #include "core/globalstate.h"

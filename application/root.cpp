@@ -31,7 +31,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -96,17 +95,6 @@ void registerIconFonts()
         return;
     if (!varnhold::initKitIconFonts(QString()))
         varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
-}
-
-void traceStartup(const char* what)
-{
-    static const bool on = qEnvironmentVariableIsSet("BRIMVALE_STARTUP_TRACE");
-    static QSet<QByteArray> seen;
-    if (!on || seen.contains(what))
-        return;
-    seen.insert(what);
-    std::printf("startup: %s\n", what);
-    std::fflush(stdout);
 }
 
 StartupSteps StartupSteps::standard()
@@ -186,7 +174,7 @@ myApp::myApp(Options options) : m_options(std::move(options))
     // The timers live as long as the root.
     m_timer1 = new QTimer(this);
     m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, [this] { MainTimers::timer1(this); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { MainTimers::timer1([this] { build(); }); });
     m_timer1->start();
     if (Device::isPhone()) {
         m_timer5 = new QTimer(this);

@@ -25,10 +25,6 @@ namespace brimvale {
 class loadingPage;
 class StatusLine;
 
-// With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
-// ("startup: <what>"), the first time only: the start-up benchmark waits for them.
-void traceStartup(const char* what);
-
 // What the loading page says when a start-up step failed: that it failed, the step, the
 // reason in the interface language, and the file it is about.
 QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);

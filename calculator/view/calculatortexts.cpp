@@ -45,12 +45,14 @@ QString CompoundInterestTexts::interestRateError() const
     return QStringLiteral("0.00% < ") + valueWord() + QStringLiteral(" < 99,99%");
 }
 
-QString yearSuffix(double duration)
+QString durationUnitKey(double duration)
 {
-    if (duration > 1)
-        return lingua().commontext(QStringLiteral("datetime.years"), QStringLiteral("ans"));
-    return lingua().commontext(QStringLiteral("datetime.year"), QStringLiteral("an"));
+    return duration > 1 ? QStringLiteral("datetime.years") : QStringLiteral("datetime.year");
 }
+
+QString durationUnitDefault(double duration) { return duration > 1 ? QStringLiteral("ans") : QStringLiteral("an"); }
+
+QString yearSuffix(double duration) { return lingua().commontext(durationUnitKey(duration), durationUnitDefault(duration)); }
 
 QString fabSaveTooltip()
 {

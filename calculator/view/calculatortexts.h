@@ -43,7 +43,11 @@ struct CompoundInterestTexts {
     QString interestRateError() const;    // "0.00% < valeur < 99,99%"
 };
 
-// "ans" above one year, else "an" (from the shared table).
+// The unit of a duration: its key in the shared table, "datetime.years" above one year,
+// else "datetime.year", and the default for a missing key ("ans" / "an").
+QString durationUnitKey(double duration);
+QString durationUnitDefault(double duration);
+// The unit from the shared table: "ans" above one year, else "an".
 QString yearSuffix(double duration);
 
 // The button's tooltip in each mode (from the application table).

@@ -48,66 +48,6 @@ VqTextProps headerCellProps(const HeaderCell& cell)
 
 } // namespace
 
-// --- CalculatorFab -------------------------------------------------------------------
-
-CalculatorFab::CalculatorFab(QWidget* parent)
-    : QAbstractButton(parent)
-{
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(sizeHint());
-}
-
-void CalculatorFab::setProps(char32_t iconCode, const QString& tooltip)
-{
-    m_icon = iconCode;
-    setToolTip(plainToolTip(tooltip));
-    setAccessible(this, {.role = QAccessible::Button, .name = tooltip});
-    update();
-}
-
-QSize CalculatorFab::sizeHint() const
-{
-    return {int(side), int(side)};
-}
-
-bool CalculatorFab::hitButton(const QPoint& pos) const
-{
-    const QPointF c(side / 2, side / 2);
-    const QPointF d = QPointF(pos) - c;
-    return d.x() * d.x() + d.y() * d.y() <= side * side / 4;
-}
-
-void CalculatorFab::keyPressEvent(QKeyEvent* event)
-{
-    if (!clickOnReturn(this, event))
-        QAbstractButton::keyPressEvent(event);
-}
-
-void CalculatorFab::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(1, 1, side - 2, side - 2);
-    // A soft shadow under the disc, inside the button's box.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0x33000000));
-    painter.drawEllipse(disc.translated(0, 1));
-    painter.setBrush(QColor::fromRgba(theme().primaryColor));
-    painter.drawEllipse(disc.adjusted(0, 0, 0, -1));
-    const QRgb tint = isDown() ? theme().buttonSplashColor
-                      : hasFocus() ? theme().focusColor
-                      : underMouse() ? theme().buttonHoverColor
-                                     : 0;
-    if (qAlpha(tint)) {
-        painter.setBrush(QColor::fromRgba(tint));
-        painter.drawEllipse(disc.adjusted(0, 0, 0, -1));
-    }
-    painter.setPen(QColor::fromRgba(kWhite));
-    painter.setFont(IconFonts::font(IconFonts::solid(m_icon), int(iconSize)));
-    painter.drawText(disc.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
-}
-
 // --- CompoundInterest ----------------------------------------------------------------
 
 CompoundInterest::CompoundInterest(std::shared_ptr<dataCompoundInterestValues> values, bool expanded,
@@ -244,7 +184,9 @@ void CompoundInterest::makeParts()
     const dataCompoundInterestValues& v = *m_values;
     m_distribution = new DistributionChart(v, m_texts.distributionChartTitle, m_texts.totalAmount, m_texts.totalDeposit,
                                            m_texts.totalInterest);
+    m_distribution->setObjectName(QStringLiteral("distributionChart"));
     m_evolution = new EvolutionChart(v, m_texts.evolutionChartTitle, m_texts.deposit, m_texts.interest);
+    m_evolution->setObjectName(QStringLiteral("evolutionChart"));
     std::vector<OwnedWidget> pair;
     pair.emplace_back(m_distribution);
     pair.emplace_back(m_evolution);
@@ -253,6 +195,7 @@ void CompoundInterest::makeParts()
     m_cards->setObjectName(QStringLiteral("cards"));
     m_table = new DataTable(v, m_texts.tableTitle, m_texts.tableRank, m_texts.deposit, m_texts.interest,
                             m_texts.tableTotal);
+    m_table->setObjectName(QStringLiteral("dataTable"));
     // A scrolling list gives its items the height they ask for: squeezed to the viewport,
     // the cards would shrink to their least height and cut the table off.
     for (QWidget* item : {static_cast<QWidget*>(m_cards), static_cast<QWidget*>(m_table)}) {

@@ -1,6 +1,8 @@
 #include "tests/application/app_fixture.h"
+#include "tests/support/test_support.h"
 
 #include "application/itemlist.h"
+#include "calculator/view/calculatortexts.h"
 
 #include <QTest>
 
@@ -47,7 +49,7 @@ protected:
         p.reload = true;
         const size_t before = busyReports.size();
         list->build(std::move(p));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return busyReports.size() >= before + 2; }, 5000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return busyReports.size() >= before + 2; }));
         list->build(params());
     }
     int64_t add(const QString& title, int day)

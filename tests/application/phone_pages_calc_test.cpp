@@ -258,6 +258,7 @@ TEST_F(CalcPageTest, SavesOverlappingTheRestoreStoreOneRowPerValue)
     for (int i = 0; i < 3; ++i)
         startDetached(page->_savePersistentData());
     ASSERT_TRUE(waitFor([page] { return page->restored(); }));
+    ASSERT_TRUE(waitFor([this] { return inspect().count("OBJECT_VAL_FLOAT") >= 4 && inspect().count("OBJECT_VAL_INTEGER") >= 1; }));
     settle();
     EXPECT_EQ(inspect().count("OBJECT_CLASS WHERE Name = 'calcpagedatas'"), 1);
     EXPECT_EQ(inspect().count("OBJECT_ATTRIBUTE"), 6);

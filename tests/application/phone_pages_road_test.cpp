@@ -135,7 +135,7 @@ TEST_F(PhoneRoadTest, ThePhoneEntryStartsTheAdsAndSendsWhatNothingHandledToCrash
         throw std::runtime_error("lost");
         co_return;
     }(), QStringLiteral("a test task"));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return !crashes->recorded.empty(); }));
     ASSERT_EQ(crashes->recorded.size(), 1);
     EXPECT_EQ(crashes->recorded.front().second, QStringLiteral("lost"));
     EXPECT_TRUE(out.lines().contains(QStringLiteral("runZonedGuarded: Caught error in my root zone.")));

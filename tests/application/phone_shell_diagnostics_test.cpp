@@ -6,6 +6,7 @@
 #include "core/globalstate.h"
 #include "tests/application/app_fixture.h"
 #include "tests/application/phone_shell_support.h"
+#include "tests/support/test_support.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -40,7 +41,7 @@ TEST_F(Diagnostics, ShowsTheStartValuesUntilLoadedThenTheFreshDatabase)
     EXPECT_EQ(shownLine(*page, "AddDate"), QStringLiteral("1856-01-01 00:00:00.000"));
     EXPECT_EQ(shownLine(*page, "ITEMS"), QStringLiteral("0"));
 
-    QTRY_VERIFY(page->loaded());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->loaded(); }));
     EXPECT_TRUE(storagetest::isVersion1Guid(shownLine(*page, "GUID"))) << shownLine(*page, "GUID").toStdString();
     EXPECT_EQ(shownLine(*page, "AddDate"), shownLine(*page, "ModDate"));
     EXPECT_NE(shownLine(*page, "AddDate"), QStringLiteral("1856-01-01 00:00:00.000"));
@@ -69,7 +70,7 @@ TEST_F(Diagnostics, TheFlagButtonsChangeTheFlagOnlyAReopenedPageShowsIt)
 {
     auto* page = new zelkPage;
     PhoneWindow phone(page);
-    QTRY_VERIFY(page->loaded());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->loaded(); }));
     page->findChild<QPushButton*>("visibleOn")->click();
     EXPECT_TRUE(adsData::fireadmobVisible);
     EXPECT_EQ(page->shownTexts().filter("adsData.fireadmobVisible: false").size(), 2);
@@ -89,10 +90,10 @@ TEST_F(Diagnostics, TheCrashTestLeavesThePageAsItWasAndReachesTheCrashReporter)
     });
     auto* page = new zelkPage;
     PhoneWindow phone(page);
-    QTRY_VERIFY(page->loaded());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->loaded(); }));
     const QStringList before = page->shownTexts();
     page->findChild<QPushButton*>("exception")->click();
-    QTRY_COMPARE(reporter.recorded.size(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return reporter.recorded.size() == 1; }));
     EXPECT_EQ(reporter.recorded[0].first, QStringLiteral("the crash test"));
     EXPECT_EQ(page->shownTexts(), before);
     EXPECT_EQ(phone.topContent(), page);

@@ -11,6 +11,7 @@
 #include "components/vqiconbutton.h"
 #include "core/systembars.h"
 #include "tests/application/phone_shell_support.h"
+#include "tests/support/test_support.h"
 
 #include <QFile>
 #include <QLabel>
@@ -34,6 +35,11 @@ struct ConsentCase {
     bool flagAfter;
     bool logged;
 };
+
+void PrintTo(const ConsentCase& c, std::ostream* os)
+{
+    *os << c.name << ": stored " << ::testing::PrintToString(c.stored) << ", answer " << c.answer;
+}
 
 class LoadConsent : public ::testing::TestWithParam<ConsentCase> {};
 
@@ -172,7 +178,7 @@ TEST(LegalTexts, AMissingFileOpensNothingAndTheErrorIsReported)
     std::unique_ptr<QWidget> row(mainmenu::getPrivacyPolicy(phone.navigator));
     row->show();
     QTest::keyClick(row->findChild<QWidget*>("tapArea") ? row->findChild<QWidget*>("tapArea") : row.get(), Qt::Key_Space);
-    QTRY_COMPARE(errors.size(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return errors.size() == 1; }));
     EXPECT_TRUE(errors[0].contains(QStringLiteral("privacypolicy-fr.htm"))) << errors[0].toStdString();
     EXPECT_EQ(phone.routeCount(), 1);
 }
@@ -197,7 +203,7 @@ TEST(ConsentPage, HidesTheStatusBarAcceptReplacesTheStackAndStoresTrue)
     EXPECT_TRUE(legal::privacyConsent);
     EXPECT_EQ(store.values().value(legal::consentKey), QVariant(true));
     QPointer<QWidget> gone(consent);
-    QTRY_VERIFY(!gone);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !gone; }));
     EXPECT_EQ(SystemBars::requests().last(), SystemBars::Request::showBoth);
 
     // The next start skips it.
@@ -211,11 +217,11 @@ TEST(ConsentPage, ItsTwoButtonsOpenTheLegalTexts)
     auto* consent = new privacyconsentpage([] { return new QWidget; });
     PhoneWindow phone(consent);
     QTest::keyClick(consent->findChild<VqIconButton*>("termsOfUse"), Qt::Key_Return);
-    QTRY_VERIFY(phone.top<webviewpage>() != nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return phone.top<webviewpage>() != nullptr; }));
     EXPECT_EQ(phone.top<webviewpage>()->findChild<VqAppBar*>("appBar")->text(), QStringLiteral("Conditions d'utilisation"));
     phone.navigator->systemBack();
     QTest::keyClick(consent->findChild<VqIconButton*>("privacyPolicy"), Qt::Key_Return);
-    QTRY_VERIFY(phone.top<webviewpage>() != nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return phone.top<webviewpage>() != nullptr; }));
     EXPECT_EQ(phone.top<webviewpage>()->findChild<VqAppBar*>("appBar")->text(), QStringLiteral("Politique de confidentialité"));
 }
 

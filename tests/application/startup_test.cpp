@@ -56,6 +56,11 @@ struct FailureCase {
     double progress;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name << ": step " << c.stepName << ", progress " << c.progress;
+}
+
 class StartupFailure : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
@@ -65,7 +70,7 @@ TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
     myApp root(fakes.options(steps));
     testing::internal::CaptureStderr();
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initApp; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initApp; }));
     QTest::qWait(20);
     const std::string err = testing::internal::GetCapturedStderr();
 
@@ -108,7 +113,7 @@ TEST_F(StartupTest, ADatabaseFolderThatCannotBeMadeStopsAtOneOfNine)
     myApp app(fakes.options(steps));
     testing::internal::CaptureStderr();
     app.build();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.loading() && !app.loading()->failure().isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return app.loading() && !app.loading()->failure().isEmpty(); }));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(globalVar::dataInitProgress().value, 1);
     EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué\nÉtape : base de données\n"
@@ -121,7 +126,7 @@ TEST_F(StartupTest, SuccessEndsAtNineOfNineOnTheMainWindowWithTheWindowSetUpTwic
 {
     myApp root(fakes.options(apptest::quietSteps()));
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     EXPECT_EQ(globalVar::dataInitProgress().value, 9);
     EXPECT_EQ(globalVar::dataInitProgress().max, 9);
     EXPECT_NE(qobject_cast<mainwindows*>(root.homePage()), nullptr);
@@ -155,7 +160,7 @@ TEST_F(StartupTest, BuildsDuringTheChainStartNoSecondOne)
     root.build();
     EXPECT_NE(root.loading(), nullptr);
     EXPECT_EQ(globalVar::dataInitProgress().value, 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     root.build();
     EXPECT_EQ(appInits, 1);
     EXPECT_EQ(globalVar::dataInitProgress().value, 9);
@@ -174,7 +179,7 @@ TEST_F(StartupTest, AnUnreadablePreferencesFileCountsAsNothingStoredAndStartUpGo
     myApp root(fakes.options(steps));
     testing::internal::CaptureStderr();
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(legal::privacyConsent);
     EXPECT_NE(err.find("preferences: "), std::string::npos) << err;

@@ -47,6 +47,12 @@ struct PresetCase {
     QString label;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.type) << (c.dense ? " dense" : "") << (c.filled ? " filled " : " ")
+        << ::testing::PrintToString(c.label);
+}
+
 constexpr QRgb hint = 0x99000000;
 const QMarginsF basePadding(10, 8, 10, 8);
 const QMarginsF roundPadding(10, 18, 10, 8);
@@ -194,6 +200,12 @@ struct FrameCase {
     QRgb labelColor;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.type) << (c.focused ? " focused" : "")
+        << (c.empty ? " empty" : "") << " error " << ::testing::PrintToString(c.error);
+}
+
 class FrameLook : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameLook, BorderAndLabel)
@@ -248,6 +260,12 @@ struct FilterCase {
     QString edited;
     std::optional<QString> kept;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.previous) << " -> " << ::testing::PrintToString(c.edited)
+        << " keeps " << ::testing::PrintToString(c.kept);
+}
 
 class NumberFilter : public ::testing::TestWithParam<FilterCase> {};
 

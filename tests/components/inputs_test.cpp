@@ -547,6 +547,13 @@ struct EditCase {
     double value_after;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << (c.rate ? "rate " : "amount ") << c.value << ", typed "
+        << ::testing::PrintToString(c.typed) << ", pasted " << ::testing::PrintToString(c.pasted) << " -> "
+        << ::testing::PrintToString(c.text);
+}
+
 class NumberEdits : public InputTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(NumberEdits, TypedAndPasted)

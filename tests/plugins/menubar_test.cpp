@@ -1,5 +1,6 @@
 // The native menu bar: the application's menus on the main window, the chosen item's id back.
 #include "platform/plugins/menubar/menubar_plugin.h"
+#include "tests/support/test_support.h"
 #include "platform/win32/qtbridge.h"
 #include "tests/plugins/plugin_fixture.h"
 
@@ -16,7 +17,6 @@ namespace {
 using brimvale::engine::ChannelSide;
 using brimvale::engine::MethodChannel;
 using plugintest::HostWindowTest;
-using plugintest::WaitUntil;
 
 QVariantMap Item(const QString& label, qint64 id)
 {
@@ -105,13 +105,13 @@ TEST_F(MenubarTest, ChoosingQuitterOrAProposSendsItsId)
     ASSERT_TRUE(quit);
     EXPECT_EQ(QKeySequence::mnemonic(quit->text()), QKeySequence(Qt::ALT | Qt::Key_Q));
     quit->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return selected_.size() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 1; }));
     EXPECT_EQ(selected_.front(), QStringLiteral("Menubar.SelectedCallback 1"));
 
     QAction* about = ItemAction(QStringLiteral("&A propos"));
     ASSERT_TRUE(about);
     about->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return selected_.size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 2; }));
     EXPECT_EQ(selected_.back(), QStringLiteral("Menubar.SelectedCallback 2"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(MenubarTest, ASecondMenuReplacesTheFirstWithItsOwnIds)
             all = a;
     ASSERT_TRUE(all);
     all->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return selected_.size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 2; }));
     EXPECT_EQ(selected_, (QStringList{QStringLiteral("Menubar.SelectedCallback 2"),
                                       QStringLiteral("Menubar.SelectedCallback 3")}));
 

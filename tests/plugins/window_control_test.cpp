@@ -25,7 +25,6 @@ namespace {
 using brimvale::DesktopWindowShell;
 using brimvale::win32::MonitorDescription;
 using plugintest::HostWindowTest;
-using plugintest::WaitUntil;
 using plugintest::WindowRect;
 
 std::string Text(const RECT& r)
@@ -312,14 +311,14 @@ TEST_F(WindowControlTest, ReadyCallbacksRunAfterTheFirstFrameOnceShowingIsAllowe
         ++runs;
     });
     EXPECT_EQ(runs, 0); // never at once
-    ASSERT_TRUE(WaitUntil([&] { return runs == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runs == 1; }));
     EXPECT_TRUE(allowedWhenRun);
 
     // After the first frame: on the next turn of the loop, once.
     DesktopWindowShell::whenReady([&] { ++runs; });
     EXPECT_EQ(runs, 1);
-    ASSERT_TRUE(WaitUntil([&] { return runs == 2; }));
-    WaitUntil([] { return false; }, 100);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runs == 2; }));
+    testsupport::spin(100); // nothing more runs meanwhile
     EXPECT_EQ(runs, 2);
 }
 
@@ -341,7 +340,7 @@ TEST_F(WindowControlTest, WithoutAHostTheShellDoesNothingAndSaysSoOnce)
     DesktopWindowShell::show();
     EXPECT_FALSE(DesktopWindowShell::hasHost());
     EXPECT_EQ(DesktopWindowShell::nativeWindow(), nullptr);
-    WaitUntil([] { return false; }, 200);
+    testsupport::spin(200); // nothing runs meanwhile
 
     EXPECT_FALSE(ran);
     EXPECT_EQ(Title(Main()), L"as it was");
