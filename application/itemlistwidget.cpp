@@ -66,7 +66,11 @@ protected:
     {
         QPainter p(this);
         const QRectF area = QRectF(rect()).adjusted(16, 0, -16, 0);
-        constexpr int flags = Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+        // Words wrap; a path (which has no blanks to wrap at) wraps anywhere.
+        auto flagsOf = [](const QString& text) {
+            return int(Qt::AlignHCenter | Qt::TextWordWrap) |
+                   (text.contains(u'/') || text.contains(u'\\') ? int(Qt::TextWrapAnywhere) : 0);
+        };
         QFont title = font();
         title.setPixelSize(18);
         title.setWeight(QFont::Bold);
@@ -74,7 +78,7 @@ protected:
         body.setPixelSize(13);
         // Measured first, so that the block sits in the middle.
         auto heightOf = [&](const QFont& f, const QString& text) {
-            return QFontMetricsF(f).boundingRect(QRectF(0, 0, area.width(), 1e6), flags, text).height();
+            return QFontMetricsF(f).boundingRect(QRectF(0, 0, area.width(), 1e6), flagsOf(text), text).height();
         };
         double total = heightOf(title, m_title) + 12;
         for (const QString& line : m_lines)
@@ -83,13 +87,13 @@ protected:
         p.setPen(QColor::fromRgba(0xDDF44336)); // red
         p.setFont(title);
         const double h = heightOf(title, m_title);
-        p.drawText(QRectF(area.left(), y, area.width(), h), flags, m_title);
+        p.drawText(QRectF(area.left(), y, area.width(), h), flagsOf(m_title), m_title);
         y += h + 12;
         p.setPen(QColor::fromRgba(0xDD000000));
         p.setFont(body);
         for (const QString& line : m_lines) {
             const double lh = heightOf(body, line);
-            p.drawText(QRectF(area.left(), y, area.width(), lh), flags, line);
+            p.drawText(QRectF(area.left(), y, area.width(), lh), flagsOf(line), line);
             y += lh + 8;
         }
     }

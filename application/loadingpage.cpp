@@ -128,7 +128,10 @@ void loadingPage::paintEvent(QPaintEvent*)
     }
     if (!m_failure.isEmpty()) {
         // The first line bold, then the step, the reason and the file; paths wrap anywhere.
-        constexpr int flags = Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+        auto flagsOf = [](const QString& text) {
+            return int(Qt::AlignHCenter | Qt::TextWordWrap) |
+                   (text.contains(u'/') || text.contains(u'\\') ? int(Qt::TextWrapAnywhere) : 0);
+        };
         const double left = 24, width = this->width() - 48;
         double y = box.bottom() + 16;
         for (int i = 0; i < m_failure.size(); ++i) {
@@ -137,6 +140,7 @@ void loadingPage::paintEvent(QPaintEvent*)
             f.setWeight(i == 0 ? QFont::Bold : QFont::Normal);
             p.setFont(f);
             p.setPen(Qt::white);
+            const int flags = flagsOf(m_failure[i]);
             const double h = QFontMetricsF(f).boundingRect(QRectF(0, 0, width, 1e6), flags, m_failure[i]).height();
             p.drawText(QRectF(left, y, width, h), flags, m_failure[i]);
             y += h + 6;
