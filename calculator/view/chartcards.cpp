@@ -67,15 +67,24 @@ double fittedTitleSize(const VqCardContainer* card, const QString& title, const 
     TextLook look = item->look();
     look.fontSize = kCardTitleFontSize;
     const double natural = QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title);
-    // What the title's component puts around its text (padding, margins, rounding), as it
-    // lays out now; 1 more for the fade's rounding.
-    const double around = shown->sizeHint().width() - item->block().naturalSize().width();
+    // What the title's component puts around its text: its padding, and 1 for the rounding
+    // of its size (taken from the fixed padding, not from the layout, which may not have
+    // caught up with the last size yet); 1 more for the fade's rounding.
+    const QMarginsF padded = VqCardContainer::titlePadding;
+    const double around = padded.left() + padded.right() + 1;
     // The block may be wider than the card shows it (content wider than the card is cut).
     const double shownWidth = std::min<double>(block->width(), card->boxRect().width() - padding.left() - padding.right());
     const double room = shownWidth - around - 1;
     if (natural <= room || natural <= 0)
         return kCardTitleFontSize;
-    return std::max(10.0, std::floor(kCardTitleFontSize * room / natural * 2) / 2);
+    // Text does not scale exactly with its size (hinting): measured at each step down.
+    double size = std::floor(kCardTitleFontSize * room / natural * 2) / 2;
+    for (; size > 10; size -= 0.5) {
+        look.fontSize = size;
+        if (QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title) <= room)
+            break;
+    }
+    return std::max(10.0, size);
 }
 
 // The title's room changes with the card's box and with its block, which content wider than
