@@ -55,6 +55,13 @@ void loadingPage::build()
     update();
 }
 
+void loadingPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (height() > 0)
+        m_aspectRatio = double(width()) / double(height());
+}
+
 void loadingPage::setFailure(const QString& line)
 {
     m_failure = line;

@@ -8,6 +8,7 @@
 #include "components/vqsnackbar.h"
 #include "core/async.h"
 #include "core/debuglog.h"
+#include "core/storage/pendingsaves.h"
 #include "core/translations.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,22 @@ const QMarginsF kCalculatorMargin{0, 5, 10, 5};
 const dataCompoundInterestValues kDefaults{3000, 1500, 20, 8};
 
 const char* boolText(bool flag) { return flag ? "true" : "false"; }
+
+// The four amounts of a stored calculation, as one save the end of the program waits for;
+// the row's Id afterwards, -1 when it is no longer stored.
+QCoro::Task<int64_t> updateAmounts(int64_t id, dataCompoundInterestValues values)
+{
+    itemDataSet dataset;
+    const int64_t found = co_await dataset.fill(id);
+    itemModel* row = dataset.datarow();
+    if (found <= 0 || !row)
+        co_return -1;
+    row->InitialDeposit = values.initialdeposit;
+    row->RegularDeposit = values.regulardeposit;
+    row->Duration = values.duration;
+    row->InterestRate = values.interestrate;
+    co_return co_await dataset.sqlUpdateCurrent();
+}
 
 VqCardContainer::Props cardProps(QWidget* child)
 {
@@ -234,16 +251,9 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
     std::exception_ptr error;
     try {
         if (id != -1) {
-            itemDataSet dataset;
-            const int64_t found = co_await dataset.fill(id);
-            if (found > 0 && dataset.datarow()) {
-                itemModel* row = dataset.datarow();
-                row->InitialDeposit = values.initialdeposit;
-                row->RegularDeposit = values.regulardeposit;
-                row->Duration = values.duration;
-                row->InterestRate = values.interestrate;
-                savedId = co_await dataset.sqlUpdateCurrent();
-            } else {
+            auto update = varnhold::PendingSaves::track(updateAmounts(id, values));
+            savedId = co_await std::move(update);
+            if (savedId == -1) {
                 // Deleted meanwhile: the values are saved as a new calculation instead.
                 id = -1;
                 if (self)

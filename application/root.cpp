@@ -97,8 +97,6 @@ myApp::myApp(Options options) : m_options(std::move(options))
                 return new calcpage();
             return new privacyconsentpage([] { return new calcpage(); });
         };
-    if (Device::isPhone())
-        startPhoneServices();
     m_menubar = std::make_unique<DesktopMenubar>(
         m_options.menuChannel,
         DesktopMenubar::Actions{.quit = [this] { m_options.exitProcess(0); },
@@ -182,14 +180,24 @@ void myApp::build()
         m_home = home;
         m_navigator->setHome(home);
     }
-    if (!m_screenInitialised) {
-        m_screenInitialised = true;
-        varnhold::Screen::init(this);
-    }
+    // At every build: the window the ratio is measured on changes size after the first one.
+    varnhold::Screen::init(this);
+    m_built = true;
     m_builder->rebuild();
     if (loadingPage* page = loading())
         page->build();
     varnhold::startDetached(initApp(), QStringLiteral("start-up"));
+}
+
+void myApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_built)
+        return;
+    if (Device::isPhone())
+        build();
+    else // nothing on the desktop reads the ratio; the menu is not sent again at each resize
+        varnhold::Screen::init(this);
 }
 
 void myApp::incProgress()
@@ -218,8 +226,12 @@ QCoro::Task<> myApp::initApp()
     std::shared_ptr<WindowShell> shell = m_options.windowShell;
     if (desktop)
         shell->whenReady([shell] { setUpDesktopWindow(*shell); });
-    else // the phone layout on this machine: no desktop set-up, a phone-sized window
+    else { // the phone layout on this machine: no desktop set-up, a phone-sized window
+        // Sized now, before the first frame is drawn at the host's desktop size, and again
+        // once the window shows.
+        shell->setSize(phoneWindowSize);
         shell->whenReady([shell] { shell->setSize(phoneWindowSize); });
+    }
 
     // The root outlives the chain (it is the engine's content until the process ends), but
     // a test may delete it mid-way: every step checks it is still there.

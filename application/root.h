@@ -23,9 +23,9 @@ namespace brimvale {
 
 class loadingPage;
 
-// The phone half of the entry: every error nothing handled (a task started without being
-// awaited) is printed and goes to the crash reporting service, and the ad identifiers and
-// the ad network start without being awaited.
+// The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing
+// handled (a task started without being awaited) is printed and goes to the crash reporting
+// service, and the ad identifiers and the ad network start without being awaited.
 void startPhoneServices();
 
 // The top level's size on a phone.
@@ -76,6 +76,11 @@ public:
     varnhold::Navigator* navigator() const { return m_navigator; }
     DesktopMenubar& menubar() { return *m_menubar; }
 
+protected:
+    // A phone window that changes size builds the root again, so that the screen ratio and
+    // the loading page follow the new size (the phone set-up shrinks the host's window).
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* getHomePage();
     void failStartup(const QString& step, const QString& label, const QString& error);
@@ -88,7 +93,7 @@ private:
     varnhold::DesktopStateBar* m_status = nullptr;
     QPointer<QWidget> m_home;
     bool m_mainPageMade = false; // from then on the navigator's stack is the pages' own
-    bool m_screenInitialised = false;
+    bool m_built = false;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer5 = nullptr;
 };

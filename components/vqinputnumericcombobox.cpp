@@ -1,6 +1,7 @@
 #include "components/vqinputnumericcombobox.h"
 
 #include "components/iconfont.h"
+#include "components/popupplacement.h"
 #include "core/stringutils.h"
 #include "core/validator.h"
 #include "core/translations.h"
@@ -68,6 +69,9 @@ void NumericDropdown::showPopup()
     if (onOpen)
         onOpen();
     QComboBox::showPopup();
+    // The toolkit keeps the list on the screen; it stays inside the window (a phone's screen).
+    if (QWidget* list = view() ? view()->window() : nullptr; list && list != window())
+        keepInsideWindow(list, this);
 }
 
 QSize NumericDropdown::sizeHint() const
