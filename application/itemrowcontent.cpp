@@ -2,6 +2,7 @@
 
 #include "application/itemlist.h"
 #include "calculator/charts/smallgraphs.h"
+#include "components/accessibility.h"
 #include "components/iconfont.h"
 #include "components/ownedwidget.h"
 #include "components/vqicons.h"
@@ -110,8 +111,18 @@ void ItemRowContent::apply()
                                     .textFontStyle = FontStyle::italic});
     const QString texts[4] = {m_texts.initialDeposit, m_texts.regularDeposit, m_texts.rate, m_texts.years};
     const QString small[4] = {QString(), QString(), QStringLiteral("%"), m_texts.yearsUnit};
-    for (int i = 0; i < 4; ++i)
+    // A screen reader hears what each amount is, as the calculator's inputs name them.
+    auto& tr = lingua();
+    const QString labels[4] = {
+        tr.commontext(QStringLiteral("compoundinterestwidget.initialdeposit"), QStringLiteral("Dépôt initial")),
+        tr.commontext(QStringLiteral("compoundinterestwidget.regulardeposit"), QStringLiteral("Dépôts réguliers")),
+        tr.commontext(QStringLiteral("compoundinterestwidget.interestrate"), QStringLiteral("Taux de rendement")),
+        tr.commontext(QStringLiteral("compoundinterestwidget.duration"), QStringLiteral("Durée"))};
+    for (int i = 0; i < 4; ++i) {
         m_cells[i]->setProps(texts[i], cellProps(kCellIcons[i], small[i]));
+        const QString unit = small[i].isEmpty() ? QString() : (i == 2 ? small[i] : u' ' + small[i]);
+        setAccessible(m_cells[i], {.role = QAccessible::StaticText, .name = labels[i] + QStringLiteral(" ") + texts[i] + unit});
+    }
     m_graph->setProps(
         dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
 }
