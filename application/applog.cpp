@@ -2,6 +2,8 @@
 
 #include "core/debuglog.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <cstdio>
 
 namespace brimvale {
@@ -23,6 +25,17 @@ QString describe(const std::exception_ptr& error)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+void traceStartup(const char* what)
+{
+    static const bool on = qEnvironmentVariableIsSet("BRIMVALE_STARTUP_TRACE");
+    static QSet<QByteArray> seen;
+    if (!on || seen.contains(what))
+        return;
+    seen.insert(what);
+    std::printf("startup: %s\n", what);
+    std::fflush(stdout);
 }
 
 } // namespace brimvale

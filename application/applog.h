@@ -10,4 +10,8 @@ void logFailure(const QString& what, const QString& error);
 // The error text of an exception caught with catch (...).
 QString describe(const std::exception_ptr& error);
 
+// With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
+// ("startup: <what>"), the first time only: the start-up benchmark waits for them.
+void traceStartup(const char* what);
+
 } // namespace brimvale

@@ -6,8 +6,8 @@ namespace brimvale {
 
 ItemEdit::ItemEdit(int64_t id) : m_id(id)
 {
-    for (const char* name : {"title", "initialdeposit", "regulardeposit", "interestrate", "duration"})
-        errors.add(QString::fromLatin1(name));
+    for (const QString& name : itemEditFields::checked)
+        errors.add(name);
 }
 
 QCoro::Task<bool> ItemEdit::load()
@@ -29,12 +29,13 @@ bool ItemEdit::checkData()
     const itemModel* r = m_dataset.datarow();
     if (!r)
         return false;
-    errors.set(QStringLiteral("title"), r->Title.isEmpty());
+    namespace fields = itemEditFields;
+    errors.set(fields::title, r->Title.isEmpty());
     const bool noDeposit = r->InitialDeposit == 0 && r->RegularDeposit == 0;
-    errors.set(QStringLiteral("initialdeposit"), noDeposit);
-    errors.set(QStringLiteral("regulardeposit"), noDeposit);
-    errors.set(QStringLiteral("interestrate"), r->InterestRate == 0);
-    errors.set(QStringLiteral("duration"), r->Duration == 0);
+    errors.set(fields::initialdeposit, noDeposit);
+    errors.set(fields::regulardeposit, noDeposit);
+    errors.set(fields::interestrate, r->InterestRate == 0);
+    errors.set(fields::duration, r->Duration == 0);
     return errors.allIsFalse();
 }
 

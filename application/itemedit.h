@@ -4,11 +4,29 @@
 #include "application/items.h"
 #include "core/typedlists.h"
 
+#include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
 namespace brimvale {
+
+// The calculation's field names, shared by the edit object, the desktop form and the phone
+// edit page: the keys of the error flags and the object names of the fields.
+namespace itemEditFields {
+inline const QString picto = QStringLiteral("picto");
+inline const QString title = QStringLiteral("title");
+inline const QString date = QStringLiteral("date");
+inline const QString initialdeposit = QStringLiteral("initialdeposit");
+inline const QString regulardeposit = QStringLiteral("regulardeposit");
+inline const QString interestrate = QStringLiteral("interestrate");
+inline const QString duration = QStringLiteral("duration");
+inline const QString comment = QStringLiteral("comment");
+// The eight in the forms' order (their focus order too), and the five that are checked.
+inline const QStringList all{picto, title, date, initialdeposit, regulardeposit, interestrate, duration, comment};
+inline const QStringList checked{title, initialdeposit, regulardeposit, interestrate, duration};
+} // namespace itemEditFields
 
 class ItemEdit {
 public:
@@ -22,7 +40,7 @@ public:
 
     // Off until the first "Ok": while off, checkData reports valid and marks nothing.
     bool validation = false;
-    // "title", "initialdeposit", "regulardeposit", "interestrate", "duration".
+    // title, initialdeposit, regulardeposit, interestrate and duration (itemEditFields).
     varnhold::BoolStrucList errors;
 
     // A new calculation for -1, else the stored row. False when the row cannot be loaded

@@ -2,11 +2,14 @@
 // The edit form's body: the title's initials, the title, the date, the four amounts in a
 // two-by-two table and the comment. It edits its own copy of the row and hands the copy
 // to its change callback after each change.
+#include "application/itemedit.h"
 #include "application/items.h"
 #include "components/inputlists.h"
 #include "core/typedlists.h"
 
 #include <QWidget>
+
+class QLineEdit;
 #include <functional>
 
 namespace varnhold {
@@ -20,20 +23,6 @@ class VqInputText;
 
 namespace brimvale {
 
-// The edit form's field names, shared by the desktop form and the phone edit page: the
-// keys of its error flags and the object names of its fields.
-namespace itemEditFields {
-inline const QString picto = QStringLiteral("picto");
-inline const QString title = QStringLiteral("title");
-inline const QString date = QStringLiteral("date");
-inline const QString initialdeposit = QStringLiteral("initialdeposit");
-inline const QString regulardeposit = QStringLiteral("regulardeposit");
-inline const QString interestrate = QStringLiteral("interestrate");
-inline const QString duration = QStringLiteral("duration");
-inline const QString comment = QStringLiteral("comment");
-} // namespace itemEditFields
-
-
 class ItemEditWidget : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +34,9 @@ public:
     void refreshFields();
     const itemModel& row() const { return m_row; }
     const varnhold::FocusDataList& focusList() const { return m_focus; }
+    // The title's editor: the keyboard focus when the form opens.
+    QWidget* titleEditor() const;
+    QLineEdit* titleLine() const;
 
 private:
     void setFocusFlag(const QString& name, bool focused);

@@ -1,6 +1,7 @@
 #include "application/itemlist.h"
 
 #include "application/applog.h"
+#include "calculator/view/calculatortexts.h"
 #include "core/async.h"
 #include "core/translations.h"
 
@@ -27,14 +28,7 @@ void reorderRows(std::vector<itemModel>& rows, int from, int to)
     rows.insert(rows.begin() + target, std::move(moved));
 }
 
-QString durationYearsText(double duration) { return QString::number(int64_t(duration)); }
-
-QString durationUnitKey(double duration)
-{
-    return duration > 1 ? QStringLiteral("datetime.years") : QStringLiteral("datetime.year");
-}
-
-QString durationUnitDefault(double duration) { return duration > 1 ? QStringLiteral("ans") : QStringLiteral("an"); }
+QString durationYearsText(double duration) { return QString::number(varnhold::wholeYears(duration)); }
 
 ItemListWidgetState::ItemListWidgetState(QObject* parent) : QObject(parent) {}
 

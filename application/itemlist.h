@@ -19,11 +19,8 @@ int reorderedIndex(int from, int to);
 // Moves the row so; the order is not stored.
 void reorderRows(std::vector<itemModel>& rows, int from, int to);
 
-// The whole years of a duration and the key of their unit: "datetime.years" above 1,
-// else "datetime.year".
+// The whole years of a duration (their unit: yearSuffix, calculator/view/calculatortexts.h).
 QString durationYearsText(double duration);
-QString durationUnitKey(double duration);
-QString durationUnitDefault(double duration); // "ans" / "an"
 
 // The outcome of the edit form as the list reads it.
 struct ItemEditOutcome {

@@ -51,10 +51,20 @@ VqCardContainer::Props cardProps(QPointer<ItemListRow> row, ItemListView* view, 
 
 } // namespace
 
+// What a row is made with before it is bound: a title (an accented capital and a
+// descender, the tallest line a title makes) and valid amounts, so that the small graph
+// shows. The list's row height is measured on it; an empty title would count no line.
+static itemModel measuringRow()
+{
+    itemModel sample = itemHelper::New();
+    sample.Title = QStringLiteral("Éy");
+    return sample;
+}
+
 ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view(view)
 {
     setObjectName(QStringLiteral("row"));
-    m_content = new ItemRowContent(itemModel());
+    m_content = new ItemRowContent(measuringRow());
     m_content->setObjectName(QStringLiteral("content"));
     QPointer<ItemListRow> self(this);
     const auto choose = [self](const QString& key) {
@@ -151,7 +161,8 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
         }
         if ((e->buttons() & Qt::LeftButton)
             && (e->globalPosition().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
-            m_view->dragStart(m_index);
+            m_view->dragStart(m_index, m_pressedAt);
+            m_view->dragMoveTo(e->globalPosition().toPoint());
             return true;
         }
         break;
@@ -188,8 +199,8 @@ ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : QAbstr
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    // Every row has the height of an empty one: the content's lines do not depend on the
-    // values shown.
+    // Every row has the height of a new one (its content measures a full row): the content's
+    // lines do not depend on the values shown.
     auto* probe = new ItemListRow(this);
     m_rowHeight = std::max(1, probe->sizeHint().height());
     probe->hide();
@@ -345,12 +356,13 @@ void ItemListView::menuChosen(int64_t id, const QString& key)
         }
 }
 
-void ItemListView::dragStart(int index)
+void ItemListView::dragStart(int index, QPoint pressedGlobal)
 {
     if (!rowAt(index))
         return;
     m_dragFrom = index;
     m_dropAt = index;
+    m_grabOffset = viewport()->mapFromGlobal(pressedGlobal).y() - (rowTop(index) - verticalScrollBar()->value());
     // The pressed part keeps the mouse until the release: its events come through the row.
 }
 
@@ -363,7 +375,12 @@ int ItemListView::dropPosition(int viewportY) const
 
 void ItemListView::dragMoveTo(QPoint global)
 {
-    m_dropAt = dropPosition(viewport()->mapFromGlobal(global).y());
+    const int y = viewport()->mapFromGlobal(global).y();
+    m_dropAt = dropPosition(y);
+    if (ItemListRow* row = rowWidget(m_dragFrom)) {
+        row->move(0, y - m_grabOffset);
+        row->raise();
+    }
     m_dropLine->setGeometry(0, rowTop(m_dropAt) - verticalScrollBar()->value() - 1, viewport()->width(), 2);
     m_dropLine->show();
     m_dropLine->raise();
@@ -378,66 +395,8 @@ void ItemListView::dragDrop(QPoint global)
     const int from = std::exchange(m_dragFrom, -1);
     if (m_dropAt != from && m_dropAt != from + 1)
         m_state->moveRow(from, m_dropAt);
-}
-
-// --- NotchedBar -----------------------------------------------------------------------
-
-namespace {
-
-// The notch: a disc of what lies under the bar (the list's white card), over the bar.
-class Notch : public QWidget {
-public:
-    explicit Notch(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("notch"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
-
-} // namespace
-
-NotchedBar::NotchedBar(QWidget* content, double fabSide, double endMargin, double notchMargin, QWidget* parent)
-    : QWidget(parent), m_content(content), m_fabSide(fabSide), m_endMargin(endMargin), m_notchMargin(notchMargin)
-{
-    content->setParent(this);
-    content->setObjectName(QStringLiteral("buttonBar"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    m_notch = new Notch(this);
-}
-
-QPoint NotchedBar::fabTopLeft() const
-{
-    return {int(width() - m_endMargin - m_fabSide), int(-m_fabSide / 2)};
-}
-
-void NotchedBar::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const double radius = m_fabSide / 2 + m_notchMargin;
-    const QPointF centre = QPointF(fabTopLeft()) + QPointF(m_fabSide / 2, m_fabSide / 2);
-    m_notch->setGeometry(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius).toAlignedRect());
-    m_notch->raise();
-    if (auto placed = onPlaced)
-        placed();
-}
-
-void NotchedBar::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (auto placed = onPlaced)
-        placed();
+    else if (ItemListRow* row = rowWidget(from)) // back in its place
+        row->move(0, rowTop(from) - verticalScrollBar()->value());
 }
 
 } // namespace brimvale

@@ -83,7 +83,9 @@ public:
     void ensureRowVisible(int index);
 
     // A drag of the whole row: started by a row's press and move, dropped at a position.
-    void dragStart(int index);
+    // While it lasts the row follows the pointer (over the others) and the drop line
+    // shows where it would land.
+    void dragStart(int index, QPoint pressedGlobal);
     void dragMoveTo(QPoint global);
     void dragDrop(QPoint global);
     bool dragging() const { return m_dragFrom >= 0; }
@@ -104,30 +106,9 @@ private:
     std::map<int, ItemListRow*> m_bound;
     int m_dragFrom = -1;
     int m_dropAt = -1;
+    int m_grabOffset = 0; // from the dragged row's top to the pointer
     // Named "dropIndicator": the line where a dragged row would land.
     QWidget* m_dropLine = nullptr;
-};
-
-// The bar at the foot of the list, with a round notch cut where the add button sits.
-class NotchedBar : public QWidget {
-    Q_OBJECT
-public:
-    // The round button of `fabSide` sits `endMargin` from the bar's end, its centre on the
-    // bar's top edge, in a notch `notchMargin` wider than the button.
-    NotchedBar(QWidget* content, double fabSide, double endMargin, double notchMargin, QWidget* parent = nullptr);
-    // Where the button goes, in the bar's coordinates.
-    QPoint fabTopLeft() const;
-    // Run when the bar was moved or resized.
-    std::function<void()> onPlaced;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-
-private:
-    QWidget* m_content;
-    QWidget* m_notch = nullptr;
-    double m_fabSide, m_endMargin, m_notchMargin;
 };
 
 } // namespace brimvale

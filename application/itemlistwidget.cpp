@@ -1,9 +1,10 @@
 #include "application/itemlistwidget.h"
 
 #include "application/itemlistview.h"
+#include "application/notchedbar.h"
 #include "application/showitemedit.h"
-#include "calculator/view/compoundinterestview.h"
 #include "components/busyindicator.h"
+#include "components/calculatorfab.h"
 #include "components/dialogs.h"
 #include "components/kittoolbutton.h"
 #include "components/vqbuttonbar.h"

@@ -6,6 +6,8 @@
 #include "core/jsonwriter.h"
 #include "core/storage/sqlite.h"
 
+#include <type_traits>
+
 namespace brimvale {
 
 using namespace varnhold;
@@ -57,22 +59,24 @@ itemModel itemHelper::New()
 ColumnMap itemHelper::toMap(const itemModel& m, const ItemMapOptions& options)
 {
     ColumnMap map;
-    if (options.addId)
-        map.set(QStringLiteral("Id"), Value(m.Id));
-    map.set(QStringLiteral("IdKey"), Value(m.IdKey));
-    map.set(QStringLiteral("IdFile"), options.idFile.isEmpty() ? Value(m.IdFile) : Value(options.idFile));
-    map.set(QStringLiteral("AddDate"), Value(dateText(m.AddDate)));
-    map.set(QStringLiteral("ModDate"), Value(dateText(m.ModDate)));
-    map.set(QStringLiteral("Deleted"), Value(m.Deleted));
-    map.set(QStringLiteral("DeletedDate"), Value(dateText(m.DeletedDate)));
-    map.set(QStringLiteral("Tag"), Value(m.Tag));
-    map.set(QStringLiteral("Title"), Value(m.Title));
-    map.set(QStringLiteral("ActionDate"), Value(dateText(m.ActionDate)));
-    map.set(QStringLiteral("InitialDeposit"), Value(m.InitialDeposit));
-    map.set(QStringLiteral("RegularDeposit"), Value(m.RegularDeposit));
-    map.set(QStringLiteral("Duration"), Value(m.Duration));
-    map.set(QStringLiteral("InterestRate"), Value(m.InterestRate));
-    map.set(QStringLiteral("Comment"), Value(m.Comment));
+    for (const itemColumn& column : itemColumns) {
+        const QString name = QString::fromLatin1(column.name);
+        if (column.member == itemColumn::Member(&itemModel::Id) && !options.addId)
+            continue;
+        if (column.member == itemColumn::Member(&itemModel::IdFile) && !options.idFile.isEmpty()) {
+            map.set(name, Value(options.idFile));
+            continue;
+        }
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(m.*member)>;
+                if constexpr (std::is_same_v<T, std::optional<LocalDateTime>>)
+                    map.set(name, Value(dateText(m.*member)));
+                else
+                    map.set(name, Value(m.*member));
+            },
+            column.member);
+    }
     if (options.calcColumns)
         map.set(QStringLiteral("Total"), Value(m.Total));
     return map;
@@ -81,21 +85,24 @@ ColumnMap itemHelper::toMap(const itemModel& m, const ItemMapOptions& options)
 itemModel itemHelper::fromMap(const ColumnMap& map)
 {
     itemModel m;
-    m.Id = DataUtils::checkInt(map, QStringLiteral("Id"), -1);
-    m.IdKey = DataUtils::checkString(map, QStringLiteral("IdKey"));
-    m.IdFile = DataUtils::checkInt(map, QStringLiteral("IdFile"), -1);
-    m.AddDate = DataUtils::checkDate(map, QStringLiteral("AddDate"));
-    m.ModDate = DataUtils::checkDate(map, QStringLiteral("ModDate"));
-    m.Deleted = DataUtils::checkBool(map, QStringLiteral("Deleted"));
-    m.DeletedDate = DataUtils::checkDate(map, QStringLiteral("DeletedDate"));
-    m.Tag = DataUtils::checkString(map, QStringLiteral("Tag"));
-    m.Title = DataUtils::checkString(map, QStringLiteral("Title"));
-    m.ActionDate = DataUtils::checkDate(map, QStringLiteral("ActionDate"));
-    m.InitialDeposit = DataUtils::checkDouble(map, QStringLiteral("InitialDeposit"));
-    m.RegularDeposit = DataUtils::checkDouble(map, QStringLiteral("RegularDeposit"));
-    m.Duration = DataUtils::checkDouble(map, QStringLiteral("Duration"));
-    m.InterestRate = DataUtils::checkDouble(map, QStringLiteral("InterestRate"));
-    m.Comment = DataUtils::checkString(map, QStringLiteral("Comment"));
+    for (const itemColumn& column : itemColumns) {
+        const QString name = QString::fromLatin1(column.name);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(m.*member)>;
+                if constexpr (std::is_same_v<T, int64_t>)
+                    m.*member = DataUtils::checkInt(map, name, -1);
+                else if constexpr (std::is_same_v<T, QString>)
+                    m.*member = DataUtils::checkString(map, name);
+                else if constexpr (std::is_same_v<T, bool>)
+                    m.*member = DataUtils::checkBool(map, name);
+                else if constexpr (std::is_same_v<T, double>)
+                    m.*member = DataUtils::checkDouble(map, name);
+                else
+                    m.*member = DataUtils::checkDate(map, name);
+            },
+            column.member);
+    }
     m.Total = DataUtils::checkDouble(map, QStringLiteral("Total"));
     return m;
 }
@@ -116,10 +123,11 @@ QString itemHelper::toJsonString(const itemModel& model, const ItemMapOptions& o
 QString itemSql::getSelect()
 {
     static const QString select = [] {
-        QString s = QStringLiteral("SELECT DISTINCT #[Id], #[IdKey], #[IdFile], #[AddDate], #[ModDate], #[Deleted], "
-                                   "#[DeletedDate], #[Tag], #[Title], #[ActionDate], #[InitialDeposit], "
-                                   "#[RegularDeposit], #[Duration], #[InterestRate], #[Comment] ");
-        return s.replace(u'#', QStringLiteral("[") + itemDB::tableName + QStringLiteral("]."));
+        const QString table = QStringLiteral("[") + itemDB::tableName + QStringLiteral("].[");
+        QStringList columns;
+        for (const itemColumn& column : itemColumns)
+            columns << table + QString::fromLatin1(column.name) + u']';
+        return QStringLiteral("SELECT DISTINCT ") + columns.join(QStringLiteral(", ")) + u' ';
     }();
     return select;
 }

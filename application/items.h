@@ -12,7 +12,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <array>
 #include <qcoro/qcorotask.h>
+#include <variant>
 #include <vector>
 
 namespace brimvale {
@@ -52,6 +54,35 @@ struct itemModel {
     // itemHelper::toJsonString with Id and Total.
     QString toString() const;
 };
+
+// The columns of ITEMS in table order, each with its SQL type and the member that holds
+// it. The CREATE text, the SELECT list, toMap and fromMap are all written from this list,
+// so a new column is one more row here.
+struct itemColumn {
+    using Member = std::variant<int64_t itemModel::*, QString itemModel::*, bool itemModel::*, double itemModel::*,
+                                std::optional<LocalDateTime> itemModel::*>;
+    const char* name;
+    const char* sqlType;
+    Member member;
+};
+
+inline constexpr std::array<itemColumn, 15> itemColumns{{
+    {"Id", "INTEGER PRIMARY KEY AUTOINCREMENT", &itemModel::Id},
+    {"IdKey", "TEXT", &itemModel::IdKey},
+    {"IdFile", "INTEGER", &itemModel::IdFile},
+    {"AddDate", "DATETIME", &itemModel::AddDate},
+    {"ModDate", "DATETIME", &itemModel::ModDate},
+    {"Deleted", "BOOLEAN", &itemModel::Deleted},
+    {"DeletedDate", "DATETIME", &itemModel::DeletedDate},
+    {"Tag", "TEXT", &itemModel::Tag},
+    {"Title", "TEXT", &itemModel::Title},
+    {"ActionDate", "DATETIME", &itemModel::ActionDate},
+    {"InitialDeposit", "FLOAT", &itemModel::InitialDeposit},
+    {"RegularDeposit", "FLOAT", &itemModel::RegularDeposit},
+    {"Duration", "FLOAT", &itemModel::Duration},
+    {"InterestRate", "FLOAT", &itemModel::InterestRate},
+    {"Comment", "TEXT", &itemModel::Comment},
+}};
 
 struct ItemMapOptions {
     bool addId = false;
@@ -137,4 +168,5 @@ struct EnumInfo<brimvale::itemSortColumns> {
     static constexpr const char* name = "itemSortColumns";
     static constexpr std::array<const char*, 2> values{"title", "actiondate"};
 };
+static_assert(namesEveryValue<brimvale::itemSortColumns, brimvale::itemSortColumns::actiondate>());
 } // namespace varnhold

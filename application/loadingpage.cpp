@@ -1,6 +1,6 @@
 #include "application/loadingpage.h"
 
-#include "application/root.h"
+#include "application/applog.h"
 #include "core/assetloader.h"
 #include "core/device.h"
 #include "core/globalstate.h"
@@ -53,6 +53,13 @@ void loadingPage::build()
     if (height() > 0)
         m_aspectRatio = double(width()) / double(height());
     update();
+}
+
+void loadingPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (height() > 0)
+        m_aspectRatio = double(width()) / double(height());
 }
 
 void loadingPage::setFailure(const QString& line)

@@ -34,6 +34,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A window that changes size (the phone set-up shrinks it) changes the ratio too.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool m_localeSet = false;

@@ -1,6 +1,5 @@
 #include "application/maintimers.h"
 
-#include "application/root.h"
 #include "calculator/ads/adsdata.h"
 #include "calculator/ads/banneradwidget.h"
 #include "core/connectivity.h"
@@ -11,7 +10,7 @@ namespace brimvale {
 using varnhold::adsData;
 using varnhold::DevUtils;
 
-bool MainTimers::timer1(myApp* root)
+bool MainTimers::timer1(const std::function<void()>& rebuild)
 {
     if (!adsData::fireadmobStateChange)
         return false;
@@ -22,8 +21,8 @@ bool MainTimers::timer1(myApp* root)
     DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.fireadmobVisible=") + flag(adsData::fireadmobVisible));
     DevUtils::myDebugWriteLine(QStringLiteral("timer1 => adsData.isVisible=") + flag(adsData::isVisible));
     adsData::fireadmobStateChange = false;
-    if (root)
-        root->build();
+    if (rebuild)
+        rebuild();
     // The slots are widgets of their own: the root's build does not reach them.
     varnhold::AdBanner::refreshAll();
     return true;

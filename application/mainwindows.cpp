@@ -2,13 +2,13 @@
 
 #include "application/applog.h"
 #include "application/itemlistwidget.h"
-#include "application/root.h"
 #include "application/showitemedit.h"
 #include "calculator/view/compoundinterestview.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqsnackbar.h"
 #include "core/async.h"
 #include "core/debuglog.h"
+#include "core/storage/pendingsaves.h"
 #include "core/translations.h"
 
 #include <QHBoxLayout>
@@ -31,6 +31,22 @@ const QMarginsF kCalculatorMargin{0, 5, 10, 5};
 const dataCompoundInterestValues kDefaults{3000, 1500, 20, 8};
 
 const char* boolText(bool flag) { return flag ? "true" : "false"; }
+
+// The four amounts of a stored calculation, as one save the end of the program waits for;
+// the row's Id afterwards, -1 when it is no longer stored.
+QCoro::Task<int64_t> updateAmounts(int64_t id, dataCompoundInterestValues values)
+{
+    itemDataSet dataset;
+    const int64_t found = co_await dataset.fill(id);
+    itemModel* row = dataset.datarow();
+    if (found <= 0 || !row)
+        co_return -1;
+    row->InitialDeposit = values.initialdeposit;
+    row->RegularDeposit = values.regulardeposit;
+    row->Duration = values.duration;
+    row->InterestRate = values.interestrate;
+    co_return co_await dataset.sqlUpdateCurrent();
+}
 
 VqCardContainer::Props cardProps(QWidget* child)
 {
@@ -180,6 +196,7 @@ void mainwindows::applyLoadedState(bool expanded)
     // A toggle made while the state was loading is the newer wish.
     if (!m_expansionToggled)
         m_expanded = expanded;
+    m_entryUnfocused = true;
     std::cout << "PERSISTENTDATAS.LOAD => _expanded=" << boolText(m_expanded) << std::endl;
     refresh();
 }
@@ -204,6 +221,9 @@ void mainwindows::onChangeData(const itemModel& row)
     if (row.Id == -1)
         return;
     m_values->update(dataCompoundInterestValues(row.InitialDeposit, row.RegularDeposit, row.Duration, row.InterestRate));
+    // A focused field keeps its text: without this it would show, and save, what was
+    // typed for the calculation shown before.
+    m_entryUnfocused = true;
     refresh();
 }
 
@@ -212,6 +232,7 @@ void mainwindows::onNew()
     QPointer<mainwindows> self(this);
     m_currentId = -1;
     m_values->update(kDefaults);
+    m_entryUnfocused = true;
     _savePersistentData();
     refresh();
     if (self)
@@ -230,16 +251,9 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
     std::exception_ptr error;
     try {
         if (id != -1) {
-            itemDataSet dataset;
-            const int64_t found = co_await dataset.fill(id);
-            if (found > 0 && dataset.datarow()) {
-                itemModel* row = dataset.datarow();
-                row->InitialDeposit = values.initialdeposit;
-                row->RegularDeposit = values.regulardeposit;
-                row->Duration = values.duration;
-                row->InterestRate = values.interestrate;
-                savedId = co_await dataset.sqlUpdateCurrent();
-            } else {
+            auto update = varnhold::PendingSaves::track(updateAmounts(id, values));
+            savedId = co_await std::move(update);
+            if (savedId == -1) {
                 // Deleted meanwhile: the values are saved as a new calculation instead.
                 id = -1;
                 if (self)
@@ -260,6 +274,9 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
     }
     if (error) {
         logFailure(QStringLiteral("Saving the calculation"), describe(error));
+        // As the edit form does: the button keeps offering the save (false).
+        if (self)
+            showSaveError(self.data());
         co_return false;
     }
     if (self)

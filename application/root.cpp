@@ -1,6 +1,7 @@
 #include "application/root.h"
 
 #include "application/appinit.h"
+#include "application/applog.h"
 #include "application/loadingpage.h"
 #include "application/mainwindows.h"
 #include "application/maintimers.h"
@@ -9,6 +10,8 @@
 #include "application/phone/legal.h"
 #include "application/schema.h"
 #include "calculator/ads/adsdata.h"
+#include "components/appbuilder.h"
+#include "components/desktopstatebar.h"
 #include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
@@ -25,8 +28,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QPainter>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -37,40 +38,6 @@ namespace brimvale {
 using varnhold::Device;
 using varnhold::globalVar;
 
-// The desktop status bar: the maker's notice and the year, 20 px high.
-class StatusLine final : public QWidget {
-public:
-    explicit StatusLine(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("statusbar"));
-        setFixedHeight(20);
-    }
-    void setText(const QString& text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        setAccessibleName(text);
-        update();
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgba(0xFFF5F5F5));
-        QFont f = font();
-        f.setPixelSize(12);
-        p.setFont(f);
-        p.setPen(QColor::fromRgba(0x8A000000));
-        p.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-};
-
 void startPhoneServices()
 {
     // The guard around the whole application: what nothing else handled is printed and recorded.
@@ -80,17 +47,6 @@ void startPhoneServices()
     });
     varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));
     varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
-}
-
-void traceStartup(const char* what)
-{
-    static const bool on = qEnvironmentVariableIsSet("BRIMVALE_STARTUP_TRACE");
-    static QSet<QByteArray> seen;
-    if (!on || seen.contains(what))
-        return;
-    seen.insert(what);
-    std::printf("startup: %s\n", what);
-    std::fflush(stdout);
 }
 
 StartupSteps StartupSteps::standard()
@@ -141,8 +97,6 @@ myApp::myApp(Options options) : m_options(std::move(options))
                 return new calcpage();
             return new privacyconsentpage([] { return new calcpage(); });
         };
-    if (Device::isPhone())
-        startPhoneServices();
     m_menubar = std::make_unique<DesktopMenubar>(
         m_options.menuChannel,
         DesktopMenubar::Actions{.quit = [this] { m_options.exitProcess(0); },
@@ -155,22 +109,39 @@ myApp::myApp(Options options) : m_options(std::move(options))
                                             QStringLiteral("about form"));
                                 }});
 
-    auto* column = new QVBoxLayout(this);
+    // The frame: the navigator's page filling the height and, on the desktop, the kit's
+    // status bar under it. The builder hands back the same frame at every build (its
+    // widgets keep their state) after it has refreshed the bar's year.
+    m_frame = new QWidget;
+    m_frame->setObjectName(QStringLiteral("frame"));
+    auto* column = new QVBoxLayout(m_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_navigator = new varnhold::Navigator(this);
+    m_navigator = new varnhold::Navigator(m_frame);
     varnhold::navigatorKey().attach(m_navigator);
     column->addWidget(m_navigator, 1);
     if (Device::isDesktop()) {
-        m_status = new StatusLine(this);
+        m_status = new varnhold::DesktopStateBar(QString(), m_frame);
+        m_status->setObjectName(QStringLiteral("statusbar"));
         column->addWidget(m_status);
     }
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    m_builder = new varnhold::AppBuilder(
+        [this](QWidget*) -> QWidget* {
+            if (m_status)
+                m_status->setProps(varnhold::copyright::noticeWithYear(m_options.currentYear()));
+            return m_frame;
+        },
+        this);
+    m_builder->setObjectName(QStringLiteral("appBuilder"));
+    fill->addWidget(m_builder);
     resize(Device::isPhone() ? phoneWindowSize : mainWindowsSize);
 
     // The timers live as long as the root.
     m_timer1 = new QTimer(this);
     m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, [this] { MainTimers::timer1(this); });
+    connect(m_timer1, &QTimer::timeout, this, [this] { MainTimers::timer1([this] { build(); }); });
     m_timer1->start();
     if (Device::isPhone()) {
         m_timer5 = new QTimer(this);
@@ -209,15 +180,24 @@ void myApp::build()
         m_home = home;
         m_navigator->setHome(home);
     }
-    if (!m_screenInitialised) {
-        m_screenInitialised = true;
-        varnhold::Screen::init(this);
-    }
-    if (m_status)
-        m_status->setText(varnhold::copyright::noticeWithYear(m_options.currentYear()));
+    // At every build: the window the ratio is measured on changes size after the first one.
+    varnhold::Screen::init(this);
+    m_built = true;
+    m_builder->rebuild();
     if (loadingPage* page = loading())
         page->build();
     varnhold::startDetached(initApp(), QStringLiteral("start-up"));
+}
+
+void myApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_built)
+        return;
+    if (Device::isPhone())
+        build();
+    else // nothing on the desktop reads the ratio; the menu is not sent again at each resize
+        varnhold::Screen::init(this);
 }
 
 void myApp::incProgress()
@@ -246,8 +226,12 @@ QCoro::Task<> myApp::initApp()
     std::shared_ptr<WindowShell> shell = m_options.windowShell;
     if (desktop)
         shell->whenReady([shell] { setUpDesktopWindow(*shell); });
-    else // the phone layout on this machine: no desktop set-up, a phone-sized window
+    else { // the phone layout on this machine: no desktop set-up, a phone-sized window
+        // Sized now, before the first frame is drawn at the host's desktop size, and again
+        // once the window shows.
+        shell->setSize(phoneWindowSize);
         shell->whenReady([shell] { shell->setSize(phoneWindowSize); });
+    }
 
     // The root outlives the chain (it is the engine's content until the process ends), but
     // a test may delete it mid-way: every step checks it is still there.

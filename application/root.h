@@ -14,21 +14,18 @@
 class QTimer;
 
 namespace varnhold {
+class AppBuilder;
+class DesktopStateBar;
 class Navigator;
 }
 
 namespace brimvale {
 
 class loadingPage;
-class StatusLine;
 
-// With BRIMVALE_STARTUP_TRACE set, one line on the standard output per start-up milestone
-// ("startup: <what>"), the first time only: the start-up benchmark waits for them.
-void traceStartup(const char* what);
-
-// The phone half of the entry: every error nothing handled (a task started without being
-// awaited) is printed and goes to the crash reporting service, and the ad identifiers and
-// the ad network start without being awaited.
+// The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing
+// handled (a task started without being awaited) is printed and goes to the crash reporting
+// service, and the ad identifiers and the ad network start without being awaited.
 void startPhoneServices();
 
 // The top level's size on a phone.
@@ -75,8 +72,14 @@ public:
     QWidget* homePage() const { return m_home; }
     loadingPage* loading() const;
     QString statusText() const;
+    varnhold::DesktopStateBar* statusBar() const { return m_status; }
     varnhold::Navigator* navigator() const { return m_navigator; }
     DesktopMenubar& menubar() { return *m_menubar; }
+
+protected:
+    // A phone window that changes size builds the root again, so that the screen ratio and
+    // the loading page follow the new size (the phone set-up shrinks the host's window).
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* getHomePage();
@@ -85,10 +88,12 @@ private:
     Options m_options;
     std::unique_ptr<DesktopMenubar> m_menubar;
     varnhold::Navigator* m_navigator = nullptr;
-    StatusLine* m_status = nullptr;
+    varnhold::AppBuilder* m_builder = nullptr;
+    QWidget* m_frame = nullptr; // the navigator, and on the desktop the status bar under it
+    varnhold::DesktopStateBar* m_status = nullptr;
     QPointer<QWidget> m_home;
     bool m_mainPageMade = false; // from then on the navigator's stack is the pages' own
-    bool m_screenInitialised = false;
+    bool m_built = false;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer5 = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "application/schema.h"
 
+#include "application/items.h"
+
 #include "core/async.h"
 #include "core/debuglog.h"
 #include "core/localdatetime.h"
@@ -22,10 +24,13 @@ QStringList database::databaseTableStatements()
 QStringList database::itemsTableStatements()
 {
     return {
-        QStringLiteral("CREATE TABLE [ITEMS]([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [IdKey] TEXT, [IdFile] INTEGER, "
-                       "[AddDate] DATETIME, [ModDate] DATETIME, [Deleted] BOOLEAN, [DeletedDate] DATETIME, "
-                       "[Tag] TEXT, [Title] TEXT, [ActionDate] DATETIME, [InitialDeposit] FLOAT, "
-                       "[RegularDeposit] FLOAT, [Duration] FLOAT, [InterestRate] FLOAT, [Comment] TEXT )"),
+        [] {
+            QStringList columns;
+            for (const itemColumn& column : itemColumns)
+                columns << u'[' + QString::fromLatin1(column.name) + QStringLiteral("] ") + QString::fromLatin1(column.sqlType);
+            return QStringLiteral("CREATE TABLE [") + itemDB::tableName + QStringLiteral("](") + columns.join(QStringLiteral(", "))
+                   + QStringLiteral(" )");
+        }(),
         QStringLiteral("CREATE INDEX [ITEMS_IdKey] ON [ITEMS]([IdKey])"),
         QStringLiteral("CREATE INDEX [ITEMS_IdFile] ON [ITEMS] ([IdFile])"),
         QStringLiteral("CREATE INDEX [ITEMS_Title] ON [ITEMS]([Title])"),

@@ -43,8 +43,9 @@ struct ShownView {
         view.resize(1024, 768);
         view.show();
         QCoreApplication::processEvents();
-        cards = {view.distributionChart(), view.evolutionChart(), view.dataTable()};
+        cards = {view.findChild<QWidget*>("distributionChart"), view.findChild<QWidget*>("evolutionChart"), table()};
     }
+    DataTable* table() const { return view.findChild<DataTable*>("dataTable"); }
     // The deferred rebuild, the layout it asks for, then the three cards painted.
     void follow()
     {
@@ -76,7 +77,7 @@ void BM_InputChangeToCardsRepainted(benchmark::State& state)
         field->props().onChanged(amount);
         shown.follow();
     }
-    if (shown.view.dataTable()->calculation().datas().totalDeposit() != amount + 30 * 1500)
+    if (shown.table()->calculation().datas().totalDeposit() != amount + 30 * 1500)
         state.SkipWithError("the cards did not follow the change");
     ChartAnimation::setDurationForTests(std::nullopt);
 }
@@ -99,7 +100,7 @@ void BM_DurationChangeToCardsRepainted(benchmark::State& state)
         field->props().onChanged(years);
         shown.follow();
     }
-    if (shown.view.dataTable()->table()->rows().size() != size_t(years))
+    if (shown.table()->table()->rows().size() != size_t(years))
         state.SkipWithError("the table did not follow the change");
     ChartAnimation::setDurationForTests(std::nullopt);
 }

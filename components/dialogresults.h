@@ -98,8 +98,10 @@ static_assert(int(ModalFormActionResults::select) == int(dialogResults::select)
               && int(ModalFormActionResults::ok) == int(dialogResults::ok)
               && int(ModalFormActionResults::cancel) == int(dialogResults::cancel)
               && int(ModalFormActionResults::close) == int(dialogResults::close));
-static_assert(EnumInfo<dialogButtons>::values.size() == std::size_t(dialogButtons::validatebackcancel) + 1);
-static_assert(EnumInfo<dialogResults>::values.size() == std::size_t(dialogResults::select) + 1);
+static_assert(namesEveryValue<dialogButtons, dialogButtons::validatebackcancel>());
+static_assert(namesEveryValue<dialogResults, dialogResults::select>());
+static_assert(namesEveryValue<ModalFormActionButtons, ModalFormActionButtons::validatebackcancel>());
+static_assert(namesEveryValue<ModalFormActionResults, ModalFormActionResults::select>());
 
 inline dialogButtons toDialogButtons(ModalFormActionButtons set) { return dialogButtons(int(set)); }
 inline ModalFormActionResults toModalFormResult(dialogResults result) { return ModalFormActionResults(int(result)); }

@@ -33,7 +33,7 @@ struct EnumInfo<dialogInformations> {
         "information",      "error",    "warning",          "nointernet",          "nowifi",
         "cantdownload",     "cantdownloadhelp", "nocameraautorization", "nostoragepermission", "serviceunavailable"};
 };
-static_assert(EnumInfo<dialogInformations>::values.size() == std::size_t(dialogInformations::serviceunavailable) + 1);
+static_assert(namesEveryValue<dialogInformations, dialogInformations::serviceunavailable>());
 
 // What an information dialog shows for a kind.
 struct DialogInformationLook {

@@ -41,6 +41,7 @@ struct EnumInfo<InputDecorationTypes> {
         "roundbordersearchdark", "roundbordersearchlight", "underlinenopadding", "underlinenopadding1",
         "dialogchecktextunvalid", "dialogchecktextvalid", "dialogpassword", "desktop"};
 };
+static_assert(namesEveryValue<InputDecorationTypes, InputDecorationTypes::desktop>());
 QString toString(InputDecorationTypes value);
 
 // One border of the frame. An underline rounds the fill's top corners by `radius`; an

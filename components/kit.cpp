@@ -1,6 +1,7 @@
 #include "components/kit.h"
 
 #include "components/iconfont.h"
+#include "components/popupplacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,6 +46,7 @@ bool initKit(const QString& dataDir)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     QApplication::setFont(font);
+    keepToolTipsInsideWindows();
     return IconFonts::loadDefaults(kitFontsDir(dataDir));
 }
 

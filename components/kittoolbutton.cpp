@@ -35,9 +35,29 @@ void KitToolButton::keyPressEvent(QKeyEvent* event)
         QToolButton::keyPressEvent(event);
 }
 
+void KitToolButton::setHoverTint(QRgb tint)
+{
+    m_ownHover = true;
+    m_hoverTint = tint;
+    update();
+}
+
 void KitToolButton::paintEvent(QPaintEvent* event)
 {
-    QToolButton::paintEvent(event);
+    if (m_ownHover) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if ((underMouse() || isDown()) && isEnabled()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(m_hoverTint));
+            painter.drawEllipse(QRectF(rect()));
+        }
+        const QSize side = iconSize();
+        const QRect box(QPoint((width() - side.width()) / 2, (height() - side.height()) / 2), side);
+        icon().paint(&painter, box, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    } else {
+        QToolButton::paintEvent(event);
+    }
     if (!hasFocus())
         return;
     QPainter painter(this);

@@ -23,8 +23,8 @@ class velqAnimatedRotation;
 // The whole section, the header and the body, as laid out at the moment of the call.
 using SectionSizesCallback = std::function<void(QSize section, QSize header, QSize body)>;
 
-// The named parameters of VqExpandedSection, in alphabetical order. The Part gives none a
-// default: a caller names every one. Move-only: it hands over the two children.
+// The named parameters of VqExpandedSection, in alphabetical order. None has a default of
+// its own in the system: a caller names every one. Move-only: it hands over the two children.
 struct VqExpandedSectionProps {
     QRgb backColor = 0x00000000;
     OwnedWidget expandableChild{};

@@ -2,6 +2,7 @@
 
 #include "components/accessibility.h"
 #include "components/iconfont.h"
+#include "components/popupplacement.h"
 #include "core/stringutils.h"
 #include "core/validator.h"
 #include "core/translations.h"
@@ -69,6 +70,9 @@ void NumericDropdown::showPopup()
     if (onOpen)
         onOpen();
     QComboBox::showPopup();
+    // The toolkit keeps the list on the screen; it stays inside the window (a phone's screen).
+    if (QWidget* list = view() ? view()->window() : nullptr; list && list != window())
+        keepInsideWindow(list, this);
     m_popupOpen = view()->isVisible();
     if (const auto onChange = m_onPopupChange)
         onChange();

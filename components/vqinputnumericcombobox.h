@@ -19,6 +19,7 @@ struct EnumInfo<VqInputNumericComboBoxStyles> {
     static constexpr const char* name = "VqInputNumericComboBoxStyles";
     static constexpr std::array<const char*, 3> values{"year", "monthsnames", "monthsnameswithall"};
 };
+static_assert(namesEveryValue<VqInputNumericComboBoxStyles, VqInputNumericComboBoxStyles::monthsnameswithall>());
 QString toString(VqInputNumericComboBoxStyles value);
 
 // The parameters of VqInputNumericComboBox: the positional ones first, in their order,

@@ -25,6 +25,7 @@ struct EnumInfo<TextCapitalization> {
     static constexpr const char* name = "TextCapitalization";
     static constexpr std::array<const char*, 4> values{"none", "words", "sentences", "characters"};
 };
+static_assert(namesEveryValue<TextCapitalization, TextCapitalization::characters>());
 QString toString(TextCapitalization value);
 
 // The named parameters of VqInputText, in the order of its table.

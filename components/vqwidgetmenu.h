@@ -45,8 +45,8 @@ struct EnumInfo<vqMenuLocation> {
                                                        "topleft",    "topcenter",  "topright",
                                                        "bottomleft", "bottomcenter", "bottomright"};
 };
-static_assert(EnumInfo<vqMenuPosition>::values.size() == std::size_t(vqMenuPosition::belowright) + 1);
-static_assert(EnumInfo<vqMenuLocation>::values.size() == std::size_t(vqMenuLocation::bottomright) + 1);
+static_assert(namesEveryValue<vqMenuPosition, vqMenuPosition::belowright>());
+static_assert(namesEveryValue<vqMenuLocation, vqMenuLocation::bottomright>());
 
 // What the list's place depends on, in the coordinates of the area it opens in.
 struct MenuPlacementInput {

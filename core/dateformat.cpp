@@ -58,24 +58,35 @@ bool icuKnowsLanguage(const char* localeId)
     return icuLanguages().contains(QByteArray(language, n));
 }
 
-// ICU's name of a platform locale name: "fr-FR", "fr_FR.UTF-8" and "C" all read. A name
-// ICU has no data for gets the formatter's default conventions (en_US), not whatever
-// the process environment happens to say.
+// ICU's name of a platform locale name: "fr-FR", "fr_FR.UTF-8" and "C" all read. Only its
+// language and country are taken: a code set, modifier or keyword from the environment
+// ("de_DE@euro=", "fr_FR@calendar=") is not ICU's to trust, and some of them crash its
+// pattern generator. A name ICU cannot canonicalize, or has no data for, gets the
+// formatter's default conventions (en_US), not whatever the process environment says.
 QByteArray resolveIcuLocaleId(const QString& name)
 {
+    static const QByteArray fallback = QByteArrayLiteral("en_US@calendar=gregorian");
     const QByteArray raw = name.toLatin1();
-    char out[ULOC_FULLNAME_CAPACITY];
+    char canonical[ULOC_FULLNAME_CAPACITY];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = uloc_canonicalize(raw.constData(), out, int32_t(sizeof out), &status);
-    QByteArray id = U_SUCCESS(status) && n > 0 && n < int32_t(sizeof out) ? QByteArray(out, n) : raw;
-    if (!icuKnowsLanguage(id.constData()))
-        id = QByteArrayLiteral("en_US");
-    // The system writes Gregorian dates whatever the locale's usual calendar.
-    char withCalendar[ULOC_FULLNAME_CAPACITY];
-    qstrncpy(withCalendar, id.constData(), sizeof withCalendar);
+    const int32_t n = uloc_canonicalize(raw.constData(), canonical, int32_t(sizeof canonical), &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || n <= 0 || n >= int32_t(sizeof canonical))
+        return fallback;
+    char language[ULOC_LANG_CAPACITY];
     status = U_ZERO_ERROR;
-    uloc_setKeywordValue("calendar", "gregorian", withCalendar, int32_t(sizeof withCalendar), &status);
-    return U_SUCCESS(status) ? QByteArray(withCalendar) : id;
+    const int32_t languageLength = uloc_getLanguage(canonical, language, int32_t(sizeof language), &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || languageLength <= 0)
+        return fallback;
+    QByteArray id(language, languageLength);
+    if (!icuKnowsLanguage(id.constData()))
+        return fallback;
+    char country[ULOC_COUNTRY_CAPACITY];
+    status = U_ZERO_ERROR;
+    const int32_t countryLength = uloc_getCountry(canonical, country, int32_t(sizeof country), &status);
+    if (U_SUCCESS(status) && status != U_STRING_NOT_TERMINATED_WARNING && countryLength > 0)
+        id += '_' + QByteArray(country, countryLength);
+    // The system writes Gregorian dates whatever the locale's usual calendar.
+    return id + "@calendar=gregorian";
 }
 
 // The caches below are per thread (an ICU formatter is not safe to share) and stay small:

@@ -25,6 +25,22 @@ QString enumText(E value)
     return QString::fromLatin1(EnumInfo<E>::name) + u'.' + enumValueName(value);
 }
 
+// A check for a name table: one name per value, in declaration order, none left out.
+// Written under each table:
+//   static_assert(namesEveryValue<VqTextStyles, VqTextStyles::neumorphicnegative>());
+// A value added without its name then fails the build instead of printing as a number.
+template <typename E, E last>
+constexpr bool namesEveryValue()
+{
+    const auto& names = EnumInfo<E>::values;
+    if (names.size() != std::size_t(last) + 1)
+        return false;
+    for (const char* name : names)
+        if (!name || !*name)
+            return false;
+    return true;
+}
+
 // Which corners of a button or panel are rounded.
 enum class cornersPositions {
     none,
@@ -104,5 +120,10 @@ struct EnumInfo<vqContainerStyle> {
     static constexpr std::array<const char*, 6> values{"none",           "without",           "normal",
                                                        "radius6offset2", "neumorphicpositive", "neumorphicnegative"};
 };
+
+static_assert(namesEveryValue<cornersPositions, cornersPositions::allbottom>());
+static_assert(namesEveryValue<vqAlignment, vqAlignment::middleright>());
+static_assert(namesEveryValue<tapGestures, tapGestures::down>());
+static_assert(namesEveryValue<pageTransitions, pageTransitions::slidebottom>());
 
 } // namespace varnhold

@@ -3,7 +3,8 @@
 #
 #   bash scripts/run.sh [--keep] [-- program arguments]
 #
-# data/app.so is the application library the build puts beside the program.
+# It installs and builds only what the program needs: the program, data/app.so (the
+# application library), the plugins and the asset bundle; scripts/test.sh builds the rest.
 # With a display the program simply runs. Without one it runs under Xvfb (1280 x 1024): after
 # a few seconds a screenshot of the screen is written to $BUILD_DIR/screenshots/ (the path is
 # printed) and the program is stopped with SIGTERM; --keep leaves it running until Ctrl+C.
@@ -22,7 +23,7 @@ while (($#)); do
   shift
 done
 
-BUILD_DIR=$build bash "$root/scripts/build.sh"
+SETUP_PROFILE=program BUILD_TARGET=brimvale_program BUILD_DIR=$build bash "$root/scripts/build.sh"
 
 bin="$build/bin"
 [[ -f "$bin/data/app.so" ]] || { echo "run: the build made no $bin/data/app.so" >&2; exit 1; }

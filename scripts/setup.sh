@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the program need on a Debian 12 machine (as root).
+# Installs what is missing on a Debian 12 machine (as root): `setup.sh program` what the
+# program needs to build and run (scripts/run.sh), `setup.sh` (or `all`) that and what the
+# tests, benchmarks and the Windows check need (scripts/test.sh, .ci/run).
 set -euo pipefail
+profile=${1:-all}
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qcoro-qt6-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev uuid-dev libsqlite3-0 libsqlite3-dev
-  fonts-dejavu-core xvfb xauth x11-utils imagemagick
-  g++-mingw-w64-x86-64 wine wine64 tzdata
+  fonts-dejavu-core xvfb xauth x11-utils imagemagick tzdata
 )
+case "$profile" in
+  program) ;;
+  all) packages+=(libgtest-dev libgmock-dev libbenchmark-dev sqlite3 g++-mingw-w64-x86-64 wine wine64) ;;
+  *) echo "setup: unknown profile $profile (program or all)" >&2; exit 2 ;;
+esac
 # npm fetches the icon font; a machine may carry its own Node.js build that bundles npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()

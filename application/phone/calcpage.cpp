@@ -6,6 +6,7 @@
 #include "application/phone/listpage.h"
 #include "application/phone/sidemenu.h"
 #include "calculator/view/compoundinterestview.h"
+#include "components/calculatorfab.h"
 #include "components/dialogs.h"
 #include "components/inputfield.h"
 #include "components/kittoolbutton.h"

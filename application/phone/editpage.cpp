@@ -1,6 +1,6 @@
 #include "application/phone/editpage.h"
 
-#include "application/itemeditwidget.h"
+#include "application/itemedit.h"
 
 #include "calculator/ads/banneradwidget.h"
 #include "components/inputdecoration.h"

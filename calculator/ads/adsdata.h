@@ -48,6 +48,7 @@ struct EnumInfo<AdsBannerSize> {
     static constexpr std::array<const char*, 6> values{"banner",     "largeBanner", "mediumRectangle",
                                                        "fullBanner", "leaderboard", "adaptive"};
 };
+static_assert(namesEveryValue<AdsBannerSize, AdsBannerSize::adaptive>());
 
 QString toString(AdsBannerSize size);
 

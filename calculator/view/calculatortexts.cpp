@@ -4,6 +4,8 @@
 #include "core/numbertext.h"
 #include "core/translations.h"
 
+#include <cmath>
+
 namespace varnhold {
 
 CompoundInterestTexts CompoundInterestTexts::lookup()
@@ -45,12 +47,14 @@ QString CompoundInterestTexts::interestRateError() const
     return QStringLiteral("0.00% < ") + valueWord() + QStringLiteral(" < 99,99%");
 }
 
-QString yearSuffix(double duration)
+QString durationUnitKey(double duration)
 {
-    if (duration > 1)
-        return lingua().commontext(QStringLiteral("datetime.years"), QStringLiteral("ans"));
-    return lingua().commontext(QStringLiteral("datetime.year"), QStringLiteral("an"));
+    return duration > 1 ? QStringLiteral("datetime.years") : QStringLiteral("datetime.year");
 }
+
+QString durationUnitDefault(double duration) { return duration > 1 ? QStringLiteral("ans") : QStringLiteral("an"); }
+
+QString yearSuffix(double duration) { return lingua().commontext(durationUnitKey(duration), durationUnitDefault(duration)); }
 
 QString fabSaveTooltip()
 {
@@ -64,6 +68,9 @@ QString fabNewTooltip()
 
 int wholeYears(double duration)
 {
+    // Only a file changed outside the program holds an infinite duration.
+    if (!std::isfinite(duration))
+        return 0;
     return truncToInt(duration);
 }
 

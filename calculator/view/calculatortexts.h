@@ -43,14 +43,19 @@ struct CompoundInterestTexts {
     QString interestRateError() const;    // "0.00% < valeur < 99,99%"
 };
 
-// "ans" above one year, else "an" (from the shared table).
+// The unit of a duration: its key in the shared table, "datetime.years" above one year,
+// else "datetime.year", and the default for a missing key ("ans" / "an").
+QString durationUnitKey(double duration);
+QString durationUnitDefault(double duration);
+// The unit from the shared table: "ans" above one year, else "an".
 QString yearSuffix(double duration);
 
 // The button's tooltip in each mode (from the application table).
 QString fabSaveTooltip();
 QString fabNewTooltip();
 
-// The whole years of a duration as shown: 2.5 gives 2, NaN 0, clamped to the int range.
+// The whole years of a duration, the one value the header, the saved list and the edit form
+// show: 2.5 gives 2, NaN and the infinities 0, a huge value clamped to the int range.
 int wholeYears(double duration);
 
 // One cell of the inputs section's header: a label over a value and its unit.

@@ -5,11 +5,17 @@
 #include "components/accessibility.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqicons.h"
+#include "components/textitem.h"
+#include "components/textstyle.h"
 #include "components/vqtext.h"
 #include "core/ui/gfx.h"
 #include "calculator/ads/banneradwidget.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace varnhold {
@@ -21,7 +27,8 @@ constexpr double kNoMarkerWidth = 18;
 
 QMarginsF bottom10() { return {0, 0, 0, 10}; }
 
-VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const QMarginsF& padding = {})
+VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const QMarginsF& padding = {},
+                                 double titleSize = kCardTitleFontSize)
 {
     return {.child = std::move(child),
             .constraints = BoxConstraints{.minHeight = kCardMinHeight},
@@ -29,7 +36,7 @@ VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const 
             .title = title,
             .titleAlign = TextAlign::center,
             .titleColor = cardTitleColor(),
-            .titleFontSize = kCardTitleFontSize};
+            .titleFontSize = titleSize};
 }
 
 // A card's content takes the card's whole width (its row fills what it is given) and
@@ -49,13 +56,36 @@ QVBoxLayout* column(QWidget* owner)
     return layout;
 }
 
-// The same card, rebuilt with another title: only when it changed, the card keeps its child.
-void retitle(VqCardContainer* card, QString& shown, const QString& title, const QMarginsF& padding = {})
+// The title's size in a card of its width: 18, or as much less as the whole text needs
+// to fit on its one line (a long translation is not cut at the card's edge).
+double fittedTitleSize(const VqCardContainer* card, const QString& title)
 {
-    if (title == shown)
+    const auto* block = card->findChild<QWidget*>(QStringLiteral("block"));
+    const auto* shown = card->findChild<VqText*>(QStringLiteral("title"));
+    const auto* item = shown ? shown->findChild<TextItem*>(QStringLiteral("mainText")) : nullptr;
+    if (!block || !item || block->width() <= 0)
+        return kCardTitleFontSize;
+    TextLook look = item->look();
+    look.fontSize = kCardTitleFontSize;
+    const double natural = QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title);
+    const QMarginsF around = VqCardContainer::titlePadding;
+    const double room = block->width() - around.left() - around.right() - 2; // 2: the fade's rounding
+    if (natural <= room || natural <= 0)
+        return kCardTitleFontSize;
+    return std::max(10.0, std::floor(kCardTitleFontSize * room / natural * 2) / 2);
+}
+
+// The same card, rebuilt with another title or title size: only when one changed; the card
+// keeps its child.
+void retitle(VqCardContainer* card, QString& shown, double& shownSize, const QString& title,
+             const QMarginsF& padding = {})
+{
+    const double size = fittedTitleSize(card, title);
+    if (title == shown && size == shownSize)
         return;
     shown = title;
-    card->setProps(kCardColor, kCardMargin, cardProps(title, nullptr, padding));
+    shownSize = size;
+    card->setProps(kCardColor, kCardMargin, cardProps(title, nullptr, padding, size));
 }
 
 // A screen reader hears a line's label with its exact amount, not the short figure alone.
@@ -141,6 +171,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
 
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content)), this);
+    m_card->findChild<QWidget*>(QStringLiteral("block"))->installEventFilter(this);
     column(this)->addWidget(m_card);
 }
 
@@ -161,7 +192,15 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
             m_shownLines[i] = *order[i];
         }
     m_slot->refresh();
-    retitle(m_card, m_title, title);
+    retitle(m_card, m_title, m_titleSize, title);
+}
+
+bool DistributionChart::eventFilter(QObject* watched, QEvent* event)
+{
+    // The title's room is the block's width, known once the card has laid it out.
+    if (event->type() == QEvent::Resize && watched == m_card->findChild<QWidget*>(QStringLiteral("block")))
+        retitle(m_card, m_title, m_titleSize, m_title);
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- EvolutionChart ------------------------------------------------------------------
@@ -182,6 +221,7 @@ EvolutionChart::EvolutionChart(const dataCompoundInterestValues& values, const Q
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content), {10, 0, 10, 10}),
                                  this);
+    m_card->findChild<QWidget*>(QStringLiteral("block"))->installEventFilter(this);
     column(this)->addWidget(m_card);
     setProps(values, title, depositLabel, interestLabel, depositColor, interestColor);
 }
@@ -212,7 +252,14 @@ void EvolutionChart::setProps(const dataCompoundInterestValues& values, const QS
                                                interestLabel + u' ' + rows.back().interests;
     setAccessible(m_chartWidget->plot(), {.role = QAccessible::Chart, .name = title, .description = summary});
     m_slot->refresh();
-    retitle(m_card, m_title, title, {10, 0, 10, 10});
+    retitle(m_card, m_title, m_titleSize, title, {10, 0, 10, 10});
+}
+
+bool EvolutionChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_card->findChild<QWidget*>(QStringLiteral("block")))
+        retitle(m_card, m_title, m_titleSize, m_title, {10, 0, 10, 10});
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- DataTable -----------------------------------------------------------------------
@@ -233,9 +280,9 @@ DataTable::DataTable(const dataCompoundInterestValues& values, const QString& ti
     outer->addWidget(m_table);
     m_slot = AdBanner::ShowBanner({0, 10, 0, 10}, AdsBannerSize::banner);
     outer->addWidget(m_slot);
-    m_card = new VqCardContainer(kCardColor, kCardMargin,
-                                 {.child = OwnedWidget(content), .constraints = BoxConstraints{.minHeight = kCardMinHeight}},
-                                 this);
+    // No least height here (only the two chart cards have one): a short table keeps its
+    // title at the top of a card as tall as its rows.
+    m_card = new VqCardContainer(kCardColor, kCardMargin, {.child = OwnedWidget(content)}, this);
     column(this)->addWidget(m_card);
     setProps(values, title, rankLabel, depositLabel, interestLabel, totalLabel);
 }

@@ -6,11 +6,11 @@
 // view writes every input into it and reports through its callbacks.
 #include "calculator/compoundinterest.h"
 #include "calculator/view/calculatortexts.h"
+#include "components/calculatorfab.h"
 #include "components/inputlists.h"
 #include "components/ownedwidget.h"
 #include "core/typedlists.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -45,29 +45,6 @@ struct CompoundInterestProps {
     int id = -1;                    // the saved calculation shown, -1 for none
     std::function<void()> onNew{};  // the desktop button in "new" mode
     SaveCallback onSave{};          // the desktop button in "save" mode
-};
-
-// The round button floating at the bottom end of the desktop view.
-class CalculatorFab : public QAbstractButton {
-    Q_OBJECT
-public:
-    static constexpr double side = 40;
-    static constexpr double iconSize = 18;
-
-    explicit CalculatorFab(QWidget* parent = nullptr);
-    // A build: the icon and the tooltip (which is also what a screen reader names it).
-    void setProps(char32_t iconCode, const QString& tooltip);
-    char32_t iconCode() const { return m_icon; }
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
-
-private:
-    char32_t m_icon = 0;
 };
 
 class CompoundInterest : public QWidget {
@@ -112,20 +89,16 @@ public:
     int currentId() const { return m_currentId; }
     double headerHeight() const { return m_headerHeight; }
     const FocusDataList& focus() const { return m_focus; }
-    const BoolStrucList& errors() const { return m_errors; }
     const CompoundInterestTexts& texts() const { return m_texts; }
-
-    DistributionChart* distributionChart() const { return m_distribution; }
-    EvolutionChart* evolutionChart() const { return m_evolution; }
-    DataTable* dataTable() const { return m_table; }
-    // Shown on the desktop only.
-    CalculatorFab* fab() const { return m_fab; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the error flags in the tests.
+    friend struct CompoundInterestTestAccess;
+
     void build();
     void _updateCalc();
     void busyState(bool flag);
@@ -174,8 +147,8 @@ private:
     Phase m_phase = Phase::idle;
     bool m_rebuildPosted = false;
 
-    // Parts, named for tests: list, listContent, cards, section, headerRow, inputs, the inputs
-    // by their names, busy, fab.
+    // Parts, named for tests: list, listContent, cards, distributionChart, evolutionChart,
+    // dataTable, section, headerRow, inputs, the inputs by their names, busy, fab.
     QScrollArea* m_list = nullptr;
     QWidget* m_listContent = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
@@ -187,6 +160,7 @@ private:
     QPointer<QWidget> m_header;
     std::array<QPointer<VqText>, 4> m_headerCells;
     std::array<std::optional<HeaderCell>, 4> m_shownHeader{};
+    std::array<double, 4> m_headerValueSizes{};
     QPointer<QWidget> m_inputs;
     QPointer<VqInputCurrency> m_initialInput;
     QPointer<VqInputCurrency> m_regularInput;

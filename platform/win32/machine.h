@@ -52,7 +52,7 @@ struct ConsoleState {
 };
 ConsoleState CurrentConsole();
 
-// SIGINT and SIGTERM become WM_CLOSE posted to each top-level window, so a stop request
+// SIGINT, SIGTERM and SIGHUP become WM_CLOSE posted to each top-level window, so a stop request
 // (logging out, kill) closes the program the normal way. Without a top-level window the
 // signal takes its default action. Called by the start-up code.
 void InstallStopSignalHandlers();

@@ -4,6 +4,8 @@
 // starts on the same folder and finds it all again. The file is checked through a
 // second connection.
 #include "app_test_support.h"
+#include "tests/application/app_fixture.h"
+#include "tests/support/test_support.h"
 #include "application/itemlistview.h"
 #include "application/itemlistwidget.h"
 #include "application/itemeditwidget.h"
@@ -19,6 +21,7 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputtext.h"
 #include "components/vqsnackbar.h"
+#include "components/vqtext.h"
 #include "core/assetloader.h"
 #include "core/globalstate.h"
 #include "core/translations.h"
@@ -26,6 +29,7 @@
 #include "tests/storage/storage_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -55,10 +59,10 @@ protected:
         app->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
         app->build();
-        ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 10000));
+        ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
         page = qobject_cast<mainwindows*>(app->homePage());
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->persistentData().loaded() && !list()->state().busy(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->persistentData().loaded() && !list()->state().busy(); }));
         testsupport::spin(20);
     }
     void TearDown() override
@@ -72,6 +76,7 @@ protected:
 
     ItemListWidget* list() const { return page->list(); }
     CompoundInterest* calc() const { return page->calculator(); }
+    CalculatorFab* fab() const { return calc()->findChild<CalculatorFab*>("fab"); }
     QWidget* top() const { return app->navigator()->topRoute().content(); }
     CustomModalForm* form() const { return qobject_cast<CustomModalForm*>(top()); }
     ItemEditWidget* editor() const { return form() ? form()->findChild<ItemEditWidget*>() : nullptr; }
@@ -115,12 +120,12 @@ protected:
     }
     void answer(dialogResults result)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button(top(), result) != nullptr; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return button(top(), result) != nullptr; }));
         clickOn(button(top(), result));
     }
-    void waitSnackGone() { ASSERT_TRUE(QTest::qWaitFor([&] { return snack().isEmpty(); })); }
-    void waitForForm() { ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; })); }
-    void waitClosed() { ASSERT_TRUE(QTest::qWaitFor([&] { return form() == nullptr; })); }
+    void waitSnackGone() { ASSERT_TRUE(testsupport::waitUntil([&] { return snack().isEmpty(); })); }
+    void waitForForm() { ASSERT_TRUE(testsupport::waitUntil([&] { return editor() != nullptr; })); }
+    void waitClosed() { ASSERT_TRUE(testsupport::waitUntil([&] { return form() == nullptr; })); }
     ItemListRow* rowOf(int64_t id) const
     {
         const auto& rows = list()->state().rows();
@@ -164,7 +169,7 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     EXPECT_EQ(menus[1].toMap()["children"].toList()[0].toMap()["id"].toInt(), 2);
     EXPECT_EQ(look().count("DATABASEINFO"), 1);
     EXPECT_EQ(look().count("ITEMS"), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return look().count("DATABASE") == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return look().count("DATABASE") == 1; }));
 
     // 2. The empty list.
     EXPECT_TRUE(list()->findChild<QWidget*>("emptyHint")->isVisible());
@@ -172,18 +177,18 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
 
     // 3. Typed values are kept as page state, once the section has opened.
     auto* section = calc()->findChild<VqExpandedSection*>("section");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->openFraction() >= 1.0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
     typeInto(calcInput("initialdeposit"), "5000");
     EXPECT_EQ(page->values()->initialdeposit, 5000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stored("initialdeposit") == Value(5000.0); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stored("initialdeposit") == Value(5000.0); }));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(dbFile().toStdString()), std::string::npos) << out;
     EXPECT_NE(out.find("PERSISTENTDATAS.SAVE => _persistentDatas.expanded="), std::string::npos) << out;
     EXPECT_NE(out.find("PERSISTENTDATAS.LOAD => _expanded=true"), std::string::npos) << out;
 
     // 4. Saved as new: the form has the calculator's values and wants a title.
-    ASSERT_EQ(calc()->fab()->iconCode(), CompoundInterest::saveIconCode);
-    clickOn(calc()->fab());
+    ASSERT_EQ(fab()->iconCode(), CompoundInterest::saveIconCode);
+    clickOn(fab());
     waitForForm();
     EXPECT_EQ(editor()->row().InitialDeposit, 5000);
     EXPECT_EQ(editor()->row().RegularDeposit, 1500);
@@ -197,7 +202,7 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     EXPECT_TRUE(titleError().isEmpty());
     clickOn(button(form(), dialogResults::ok));
     waitClosed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->state().rows().size() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list()->state().rows().size() == 1; }));
     const auto rowA = look().rows("SELECT * FROM ITEMS").front();
     const int64_t a = *rowA.value("Id").ifInt();
     EXPECT_EQ(rowA.value("Title"), Value(QStringLiteral("Plan A")));
@@ -215,11 +220,11 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
 
     // 5. An update of the stored calculation: no form, only the amounts and ModDate.
     typeInto(calcInput("interestrate"), "3");
-    ASSERT_EQ(calc()->fab()->iconCode(), CompoundInterest::saveIconCode);
+    ASSERT_EQ(fab()->iconCode(), CompoundInterest::saveIconCode);
     waitSnackGone();
-    clickOn(calc()->fab());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == lingua().text("pages.calc.informations.save"); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return look().one("SELECT InterestRate FROM ITEMS") == Value(3.0); }));
+    clickOn(fab());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return snack() == lingua().text("pages.calc.informations.save"); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return look().one("SELECT InterestRate FROM ITEMS") == Value(3.0); }));
     EXPECT_EQ(form(), nullptr);
     const auto updatedA = look().rows("SELECT * FROM ITEMS").front();
     EXPECT_EQ(updatedA.value("Title"), Value(QStringLiteral("Plan A")));
@@ -234,15 +239,15 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     typeInto(form()->findChild<VqInputText*>("title")->lineEdit(), "Plan B");
     clickOn(button(form(), dialogResults::ok));
     waitClosed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->state().rows().size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list()->state().rows().size() == 2; }));
     const int64_t b = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Plan B'").ifInt();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentId() == b; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == b; }));
     EXPECT_EQ(page->values()->initialdeposit, 1000);
 
     // 7. Reopened by a tap on the other row.
     testsupport::spin(20);
     clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->currentId() == a; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == a; }));
     EXPECT_EQ(page->values()->initialdeposit, 5000);
     EXPECT_EQ(page->values()->interestrate, 3);
 
@@ -258,7 +263,7 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     QTest::keyClicks(comment, "for later");
     clickOn(button(form(), dialogResults::ok));
     waitClosed();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitUntil(
         [&] { return look().one("SELECT Comment FROM ITEMS WHERE Id = " + QString::number(a)) == Value(QStringLiteral("for later")); }));
 
     // 9. Deleted from the bar: "Non" keeps it, "Oui" removes it and selects the next row.
@@ -269,20 +274,20 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     EXPECT_EQ(look().count("ITEMS WHERE Deleted = 1"), 0);
     clickOn(list()->findChild<QWidget*>("button:delete"));
     answer(dialogResults::yes);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == lingua().text("pages.list.informations.delete"); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->state().rows().size() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return snack() == lingua().text("pages.list.informations.delete"); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list()->state().rows().size() == 1; }));
     const auto deleted = look().rows("SELECT * FROM ITEMS WHERE Id = " + QString::number(a)).front();
     EXPECT_EQ(deleted.value("Deleted"), Value(1));
     // The delete writes SQLite's own clock text.
     const QRegularExpression sqliteNow(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
     EXPECT_TRUE(sqliteNow.match(*deleted.value("DeletedDate").ifText()).hasMatch());
     EXPECT_TRUE(sqliteNow.match(*deleted.value("ModDate").ifText()).hasMatch());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->currentId() == b; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return page->currentId() == b; }));
 
     // The section closed by the user, for the next start.
     clickOn(calc()->findChild<QWidget*>("tapLayer"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->expanded(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return look().one("SELECT v.Value FROM OBJECT_VAL_BOOLEAN v JOIN OBJECT_ATTRIBUTE a ON a.Id = v.IdAttribute WHERE a.Name = 'expanded'") == Value(0); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !page->expanded(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return look().one("SELECT v.Value FROM OBJECT_VAL_BOOLEAN v JOIN OBJECT_ATTRIBUTE a ON a.Id = v.IdAttribute WHERE a.Name = 'expanded'") == Value(0); }));
     const QString tables = tableNames();
 
     // 10. Quit, then a fresh process on the same folder.
@@ -298,10 +303,142 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     again.setProcessEnvironment(env);
     again.setProcessChannelMode(QProcess::MergedChannels);
     again.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DesktopRoad.SecondStartFindsTheStateAgain")});
-    ASSERT_TRUE(again.waitForFinished(60000));
+    ASSERT_TRUE(again.waitForFinished(testsupport::kWaitLimitMs));
     const QByteArray log = again.readAll();
     EXPECT_EQ(again.exitCode(), 0) << log.constData();
     EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.constData();
+}
+
+// The road as a user walks it with the keyboard: keys go where the keyboard focus is, with
+// no click first in the edit form, and what is checked is what the widgets show.
+TEST_F(DesktopRoad, AsAUserTypes)
+{
+    CoutCapture quiet;
+    startOn(root);
+    auto* section = calc()->findChild<VqExpandedSection*>("section");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    // A keyboard types into whatever holds the focus, the window itself when nothing does.
+    const auto keys = [&](const QString& text) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClicks(target ? target : app.get(), text);
+        QCoreApplication::processEvents();
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : app.get(), k, mods);
+        QCoreApplication::processEvents();
+    };
+    const auto addFromTheList = [&](const QString& title) {
+        clickOn(list()->findChild<QWidget*>("add"));
+        waitForForm();
+        testsupport::spin(20);
+        keys(title); // no click: the form opens with the keyboard in the title
+        EXPECT_EQ(editor()->row().Title, title);
+        key(Qt::Key_Return); // Return in the title is "Ok"
+        waitClosed();
+    };
+    auto* initial = calc()->findChild<VqInputNumber*>("initialdeposit");
+    const auto headerInitial = [&] { return calc()->findChild<VqText*>("initialdepositCell")->text(); };
+    const auto fieldFocused = [&] { return QApplication::focusWidget() == initial->editor(); };
+
+    // Two calculations added with the keyboard alone.
+    addFromTheList(QStringLiteral("Plan A"));
+    ASSERT_EQ(look().count("ITEMS WHERE Title = 'Plan A'"), 1);
+    addFromTheList(QStringLiteral("Retraite"));
+    ASSERT_EQ(look().count("ITEMS WHERE Title = 'Retraite'"), 1);
+    const int64_t a = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Plan A'").ifInt();
+    const int64_t r = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Retraite'").ifInt();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == r && list()->state().rows().size() == 2; }));
+
+    // Retraite's deposit becomes 5000 (a click into the field, then keys).
+    clickOn(initial->editor());
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("5000"));
+    waitSnackGone();
+    clickOn(fab());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return look().one("SELECT InitialDeposit FROM ITEMS WHERE Id = " + QString::number(r)) == Value(5000.0); }));
+
+    // 7777 typed for Plan A, then the row Retraite chosen: the field shows Retraite's value
+    // and lets the keyboard go, so the next key cannot write into Retraite.
+    waitSnackGone();
+    clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == a; }));
+    clickOn(initial->editor());
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("7777"));
+    ASSERT_EQ(initial->editor()->text(), QStringLiteral("7777"));
+    clickOn(rowOf(r)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == r; }));
+    testsupport::spin(20);
+    EXPECT_EQ(headerInitial(), QStringLiteral("5K"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("5000.00"));
+    EXPECT_FALSE(fieldFocused());
+    keys(QStringLiteral("1"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("5000.00"));
+    EXPECT_EQ(page->values()->initialdeposit, 5000);
+    // Back in the field, a key edits the value it shows.
+    clickOn(initial->editor());
+    key(Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Backspace);
+    keys(QStringLiteral("9"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("50009"));
+    EXPECT_EQ(page->values()->initialdeposit, 50009);
+    EXPECT_EQ(look().one("SELECT InitialDeposit FROM ITEMS WHERE Id = " + QString::number(a)), Value(1000.0));
+
+    // A save with the keyboard in the field, then "new": the field shows the defaults.
+    clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == a; }));
+    clickOn(initial->editor());
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("2000"));
+    waitSnackGone();
+    clickOn(fab());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return look().one("SELECT InitialDeposit FROM ITEMS WHERE Id = " + QString::number(a)) == Value(2000.0); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fab()->iconCode() == CompoundInterest::newIconCode; }));
+    waitSnackGone();
+    clickOn(fab());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == -1; }));
+    testsupport::spin(20);
+    EXPECT_EQ(headerInitial(), QStringLiteral("3K"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("3000.00"));
+    EXPECT_FALSE(fieldFocused());
+
+    // A deletion moves the selection while the field holds the focus.
+    waitSnackGone();
+    clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == a; }));
+    clickOn(initial->editor());
+    ASSERT_TRUE(fieldFocused());
+    clickOn(list()->findChild<QWidget*>("button:delete"));
+    answer(dialogResults::yes);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == r && list()->state().rows().size() == 1; }));
+    testsupport::spin(20);
+    EXPECT_EQ(headerInitial(), QStringLiteral("5K"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("5000.00"));
+    EXPECT_FALSE(fieldFocused());
+
+    // "Modifier" opens the form with the keyboard in the title; Escape is "Annuler".
+    waitSnackGone();
+    clickOn(list()->findChild<QWidget*>("button:edit"));
+    waitForForm();
+    testsupport::spin(20);
+    keys(QStringLiteral("Oubli"));
+    EXPECT_EQ(form()->findChild<VqInputText*>("title")->lineEdit()->text(), QStringLiteral("Oubli"));
+    key(Qt::Key_Escape);
+    waitClosed();
+    EXPECT_EQ(look().count("ITEMS WHERE Title = 'Retraite'"), 1);
+    // A double click opens it the same way.
+    testsupport::spin(20);
+    doubleClickOn(rowOf(r)->findChild<QWidget*>("card"));
+    waitForForm();
+    testsupport::spin(20);
+    keys(QStringLiteral("Maison"));
+    key(Qt::Key_Return);
+    waitClosed();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'Maison'") == 1; }));
 }
 
 // Run by the test above in a second process; skipped on its own.
@@ -319,7 +456,7 @@ TEST_F(DesktopRoad, SecondStartFindsTheStateAgain)
     EXPECT_EQ(page->currentId(), qEnvironmentVariable("BRIMVALE_ROAD_SHOWN").toLongLong());
     EXPECT_EQ(page->values()->initialdeposit, shown.InitialDeposit);
     EXPECT_EQ(look().count("DATABASEINFO"), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return look().count("DATABASE") == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return look().count("DATABASE") == 1; }));
     EXPECT_EQ(tableNames(), qEnvironmentVariable("BRIMVALE_ROAD_TABLES"));
 }
 
@@ -335,20 +472,20 @@ TEST(AboutMenu, OpensOneAboutFormOverTheWindow)
     myApp app(options);
     app.show();
     app.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     const qsizetype before = app.navigator()->routes().size();
     fakes.menu->handler(2);
     fakes.menu->handler(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return AboutFormVisible; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return AboutFormVisible; }));
     testsupport::spin(20);
     EXPECT_EQ(app.navigator()->routes().size(), before + 1);
     QWidget* ok = app.navigator()->topRoute().content()->findChild<QAbstractButton*>();
     ASSERT_NE(ok, nullptr);
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !AboutFormVisible; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !AboutFormVisible; }));
     fakes.menu->handler(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return AboutFormVisible; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return AboutFormVisible; }));
 }
 
 } // namespace

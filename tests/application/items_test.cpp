@@ -1,4 +1,5 @@
 #include "tests/application/app_fixture.h"
+#include "tests/support/test_support.h"
 
 
 #include "core/storage/appdatabase.h"
@@ -29,7 +30,7 @@ protected:
     }
     bool bookkeepingRowArrives()
     {
-        return QTest::qWaitFor([&] { return inspect().count("DATABASE") == 1; }, 5000);
+        return testsupport::waitUntil([&] { return inspect().count("DATABASE") == 1; });
     }
 };
 

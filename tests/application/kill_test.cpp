@@ -1,6 +1,7 @@
 // The program killed in the middle of its saves: the file stays whole and nothing that
 // was acknowledged before the kill is lost.
 #include "tests/application/app_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ TEST(KilledInTheMiddleOfSaves, FileStaysWholeAndAcknowledgedSavesStay)
         child.setArguments({"saves", root});
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start();
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForStarted(testsupport::kWaitLimitMs));
         QString out;
         int lastAck = 0;
         while (lastAck < wanted && child.state() == QProcess::Running) {
@@ -30,7 +31,7 @@ TEST(KilledInTheMiddleOfSaves, FileStaysWholeAndAcknowledgedSavesStay)
                 lastAck = acks.last().mid(4).toInt();
         }
         child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(child.waitForFinished(testsupport::kWaitLimitMs));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
         ASSERT_GE(lastAck, wanted);
 

@@ -1,6 +1,7 @@
 // The desktop main window over a real database: saving new and stored calculations, the
 // fallback when the shown one was deleted, "new", the page state and its first load.
 #include "tests/application/app_fixture.h"
+#include "tests/support/test_support.h"
 
 #include "application/itemlistwidget.h"
 #include "application/mainwindows.h"
@@ -86,7 +87,7 @@ protected:
         page = std::make_unique<mainwindows>(mainwindows::Options{.showItemEdit = form.fn()});
         page->resize(1024, 748);
         page->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->persistentData().loaded() && !page->list()->state().busy(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->persistentData().loaded() && !page->list()->state().busy(); }));
     }
     bool save()
     {
@@ -108,7 +109,7 @@ protected:
     }
     void waitStored(const char* table, const char* attribute, const Value& expected)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return stored(table, attribute) == expected; }))
+        EXPECT_TRUE(testsupport::waitUntil([&] { return stored(table, attribute) == expected; }))
             << attribute << " is " << stored(table, attribute).debugString().toStdString();
     }
 
@@ -119,7 +120,7 @@ protected:
         QWidget* tap = page->calculator()->findChild<QWidget*>("tapLayer");
         ASSERT_NE(tap, nullptr);
         QTest::mouseClick(tap, Qt::LeftButton, {}, QPoint(tap->width() / 2, tap->height() / 2));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->expanded() != before; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->expanded() != before; }));
     }
 
     FakeForm form;
@@ -144,6 +145,11 @@ struct NewSaveCase {
     bool saved;
 };
 
+void PrintTo(const NewSaveCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.result) << (c.saved ? ", saved" : ", not saved");
+}
+
 class NewSave : public MainWindowTest, public ::testing::WithParamInterface<NewSaveCase> {};
 
 TEST_P(NewSave, OpensTheFormWithTheCalculatorsValues)
@@ -161,7 +167,7 @@ TEST_P(NewSave, OpensTheFormWithTheCalculatorsValues)
         EXPECT_EQ(page->currentId(), id);
         EXPECT_EQ(snack(), text("pages.calc.informations.save"));
         // The list reloads and selects the new row.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->list()->state().rows().size() == 1; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->list()->state().rows().size() == 1; }));
         EXPECT_EQ(page->list()->state().current().Id, id);
     } else {
         EXPECT_EQ(page->currentId(), -1);
@@ -231,9 +237,33 @@ TEST_F(MainWindowTest, AStorageErrorInSaveIsLoggedAndShowsNoSuccess)
     EXPECT_FALSE(save());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Saving the calculation failed"), std::string::npos) << err;
-    EXPECT_EQ(snack(), QString());
+    EXPECT_EQ(snack(), lingua().commontext("errors.save", "Le calcul n'a pas pu être enregistré"));
     EXPECT_EQ(page->currentId(), id);
     EXPECT_EQ(form.opens, 0);
+}
+
+// The storage refuses the update of the shown calculation: the screen says so, as the edit
+// form does, and the round button still offers to save what the row does not hold.
+TEST_F(MainWindowTest, AFailedUpdateSaysSoAndKeepsTheButtonInSaveMode)
+{
+    const int64_t id = addRow("Plan A", 2000, 3);
+    open();
+    ASSERT_EQ(page->currentId(), id);
+    inspect().exec("CREATE TRIGGER refuse BEFORE UPDATE ON ITEMS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    CoutCapture quiet;
+    testing::internal::CaptureStderr();
+    page->calculator()->findChild<VqInputCurrency*>("initialdeposit")->props().onChanged(2500);
+    auto* fab = page->calculator()->findChild<varnhold::CalculatorFab*>("fab");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fab->iconCode() == CompoundInterest::saveIconCode; }));
+    QTest::mouseClick(fab, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !snack().isEmpty(); }));
+    testing::internal::GetCapturedStderr();
+    VqSnackBar* bar = SnackBarHost::of(page.get())->current();
+    EXPECT_EQ(bar->style(), varnhold::VqSnackBarStyles::error1);
+    EXPECT_EQ(snack(), lingua().commontext("errors.save", "Le calcul n'a pas pu être enregistré"));
+    testsupport::spin(20);
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::saveIconCode);
+    EXPECT_EQ(inspect().one("SELECT InitialDeposit FROM ITEMS"), Value(2000.0));
 }
 
 TEST_F(MainWindowTest, NewResetsTheValuesAndTheSelectionAndStoresThePageState)
@@ -289,7 +319,7 @@ TEST_F(MainWindowTest, AToggleBeforeTheFirstLoadArrivesIsKept)
     page->show();
     toggleSection(); // the section starts closed; the stored value says closed too
     ASSERT_FALSE(page->persistentData().loaded());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->persistentData().loaded(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->persistentData().loaded(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->expanded());
     EXPECT_TRUE(out.lines().contains("PERSISTENTDATAS.LOAD => _expanded=true"));

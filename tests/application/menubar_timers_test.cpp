@@ -13,12 +13,15 @@
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <utility>
+#include <vector>
 
 using namespace brimvale;
 using varnhold::globalVar;
@@ -39,7 +42,7 @@ QString query(const QString& db, const QString& sql)
 {
     QProcess shell;
     shell.start("sqlite3", {"-readonly", db, sql});
-    shell.waitForFinished(10000);
+    shell.waitForFinished(testsupport::kWaitLimitMs);
     return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
@@ -52,7 +55,7 @@ TEST_F(MenuTest, PayloadAndIdsStayOneAndTwoAfterEachRefresh)
 {
     myApp root(fakes.options(apptest::quietSteps()));
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     root.build();
     ASSERT_EQ(fakes.menu->sent.size(), 2);
     for (const QVariantList& menus : fakes.menu->sent)
@@ -83,7 +86,7 @@ TEST_F(MenuTest, QuitEndsTheLoopWithZeroAfterTheQueuedWrites)
     options.exitProcess = {}; // the real one
     myApp root(options);
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     const QString db = varnhold::sqlite::dbPath;
     constexpr int queued = 200;
     QTimer::singleShot(0, [&] {
@@ -100,12 +103,12 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
 {
     myApp root(fakes.options(apptest::quietSteps()));
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     const qsizetype sent = fakes.menu->sent.size();
     varnhold::DevUtils::addToDebugStrings = true;
     varnhold::DevUtils::debugStrings().clear();
 
-    EXPECT_FALSE(MainTimers::timer1(&root));
+    EXPECT_FALSE(MainTimers::timer1([&root] { root.build(); }));
     EXPECT_TRUE(varnhold::DevUtils::debugStrings().isEmpty());
     EXPECT_EQ(fakes.menu->sent.size(), sent);
 
@@ -115,7 +118,7 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
     ASSERT_EQ(slot->content(), varnhold::BannerAdWidgetNAF::Content::none);
     varnhold::adsData::fireadmobVisible = true;
     varnhold::adsData::fireadmobStateChange = true;
-    EXPECT_TRUE(MainTimers::timer1(&root));
+    EXPECT_TRUE(MainTimers::timer1([&root] { root.build(); }));
     EXPECT_FALSE(varnhold::adsData::fireadmobStateChange);
     EXPECT_EQ(slot->content(), varnhold::BannerAdWidgetNAF::Content::placeholder);
     EXPECT_EQ(fakes.menu->sent.size(), sent + 1); // the rebuild sent the menu again
@@ -124,7 +127,7 @@ TEST_F(MenuTest, Timer1RebuildsOnceWhenTheAdStateChanged)
     EXPECT_EQ(lines[0], QString(74, '-'));
     EXPECT_EQ(lines[1], "timer1 => adsData.fireadmobStateChange=true");
     EXPECT_EQ(lines[2], "timer1 => adsData.fireadmobVisible=true");
-    EXPECT_FALSE(MainTimers::timer1(&root));
+    EXPECT_FALSE(MainTimers::timer1([&root] { root.build(); }));
 }
 
 // The real program on the real application library, started twice on the same folder: each
@@ -134,28 +137,39 @@ struct ProgramRun {
     QByteArray out, err;
 };
 
-ProgramRun runProgramUntilStarted(const QString& home)
+// The program's environment on top of the test's: a null value removes the variable.
+using EnvChanges = std::vector<std::pair<QString, QString>>;
+
+ProgramRun runProgramUntilStarted(const QString& home, int stopSignal = SIGTERM, const EnvChanges& changes = {})
 {
     ProgramRun run;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : changes) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     env.insert("HOME", home);
     env.insert("XDG_DATA_HOME", home + "/share");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("BRIMVALE_STARTUP_TRACE", "1");
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(BRIMVALE_HOST_PROGRAM), {});
-    if (!program.waitForStarted())
+    if (!program.waitForStarted(testsupport::kWaitLimitMs))
         return run;
-    const bool started = QTest::qWaitFor([&] {
+    // Up once the window is usable; a program that ended first (a crash) is not waited for.
+    testsupport::waitUntil([&] {
         run.out += program.readAllStandardOutput();
-        return run.out.contains("startup: main window");
-    }, 15000);
+        return run.out.contains("startup: main window") || program.state() == QProcess::NotRunning;
+    });
+    const bool started = run.out.contains("startup: main window") && program.state() != QProcess::NotRunning;
     if (started)
-        ::kill(pid_t(program.processId()), SIGTERM);
+        ::kill(pid_t(program.processId()), stopSignal);
     else
         program.kill();
-    program.waitForFinished(10000);
+    program.waitForFinished(testsupport::kWaitLimitMs);
     run.out += program.readAllStandardOutput();
     run.err = program.readAllStandardError();
     if (started && program.exitStatus() == QProcess::NormalExit)
@@ -177,6 +191,41 @@ TEST(DesktopProgram, StartsOnTheRealLibraryAndEndsWithZeroOnSigtermTwice)
     const QString tables = query(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     EXPECT_TRUE(tables.contains("OBJECT_CLASS")) << tables.toStdString();
     EXPECT_TRUE(tables.contains("OBJECT_VAL_FLOAT")) << tables.toStdString();
+}
+
+// A locale name ICU cannot read ("…@keyword=" with no value) used to crash the program as
+// soon as the list wrote a saved calculation's date; it now writes it the en_US way.
+TEST(DesktopProgram, StartsWithAnUnreadableLocaleNameAndOneSavedCalculation)
+{
+    const QString home = testsupport::makeTempDir();
+    const QString db = home + "/share/Velqor/brimvale/appdatas/data/sqlite/brimvale.db";
+    ASSERT_EQ(runProgramUntilStarted(home).exitCode, 0);
+    QProcess shell;
+    shell.start("sqlite3", {db, "INSERT INTO ITEMS (IdFile, Title, AddDate, ModDate, ActionDate, Deleted, InitialDeposit, "
+                                "RegularDeposit, Duration, InterestRate) VALUES (-1, 'Maison', '2024-03-05 09:07:02.000', "
+                                "'2024-03-05 09:07:02.000', '2024-03-05 09:07:02.000', 0, 3000, 1500, 20, 8)"});
+    ASSERT_TRUE(shell.waitForFinished(testsupport::kWaitLimitMs));
+    ASSERT_EQ(query(db, "SELECT COUNT(*) FROM ITEMS"), "1");
+    for (const char* name : {"fr_FR@calendar=", "de_DE@euro=", "ja@P_Jcg="}) {
+        const ProgramRun run = runProgramUntilStarted(
+            home, SIGTERM, {{"LC_ALL", QString()}, {"LC_MESSAGES", QString()}, {"LANG", QString::fromLatin1(name)}});
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err.constData();
+    }
+}
+
+// A hung-up terminal or session ends the program as a stop request does: the windows close,
+// the queued writes drain, exit 0 and no journal left behind.
+TEST(DesktopProgram, SighupEndsItLikeSigterm)
+{
+    const QString home = testsupport::makeTempDir();
+    const QString db = home + "/share/Velqor/brimvale/appdatas/data/sqlite/brimvale.db";
+    for (int start = 1; start <= 2; ++start) {
+        const ProgramRun run = runProgramUntilStarted(home, SIGHUP);
+        EXPECT_EQ(run.exitCode, 0) << "start " << start << ": " << run.err.constData();
+        EXPECT_FALSE(QFileInfo::exists(db + "-journal")) << "start " << start;
+    }
+    EXPECT_EQ(query(db, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(query(db, "SELECT COUNT(*) FROM DATABASEINFO"), "1");
 }
 
 } // namespace

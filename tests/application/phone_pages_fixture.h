@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
@@ -66,19 +65,13 @@ protected:
         return page;
     }
 
-    // Spins the event loop until the condition holds (a failure after 10 s).
-    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+    // Waits until the condition holds (a failure when it does not).
+    bool waitFor(const std::function<bool()>& condition)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs) {
-                ADD_FAILURE() << "condition not met in time";
-                return false;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-        }
-        return true;
+        if (testsupport::waitUntil(condition))
+            return true;
+        ADD_FAILURE() << "condition not met in time";
+        return false;
     }
     // Lets queued answers of the database arrive.
     void settle() { testsupport::spin(100); }

@@ -116,10 +116,11 @@ TEST_F(ListPageTest, TheTitleSortIsStoredAndComesBackOnTheNextOpening)
     EXPECT_EQ(titles(list), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(cardTitles(list), titles(list));
     EXPECT_EQ(checkedEntry(list, "title"), std::optional<bool>(true));
-    settle();
-    listpagePersistentData stored;
-    runTask(stored.load());
-    EXPECT_EQ(stored.sort(), 0);
+    EXPECT_TRUE(waitFor([] {
+        listpagePersistentData stored;
+        runTask(stored.load());
+        return stored.sort() == 0;
+    }));
 
     ASSERT_TRUE(nav->systemBack());
     EXPECT_EQ(closedWith(), std::nullopt);

@@ -11,6 +11,7 @@
 #include "components/vqiconbutton.h"
 #include "core/systembars.h"
 #include "tests/application/phone_shell_support.h"
+#include "tests/support/test_support.h"
 
 #include <QFile>
 #include <QLabel>
@@ -34,6 +35,11 @@ struct ConsentCase {
     bool flagAfter;
     bool logged;
 };
+
+void PrintTo(const ConsentCase& c, std::ostream* os)
+{
+    *os << c.name << ": stored " << ::testing::PrintToString(c.stored) << ", answer " << c.answer;
+}
 
 class LoadConsent : public ::testing::TestWithParam<ConsentCase> {};
 
@@ -160,6 +166,32 @@ TEST(LegalTexts, TheFileFollowsTheLanguageAndOpensOnAWebPageTitledFromTheTable)
     EXPECT_EQ(phone.routeCount(), 3);
 }
 
+// Deletion is a soft delete: the policy says so in both languages, rather than promising
+// an erasure the program does not do.
+TEST(LegalTexts, ThePrivacyPolicySaysADeletedCalculationStaysInTheFile)
+{
+    setUpPhone();
+    struct Case {
+        const char* locale;
+        const char* hiddenAndKept;
+        const char* until;
+    };
+    for (const Case& c : {Case{"fr_FR", "marqué comme supprimé", "données de l'application sont supprimées"},
+                          Case{"en_GB", "marked as deleted", "application's data is removed"}}) {
+        SCOPED_TRACE(c.locale);
+        Culture::setLocaleNameProvider([&c] { return QString::fromLatin1(c.locale); });
+        runTask(lingua().init({QStringLiteral("fr"), QStringLiteral("en")}));
+        PhoneWindow phone;
+        runTask(legal::showPrivacyPolicyPage(phone.navigator));
+        auto* page = phone.top<webviewpage>();
+        ASSERT_NE(page, nullptr);
+        const QString shown = qobject_cast<TextBrowserWebView*>(page->webView())->browser()->toPlainText();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.hiddenAndKept))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.until))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("effacer vos calculs"))) << shown.toStdString();
+    }
+}
+
 // A tap that starts the read: the failure is logged, nothing is pushed, nothing escapes.
 TEST(LegalTexts, AMissingFileOpensNothingAndTheErrorIsReported)
 {
@@ -172,7 +204,7 @@ TEST(LegalTexts, AMissingFileOpensNothingAndTheErrorIsReported)
     std::unique_ptr<QWidget> row(mainmenu::getPrivacyPolicy(phone.navigator));
     row->show();
     QTest::keyClick(row->findChild<QWidget*>("tapArea") ? row->findChild<QWidget*>("tapArea") : row.get(), Qt::Key_Space);
-    QTRY_COMPARE(errors.size(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return errors.size() == 1; }));
     EXPECT_TRUE(errors[0].contains(QStringLiteral("privacypolicy-fr.htm"))) << errors[0].toStdString();
     EXPECT_EQ(phone.routeCount(), 1);
 }
@@ -197,7 +229,7 @@ TEST(ConsentPage, HidesTheStatusBarAcceptReplacesTheStackAndStoresTrue)
     EXPECT_TRUE(legal::privacyConsent);
     EXPECT_EQ(store.values().value(legal::consentKey), QVariant(true));
     QPointer<QWidget> gone(consent);
-    QTRY_VERIFY(!gone);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !gone; }));
     EXPECT_EQ(SystemBars::requests().last(), SystemBars::Request::showBoth);
 
     // The next start skips it.
@@ -211,11 +243,11 @@ TEST(ConsentPage, ItsTwoButtonsOpenTheLegalTexts)
     auto* consent = new privacyconsentpage([] { return new QWidget; });
     PhoneWindow phone(consent);
     QTest::keyClick(consent->findChild<VqIconButton*>("termsOfUse"), Qt::Key_Return);
-    QTRY_VERIFY(phone.top<webviewpage>() != nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return phone.top<webviewpage>() != nullptr; }));
     EXPECT_EQ(phone.top<webviewpage>()->findChild<VqAppBar*>("appBar")->text(), QStringLiteral("Conditions d'utilisation"));
     phone.navigator->systemBack();
     QTest::keyClick(consent->findChild<VqIconButton*>("privacyPolicy"), Qt::Key_Return);
-    QTRY_VERIFY(phone.top<webviewpage>() != nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return phone.top<webviewpage>() != nullptr; }));
     EXPECT_EQ(phone.top<webviewpage>()->findChild<VqAppBar*>("appBar")->text(), QStringLiteral("Politique de confidentialité"));
 }
 

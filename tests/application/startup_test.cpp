@@ -6,6 +6,7 @@
 #include "application/mainwindows.h"
 #include "application/phone/legal.h"
 #include "application/preferences.h"
+#include "components/desktopstatebar.h"
 #include "core/assetloader.h"
 #include "core/copyright.h"
 #include "core/globalstate.h"
@@ -56,6 +57,11 @@ struct FailureCase {
     double progress;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name << ": step " << c.stepName << ", progress " << c.progress;
+}
+
 class StartupFailure : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
@@ -65,7 +71,7 @@ TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
     myApp root(fakes.options(steps));
     testing::internal::CaptureStderr();
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initApp; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initApp; }));
     QTest::qWait(20);
     const std::string err = testing::internal::GetCapturedStderr();
 
@@ -107,7 +113,7 @@ TEST_F(StartupTest, ADatabaseFolderThatCannotBeMadeStopsAtOneOfNine)
     myApp app(fakes.options(steps));
     testing::internal::CaptureStderr();
     app.build();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.loading() && !app.loading()->failure().isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return app.loading() && !app.loading()->failure().isEmpty(); }));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(globalVar::dataInitProgress().value, 1);
     EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué : base de données"));
@@ -118,7 +124,7 @@ TEST_F(StartupTest, SuccessEndsAtNineOfNineOnTheMainWindowWithTheWindowSetUpTwic
 {
     myApp root(fakes.options(apptest::quietSteps()));
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     EXPECT_EQ(globalVar::dataInitProgress().value, 9);
     EXPECT_EQ(globalVar::dataInitProgress().max, 9);
     EXPECT_NE(qobject_cast<mainwindows*>(root.homePage()), nullptr);
@@ -152,7 +158,7 @@ TEST_F(StartupTest, BuildsDuringTheChainStartNoSecondOne)
     root.build();
     EXPECT_NE(root.loading(), nullptr);
     EXPECT_EQ(globalVar::dataInitProgress().value, 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     root.build();
     EXPECT_EQ(appInits, 1);
     EXPECT_EQ(globalVar::dataInitProgress().value, 9);
@@ -171,7 +177,7 @@ TEST_F(StartupTest, AnUnreadablePreferencesFileCountsAsNothingStoredAndStartUpGo
     myApp root(fakes.options(steps));
     testing::internal::CaptureStderr();
     root.build();
-    ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(legal::privacyConsent);
     EXPECT_NE(err.find("preferences: "), std::string::npos) << err;
@@ -206,6 +212,36 @@ TEST_F(StartupTest, StatusBarYearFollowsTheClockAtEachBuild)
     fakes.year = 2032;
     root.build();
     EXPECT_TRUE(root.statusText().endsWith(" 2032")) << root.statusText().toStdString();
+}
+
+// The bar under the page is the kit's: 20 high, across the window, its line centred.
+TEST_F(StartupTest, StatusBarIsTheKitsBarWithItsTextCentred)
+{
+    myApp::Options options = fakes.options(apptest::quietSteps());
+    options.makeMainPage = [] { return new QWidget; };
+    myApp root(options);
+    root.resize(1024, 768);
+    root.show();
+    root.build();
+    auto* bar = root.findChild<varnhold::DesktopStateBar*>(QStringLiteral("statusbar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, root.statusBar());
+    EXPECT_EQ(bar->text(), varnhold::copyright::noticeWithYear(2031));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar->width() == root.width(); }));
+    EXPECT_EQ(bar->height(), 20);
+    EXPECT_EQ(bar->mapTo(&root, QPoint(0, bar->height())).y(), root.height());
+    // Where the text's ink lies on the grey strip.
+    const QImage shot = bar->grab().toImage();
+    const QRgb grey = shot.pixel(1, 1);
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != grey) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR((left + right) / 2.0, shot.width() / 2.0, 3 * shot.devicePixelRatio());
 }
 
 } // namespace

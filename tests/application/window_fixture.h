@@ -2,6 +2,7 @@
 // A real window with a navigator over a white page, on a fresh database with the
 // application's tables: the list and the edit form open their dialogs in it.
 #include "tests/application/app_fixture.h"
+#include "tests/support/test_support.h"
 
 #include "components/custommodalform.h"
 #include "components/dialogbuttonbar.h"
@@ -77,7 +78,7 @@ protected:
     {
         return in->findChild<DialogCellButton*>(QStringLiteral("cell_") + enumValueName(result));
     }
-    bool waitFor(const std::function<bool()>& condition, int ms = 5000) { return QTest::qWaitFor(condition, ms); }
+    bool waitFor(const std::function<bool()>& condition) { return testsupport::waitUntil(condition); }
 
     QWidget* root = nullptr;
     Navigator* nav = nullptr;

@@ -29,7 +29,22 @@
 
 using namespace varnhold;
 
+namespace varnhold {
+struct CompoundInterestTestAccess {
+    static const BoolStrucList& errors(const CompoundInterest& view) { return view.m_errors; }
+};
+} // namespace varnhold
+
 namespace {
+
+// The view's parts, by name.
+DataTable* dataTable(const CompoundInterest& view) { return view.findChild<DataTable*>("dataTable"); }
+DistributionChart* distributionChart(const CompoundInterest& view)
+{
+    return view.findChild<DistributionChart*>("distributionChart");
+}
+EvolutionChart* evolutionChart(const CompoundInterest& view) { return view.findChild<EvolutionChart*>("evolutionChart"); }
+CalculatorFab* viewFab(const CompoundInterest& view) { return view.findChild<CalculatorFab*>("fab"); }
 
 // A page as the owners are: it keeps the record, counts the callbacks, and hands back
 // what the view reported at its next rebuild.
@@ -73,7 +88,7 @@ struct Page {
         return [this](dataCompoundInterestValues&) {
             ++valuesChanged;
             if (view)
-                cardTotalsAtReport.push_back(view->dataTable()->calculation().datas().total());
+                cardTotalsAtReport.push_back(dataTable(*view)->calculation().datas().total());
         };
     }
     void make()
@@ -130,21 +145,21 @@ TEST_F(CalculatorView, FirstDisplayWithTheDefaults)
     EXPECT_FALSE(view.busy());
     EXPECT_TRUE(view.findChild<BusyIndicator*>("busy")->isHidden());
     EXPECT_FALSE(view.modified());
-    EXPECT_EQ(view.fab()->iconCode(), CompoundInterest::newIconCode);
-    EXPECT_EQ(view.fab()->toolTip(), plainToolTip(fabNewTooltip()));
+    EXPECT_EQ(viewFab(view)->iconCode(), CompoundInterest::newIconCode);
+    EXPECT_EQ(viewFab(view)->toolTip(), plainToolTip(fabNewTooltip()));
     EXPECT_EQ(page.valuesChanged, 0);
 
     // The cards, each from its own calculation of the same record.
-    EXPECT_EQ(view.distributionChart()->lines()[2]->text(), "88.1K");
-    EXPECT_EQ(view.dataTable()->table()->rows().size(), 20u);
-    EXPECT_EQ(view.dataTable()->table()->rows()[0], (TableRowTexts{"1", "4500.00", "360.00", "4860.00"}));
-    EXPECT_EQ(view.evolutionChart()->chart().series.series[0].points.size(), 20u);
+    EXPECT_EQ(distributionChart(view)->lines()[2]->text(), "88.1K");
+    EXPECT_EQ(dataTable(view)->table()->rows().size(), 20u);
+    EXPECT_EQ(dataTable(view)->table()->rows()[0], (TableRowTexts{"1", "4500.00", "360.00", "4860.00"}));
+    EXPECT_EQ(evolutionChart(view)->chart().series.series[0].points.size(), 20u);
 
     // The focus and error lists hold the four names in order.
     ASSERT_EQ(view.focus().items().size(), 4u);
     EXPECT_EQ(view.focus().items()[0].name, "initialdeposit");
     EXPECT_EQ(view.focus().items()[3].name, "duration");
-    EXPECT_EQ(view.errors().items.size(), 4u);
+    EXPECT_EQ(CompoundInterestTestAccess::errors(view).items.size(), 4u);
 }
 
 TEST_F(CalculatorView, TypingAnAmountTellsThePageFirstThenRefreshesEachCardOnce)
@@ -162,9 +177,9 @@ TEST_F(CalculatorView, TypingAnAmountTellsThePageFirstThenRefreshesEachCardOnce)
     field->editor()->selectAll();
 
     const auto calculations = [&] {
-        return std::array<int, 3>{view.distributionChart()->calculation().calculations(),
-                                  view.evolutionChart()->calculation().calculations(),
-                                  view.dataTable()->calculation().calculations()};
+        return std::array<int, 3>{distributionChart(view)->calculation().calculations(),
+                                  evolutionChart(view)->calculation().calculations(),
+                                  dataTable(view)->calculation().calculations()};
     };
     const int reportsBefore = page.valuesChanged;
     const std::array<int, 3> before = calculations();
@@ -181,9 +196,9 @@ TEST_F(CalculatorView, TypingAnAmountTellsThePageFirstThenRefreshesEachCardOnce)
     QTest::keyClicks(field->editor(), "000");
     settle();
     EXPECT_EQ(page.values->initialdeposit, 4000);
-    EXPECT_EQ(view.dataTable()->table()->rows()[0].deposits, "5500.00");
+    EXPECT_EQ(dataTable(view)->table()->rows()[0].deposits, "5500.00");
     EXPECT_EQ(cell(view, "initialdepositCell")->text(), "4K");
-    EXPECT_EQ(view.fab()->iconCode(), CompoundInterest::saveIconCode);
+    EXPECT_EQ(viewFab(view)->iconCode(), CompoundInterest::saveIconCode);
 
     // Idle afterwards: no rebuild keeps asking for another one.
     struct CountCalls : QObject {
@@ -204,7 +219,7 @@ TEST_F(CalculatorView, ButtonSavesNewsAndFollowsTheSelectedCalculation)
     Page page;
     page.make();
     CompoundInterest& view = *page.view;
-    CalculatorFab* fab = view.fab();
+    CalculatorFab* fab = viewFab(view);
 
     view.findChild<VqInputDouble*>(kInterestRateName)->props().onChanged(-5);
     EXPECT_EQ(page.values->interestrate, 5); // stored as its absolute value
@@ -250,7 +265,7 @@ TEST_F(CalculatorView, ButtonKeepsOfferingToSaveUntilTheSaveIsStored)
     Page page;
     page.make();
     CompoundInterest& view = *page.view;
-    CalculatorFab* fab = view.fab();
+    CalculatorFab* fab = viewFab(view);
     auto* rate = view.findChild<VqInputDouble*>(kInterestRateName);
     rate->props().onChanged(3);
     settle();
@@ -266,13 +281,13 @@ TEST_F(CalculatorView, ButtonKeepsOfferingToSaveUntilTheSaveIsStored)
     page.saveDelay = std::chrono::milliseconds(30);
     fab->click();
     rate->props().onChanged(4); // while the save runs
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.saves == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.saves == 2; }));
     QTest::qWait(60);
     EXPECT_TRUE(view.modified());
     EXPECT_EQ(page.savedValues.interestrate, 3);
 
     fab->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.modified(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !view.modified(); }));
     EXPECT_EQ(page.savedValues.interestrate, 4);
     settle();
     EXPECT_EQ(fab->iconCode(), CompoundInterest::newIconCode);
@@ -332,7 +347,7 @@ TEST_F(CalculatorView, DurationShowsItsWholeYearsAndTheSuffix)
     page.view->findChild<VqInputNumericComboBox*>(kDurationName)->props().onChanged(1);
     settle();
     EXPECT_EQ(page.values->duration, 1.0);
-    EXPECT_EQ(page.view->dataTable()->table()->rows().size(), 1u);
+    EXPECT_EQ(dataTable(*page.view)->table()->rows().size(), 1u);
 }
 
 TEST_F(CalculatorView, InvalidValuesKeepTheLastResultOrShowTheEmptyForms)
@@ -343,22 +358,41 @@ TEST_F(CalculatorView, InvalidValuesKeepTheLastResultOrShowTheEmptyForms)
     CompoundInterest& view = *page.view;
     settle();
     EXPECT_FALSE(view.busy()); // never locked behind its own overlay
-    EXPECT_TRUE(view.dataTable()->table()->rows().empty());
-    EXPECT_EQ(view.distributionChart()->lines()[2]->text(), "0.00");
-    EXPECT_TRUE(view.distributionChart()->pie()->pieDatas().isEmpty());
-    EXPECT_TRUE(view.evolutionChart()->chart().series.series[0].points.empty());
+    EXPECT_TRUE(dataTable(view)->table()->rows().empty());
+    EXPECT_EQ(distributionChart(view)->lines()[2]->text(), "0.00");
+    EXPECT_TRUE(distributionChart(view)->pie()->pieDatas().isEmpty());
+    EXPECT_TRUE(evolutionChart(view)->chart().series.series[0].points.empty());
 
     view.findChild<VqInputNumericComboBox*>(kDurationName)->props().onChanged(3);
     settle();
-    EXPECT_EQ(view.dataTable()->table()->rows().size(), 3u);
+    EXPECT_EQ(dataTable(view)->table()->rows().size(), 3u);
 
     page.values->duration = 0; // the page hands invalid values again
     page.values->initialdeposit = -10;
     page.rebuild();
     settle();
-    EXPECT_EQ(view.dataTable()->table()->rows().size(), 3u);
-    EXPECT_TRUE(view.errors().get(kInitialDepositName));
+    EXPECT_EQ(dataTable(view)->table()->rows().size(), 3u);
+    EXPECT_TRUE(CompoundInterestTestAccess::errors(view).get(kInitialDepositName));
     EXPECT_TRUE(view.findChild<VqInputCurrency*>(kInitialDepositName)->props().error);
+}
+
+// A negative initial deposit from the page shows its error text under that field: the
+// fields of the other column stay level with their neighbours.
+TEST_F(CalculatorView, ErrorTextKeepsTheTwoColumnsLevel)
+{
+    Page page;
+    page.values->initialdeposit = -500;
+    page.make();
+    page.view->show();
+    auto* section = page.view->findChild<VqExpandedSection*>("section");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    settle();
+    auto* initial = page.view->findChild<VqInputCurrency*>(kInitialDepositName);
+    ASSERT_TRUE(initial->decoration().errorText.has_value());
+    const auto top = [&](const QString& name) { return page.view->findChild<QWidget*>(name)->y(); };
+    EXPECT_GT(initial->height(), page.view->findChild<QWidget*>(kRegularDepositName)->height()); // the error line
+    EXPECT_EQ(top(kInitialDepositName), top(kRegularDepositName));
+    EXPECT_EQ(top(kInterestRateName), top(kDurationName));
 }
 
 TEST_F(CalculatorView, RateZeroLeavesOneRingSection)
@@ -366,8 +400,8 @@ TEST_F(CalculatorView, RateZeroLeavesOneRingSection)
     Page page;
     page.values->interestrate = 0;
     page.make();
-    EXPECT_EQ(page.view->distributionChart()->pie()->sections().size(), 1u);
-    EXPECT_EQ(page.view->distributionChart()->lines()[1]->text(), "0.00");
+    EXPECT_EQ(distributionChart(*page.view)->pie()->sections().size(), 1u);
+    EXPECT_EQ(distributionChart(*page.view)->lines()[1]->text(), "0.00");
 }
 
 TEST_F(CalculatorView, PhoneStacksTheCardsAndShowsNoButton)
@@ -381,7 +415,7 @@ TEST_F(CalculatorView, PhoneStacksTheCardsAndShowsNoButton)
         const bool phone = kind == Device::Kind::android;
         EXPECT_EQ(cards->direction(), phone ? Qt::Vertical : Qt::Horizontal);
         EXPECT_EQ(cards->expanded(), !phone);
-        EXPECT_EQ(page.view->fab()->isHidden(), phone);
+        EXPECT_EQ(viewFab(*page.view)->isHidden(), phone);
     }
 }
 
@@ -417,18 +451,18 @@ TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
         page.values->duration = 30;
         page.make();
         page.view->show();
-        const YearTable* table = page.view->dataTable()->table();
+        const YearTable* table = dataTable(*page.view)->table();
         const auto fits = [table] { return table->height() >= table->geometryFor(table->width()).height(); };
-        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        EXPECT_TRUE(testsupport::waitUntil(fits)) << int(kind) << ": " << table->height();
         if (kind == Device::Kind::android) {
-            EXPECT_EQ(page.view->distributionChart()->width(), page.view->dataTable()->width());
-            EXPECT_EQ(page.view->evolutionChart()->width(), page.view->dataTable()->width());
+            EXPECT_EQ(distributionChart(*page.view)->width(), dataTable(*page.view)->width());
+            EXPECT_EQ(evolutionChart(*page.view)->width(), dataTable(*page.view)->width());
         }
         page.values->duration = 5;
         page.rebuild();
         page.values->duration = 25;
         page.rebuild();
-        EXPECT_TRUE(QTest::qWaitFor(fits, 3000)) << int(kind) << ": " << table->height();
+        EXPECT_TRUE(testsupport::waitUntil(fits)) << int(kind) << ": " << table->height();
     }
 }
 

@@ -86,6 +86,53 @@ TEST_F(ChartCards, TableShowsTheTitleHeadingsAndRows)
     EXPECT_EQ(card.table()->rows()[1], (TableRowTexts{"2", "6000.00", "868.80", "6868.80"}));
 }
 
+// The French titles in the width a card has in the 1024 x 768 window: the whole text shows
+// on its line inside the card (smaller where it must be), and a wide card keeps 18.
+TEST_F(ChartCards, LongTitleFitsItsCard)
+{
+    const QString title = QStringLiteral("Evolution des intérêts composés");
+    for (int width : {330, 300, 600}) {
+        EvolutionChart evolution({}, title, "Dépots", "Intérêts");
+        DistributionChart distribution({}, QStringLiteral("Répartition des dépots et intérêts"), "a", "b", "c");
+        for (QWidget* card : {static_cast<QWidget*>(&evolution), static_cast<QWidget*>(&distribution)}) {
+            card->resize(width, 300);
+            card->show();
+            QCoreApplication::processEvents();
+            auto* container = card->findChild<VqCardContainer*>();
+            auto* shown = container->findChild<VqText*>("title");
+            auto* item = shown->findChild<TextItem*>("mainText");
+            ASSERT_NE(item, nullptr);
+            EXPECT_FALSE(item->block().overflows(item->textBox().size())) << width << " " << item->text().toStdString();
+            const QRect inCard(item->mapTo(container, QPoint(0, 0)), item->size());
+            EXPECT_TRUE(container->boxRect().toRect().adjusted(0, 0, 1, 1).contains(inCard))
+                << width << " " << item->text().toStdString();
+            if (width == 600) {
+                EXPECT_EQ(item->look().fontSize, kCardTitleFontSize);
+            }
+        }
+        EXPECT_EQ(evolution.findChild<VqText*>("title")->text(), title);
+    }
+}
+
+// One or two years: the card is as tall as what it holds, its title at the top (the
+// least height is the chart cards' only).
+TEST_F(ChartCards, ShortTableKeepsItsTitleAtTheTop)
+{
+    for (double years : {1.0, 2.0}) {
+        DataTable card({3000, 1500, years, 8}, "Tableau", "Rang", "Dépots", "Intérêts", "Total");
+        auto* container = card.findChild<VqCardContainer*>();
+        ASSERT_NE(container, nullptr);
+        EXPECT_LT(card.sizeHint().height(), kCardMinHeight) << years;
+        card.resize(500, card.sizeHint().height()); // what the scrolling list gives it
+        card.show();
+        QCoreApplication::processEvents();
+        const int titleTop = card.title()->mapTo(&card, QPoint(0, 0)).y();
+        EXPECT_LE(titleTop - container->boxRect().top(), 12) << years;
+        const int tableBottom = card.table()->mapTo(&card, QPoint(0, card.table()->height())).y();
+        EXPECT_LE(container->boxRect().bottom() - tableBottom, 10 + 10 + 50 + 10 + 2) << years; // the ad slot under it
+    }
+}
+
 TEST_F(ChartCards, EachCardEndsWithItsAdSlot)
 {
     for (bool banners : {false, true}) {

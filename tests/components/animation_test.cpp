@@ -1,8 +1,8 @@
 // The animation controller: runs from where it stands, reports status changes only.
 #include "components/animationcontroller.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace varnhold;
@@ -113,11 +113,7 @@ TEST(AnimationController, RunsOnTheAnimationTimer)
     bool done = false;
     c.statusChanged = [&](Status s) { done = done || s == Status::completed; };
     c.forward();
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return done; }));
     EXPECT_EQ(c.value(), 1.0);
 }
 

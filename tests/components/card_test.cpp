@@ -5,6 +5,7 @@
 #include "components/vqgesturedetector.h"
 #include "core/ui/gfx.h"
 #include "tests/components/kit_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -54,6 +55,12 @@ struct ShadowCase {
     bool shadowVisible;
     std::vector<BoxShadow> expected;
 };
+
+void PrintTo(const ShadowCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.style) << (c.shadowVisible ? "" : " hidden") << ", "
+        << c.expected.size() << " shadow(s)";
+}
 
 class CardShadows : public ::testing::TestWithParam<ShadowCase> {};
 
@@ -259,7 +266,7 @@ TEST_F(CardGestures, TapWaitsForTheDoubleTapTimeOut)
     auto* card = show({.onTap = [this] { log.push_back("tap"); }, .title = "Titre"});
     QTest::mouseClick(ink(card), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_TRUE(log.empty());
-    QTRY_COMPARE_WITH_TIMEOUT(log.size(), 1u, 2000);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.size() == 1u; }));
 }
 
 TEST_F(CardGestures, EachGestureCallsItsHandler)

@@ -135,7 +135,7 @@ TEST_F(DialogsTest, PartsShownByTheValues)
     EXPECT_TRUE(full->findChild<QLabel*>()->isVisibleTo(full));
 }
 
-// The panels with buttons take the width their Part gives them: the desktop confirmation
+// The panels with buttons take their fixed widths: the desktop confirmation
 // 400 (never more, whatever the text), the general panel the route's width less 2 x 30.
 TEST_F(DialogsTest, PanelWidths)
 {

@@ -233,7 +233,7 @@ void painted()
     }(), 0xFFFAFAFA, Qt::AlignLeft);
     s.save("painted");
 
-    // Icons: the code points the Parts name, solid then regular where the font has them.
+    // Icons: the code points the program uses, solid then regular where the font has them.
     Sheet ic(0xFFFFFFFF, 520);
     const char32_t solid[] = {0xF073, 0xF06E, 0xF070, 0xF1EC, 0xF03A, 0xF51E, 0xF505, 0xF3CD, 0xF05A,
                               0xF0C0, 0xF017, 0xF201, 0xF271, 61534, 0xF071, 0xF057, 0xF142, 0xF078};

@@ -47,6 +47,12 @@ struct PresetCase {
     QString label;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.type) << (c.dense ? " dense" : "") << (c.filled ? " filled " : " ")
+        << ::testing::PrintToString(c.label);
+}
+
 constexpr QRgb hint = 0x99000000;
 const QMarginsF basePadding(10, 8, 10, 8);
 const QMarginsF roundPadding(10, 18, 10, 8);
@@ -194,6 +200,12 @@ struct FrameCase {
     QRgb labelColor;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.type) << (c.focused ? " focused" : "")
+        << (c.empty ? " empty" : "") << " error " << ::testing::PrintToString(c.error);
+}
+
 class FrameLook : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameLook, BorderAndLabel)
@@ -249,6 +261,12 @@ struct FilterCase {
     std::optional<QString> kept;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.previous) << " -> " << ::testing::PrintToString(c.edited)
+        << " keeps " << ::testing::PrintToString(c.kept);
+}
+
 class NumberFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(NumberFilter, KeepsWhatItMay)
@@ -262,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FilterCase{"whole_number", "150", "1500", QString("1500")},
                       FilterCase{"two_decimals", "12.3", "12.34", QString("12.34")},
                       FilterCase{"third_decimal_typed", "12.34", "12.345", QString("12.34")},
-                      FilterCase{"third_decimal_pasted", "12", "12.345", QString("12.34")},
+                      FilterCase{"third_decimal_pasted", "12", "12.345", std::nullopt},
                       FilterCase{"letter_into_empty", "", "a", QString("")},
                       FilterCase{"minus_into_empty", "", "-", QString("")},
                       FilterCase{"second_point_at_end", "1.2", "1.2.", QString("1.2")},
@@ -271,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"cleared", "3000.00", "", QString("")},
                       FilterCase{"letter_inside", "1500.00", "15x00.00", std::nullopt},
                       FilterCase{"grouped_paste_over_all", "1500", "1,234.56", std::nullopt},
-                      FilterCase{"grouped_paste_into_empty", "", "1,234.56", QString("1")},
+                      FilterCase{"grouped_paste_into_empty", "", "1,234.56", std::nullopt},
+                      FilterCase{"grouped_paste_at_end", "1500", "15001,234.56", std::nullopt},
+                      FilterCase{"number_pasted_at_end", "15", "1500.25", QString("1500.25")},
                       FilterCase{"space_inside", "1500", "15 00", std::nullopt},
                       FilterCase{"arabic_digit", "1", "1\u0663", QString("1")},
                       FilterCase{"third_decimal_inside", "1.25", "1.215", std::nullopt}),

@@ -547,6 +547,13 @@ struct EditCase {
     double value_after;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << (c.rate ? "rate " : "amount ") << c.value << ", typed "
+        << ::testing::PrintToString(c.typed) << ", pasted " << ::testing::PrintToString(c.pasted) << " -> "
+        << ::testing::PrintToString(c.text);
+}
+
 class NumberEdits : public InputTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(NumberEdits, TypedAndPasted)
@@ -601,10 +608,39 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"letter_inside_refused", false, 1500, 2, "x", "", "1500.00", std::nullopt, 1500},
         EditCase{"digit_inside_taken", false, 1500, 4, "9", "", "15009.00", 15009, 15009},
         EditCase{"grouped_paste_over_all_refused", false, 1500, -2, "", "1,234.56", "1500.00", std::nullopt, 1500},
-        EditCase{"grouped_paste_into_empty", false, 0, -1, "", "1,234.56", "1", 1, 1},
-        EditCase{"decimals_pasted_at_end", false, 0, -1, "12", ".345", "12.34", 12.34, 12.34},
+        EditCase{"grouped_paste_into_empty_refused", false, 0, -1, "", "1,234.56", "", std::nullopt, 0},
+        EditCase{"grouped_paste_at_end_refused", false, 0, -1, "1500", "1,234.56", "1500", 1500, 1500},
+        EditCase{"decimals_pasted_at_end_refused", false, 0, -1, "12", ".345", "12", 12, 12},
+        EditCase{"number_pasted_over_all", false, 1500, -2, "", "2500.5", "2500.5", 2500.5, 2500.5},
         EditCase{"second_number_pasted_at_end", false, 12, -1, "", ".345", "12.00", std::nullopt, 12}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A refused edit says why: the field's range error shows until an edit is taken, and
+// leaves with the focus.
+TEST_F(InputTest, RefusedEditShowsTheRangeErrorUntilAnEditIsTaken)
+{
+    NumberForm<VqInputCurrency> form;
+    VqInputCurrency* amount =
+        add(form.make({.errorText = "0 < valeur < 100K", .value = 1500, .labelText = "Montant", .maxValue = 99999}));
+    show();
+    amount->editor()->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(focused(), amount->editor());
+    EXPECT_FALSE(amount->decoration().errorText.has_value());
+    QApplication::clipboard()->setText("1,234.56");
+    QTest::keyClick(amount->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(amount->text(), "1500.00");
+    EXPECT_EQ(amount->decoration().errorText, "0 < valeur < 100K");
+    QTest::keyClick(amount->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(amount->text(), "1500.0");
+    EXPECT_FALSE(amount->decoration().errorText.has_value());
+    // Above the maximum, the same.
+    amount->editor()->selectAll();
+    QTest::keyClicks(amount->editor(), "999999");
+    EXPECT_EQ(amount->text(), "99999.00");
+    EXPECT_EQ(amount->decoration().errorText, "0 < valeur < 100K");
+    elsewhere->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(amount->decoration().errorText.has_value());
+}
 
 TEST_F(InputTest, FocusGainReportsTheReadBackValueOnceAndLossNothing)
 {

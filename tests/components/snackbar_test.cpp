@@ -7,12 +7,13 @@
 #include "core/device.h"
 #include "core/ui/navigator.h"
 #include "tests/components/kit_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -194,6 +195,11 @@ struct SnackCase {
     int durationMs;
 };
 
+void PrintTo(const SnackCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << ::testing::PrintToString(c.style) << ", " << c.durationMs << " ms";
+}
+
 class SnackBarPreset : public ::testing::TestWithParam<SnackCase> {};
 
 TEST_P(SnackBarPreset, ColoursSizesAndDuration)
@@ -339,7 +345,7 @@ TEST_F(SnackBarHostTest, BarSlidesInAcrossTheBottomAndGoesAfterItsDuration)
     EXPECT_EQ(shown->y(), 0);
 
     QPointer<VqSnackBar> watch(shown);
-    QTRY_VERIFY_WITH_TIMEOUT(host->current() == nullptr, 2000);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return host->current() == nullptr; }));
     EXPECT_FALSE(host->isVisible());
     kittest::flushDeletes();
     EXPECT_TRUE(watch.isNull());
@@ -351,20 +357,24 @@ TEST_F(SnackBarHostTest, NewBarReplacesTheOneShowingAndKeepsItsOwnTime)
     SnackBarHost* host = SnackBarHost::of(field);
     host->showSnackBar(bar(VqSnackBarStyles::deletion, "first"));
     QPointer<VqSnackBar> first(host->current());
-    QElapsedTimer clock;
-    clock.start();
     host->showSnackBar(bar(VqSnackBarStyles::information, "second"));
     ASSERT_NE(host->current(), nullptr);
     EXPECT_EQ(host->current()->look().message, QStringLiteral("second"));
     EXPECT_FALSE(first->isVisible());
     kittest::flushDeletes();
     EXPECT_TRUE(first.isNull());
-    // Past the first bar's time, the second one still shows.
-    QTest::qWait(150);
-    if (clock.elapsed() < 280) {
-        EXPECT_NE(host->current(), nullptr);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(host->current() == nullptr, 3000);
+    // Past the first bar's time, the second one still shows. Timers fire in the order they
+    // expire, however late the loop gets to them: one of the first bar's time (and a little),
+    // started now, fires before the second bar's time is up, and after the first bar's would.
+    bool checked = false;
+    bool stillShown = false;
+    QTimer::singleShot(150, [&] {
+        checked = true;
+        stillShown = host->current() != nullptr;
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return checked; }));
+    EXPECT_TRUE(stillShown);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return host->current() == nullptr; }));
 }
 
 TEST_F(SnackBarHostTest, FollowsThePageAndStaysOverWhatItAddsLater)

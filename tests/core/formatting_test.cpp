@@ -402,6 +402,43 @@ TEST_F(FormatLocalDate, MediumDateOfTheLocale)
     EXPECT_EQ(Date::getLocalString(LocalDateTime{2024, 2, 30}), "");
 }
 
+// Names as a hand-written LANG may give them. One that ICU cannot canonicalize (a keyword
+// with no value) used to reach ICU's pattern generator as it stood, and crash it; it is now
+// written the en_US way. Real names with a code set or modifier write as their language and
+// country do, and the Gregorian calendar holds whatever keyword the name carries.
+TEST_F(FormatLocalDate, NameWithAModifierOrKeywordWritesAsItsLanguageAndCountry)
+{
+    const LocalDateTime t{2024, 3, 5, 9, 7, 2, 45, 0};
+    const struct {
+        const char* name;
+        const char* writesAs;
+    } cases[] = {
+        {"fr_FR@calendar=", "en_US"},
+        {"de_DE@euro=", "en_US"},
+        {"en_US@foo=", "en_US"},
+        {"ja@P_Jcg=", "en_US"},
+        {"fr_FR@=", "en_US"},
+        {"sr_RS@latin", "sr_RS"},
+        {"ca_ES.UTF-8@valencia", "ca_ES"},
+        {"fr_FR.UTF-8@euro", "fr_FR"},
+        {"de_DE.ISO-8859-15@euro", "de_DE"},
+        {"ja_JP@calendar=japanese", "ja_JP"},
+        {"th_TH.UTF-8", "th_TH"},
+        {"C.UTF-8", "en_US"},
+        {"POSIX", "en_US"},
+        {"@", "en_US"},
+    };
+    for (const auto& c : cases) {
+        setLocaleName(QString::fromLatin1(c.writesAs));
+        const QString expected = Date::getLocalString(t, true);
+        setLocaleName(QString::fromLatin1(c.name));
+        EXPECT_EQ(Date::getLocalString(t, true), expected) << c.name;
+        EXPECT_FALSE(expected.isEmpty()) << c.writesAs;
+    }
+    setLocaleName("ja_JP@calendar=japanese");
+    EXPECT_TRUE(Date::getLocalString(t).startsWith(u"2024")) << Date::getLocalString(t).toStdString();
+}
+
 using FormatCulture = FormatFixture;
 
 TEST_F(FormatCulture, CodesFromTheLocaleName)

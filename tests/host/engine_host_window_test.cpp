@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -51,10 +50,7 @@ protected:
 
     QWidget* WaitForRoot() const
     {
-        QElapsedTimer t;
-        t.start();
-        while (!Root() && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        testsupport::waitUntil([this] { return Root() != nullptr; });
         return Root();
     }
 

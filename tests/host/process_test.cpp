@@ -3,7 +3,6 @@
 #include "tests/support/test_support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -43,20 +42,17 @@ protected:
     {
         process.setProcessEnvironment(env);
         process.start(program_, arguments);
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(process.waitForStarted(testsupport::kWaitLimitMs));
     }
 
     // Waits until the test application has written text to the standard output.
     static bool WaitForOutput(QProcess& process, const QByteArray& text)
     {
         QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (!out.contains(text) && t.elapsed() < 15000) {
-            process.waitForReadyRead(100);
+        return testsupport::waitUntil([&] {
             out += process.readAllStandardOutput();
-        }
-        return out.contains(text);
+            return out.contains(text);
+        });
     }
 
     QString dir_;
@@ -66,12 +62,12 @@ protected:
 
 TEST_F(ProgramTest, StopRequestClosesItWithZero)
 {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         QProcess process;
         Start(process, {QStringLiteral("a"), QStringLiteral("b")});
         ASSERT_TRUE(WaitForOutput(process, "testapp: arguments [\"a\",\"b\"]"));
         ::kill(static_cast<pid_t>(process.processId()), signal);
-        ASSERT_TRUE(process.waitForFinished(15000));
+        ASSERT_TRUE(process.waitForFinished(testsupport::kWaitLimitMs));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_EQ(process.exitCode(), 0) << signal;
     }
@@ -82,7 +78,7 @@ TEST_F(ProgramTest, WithoutTheApplicationLibraryItExitsWithOneAndSaysWhy)
     ASSERT_TRUE(QFile::remove(dir_ + QStringLiteral("/data/app.so")));
     QProcess process;
     Start(process, {});
-    ASSERT_TRUE(process.waitForFinished(15000));
+    ASSERT_TRUE(process.waitForFinished(testsupport::kWaitLimitMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
     const QString err = QString::fromUtf8(process.readAllStandardError());
@@ -113,7 +109,7 @@ TEST_F(ProgramTest, ACopiedRunTimeFolderUsesItsOwnLibraries)
         }
     }
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(15000));
+    ASSERT_TRUE(process.waitForFinished(testsupport::kWaitLimitMs));
     EXPECT_EQ(process.exitCode(), 0);
 }
 
@@ -127,7 +123,7 @@ TEST_F(ProgramTest, WithoutADisplayItExitsWithOneAndSaysWhy)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testsupport::makeTempDir(QStringLiteral("runtime")));
     QProcess process;
     StartWith(process, {}, env);
-    ASSERT_TRUE(process.waitForFinished(15000));
+    ASSERT_TRUE(process.waitForFinished(testsupport::kWaitLimitMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
     const QString err = QString::fromUtf8(process.readAllStandardError());

@@ -32,16 +32,6 @@ void Flush()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-template <typename Predicate>
-bool SpinUntil(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
-
 QWidget* RootOf(const ViewController& c)
 {
     QWidget* host = brimvale::win32::ClientWidget(c.view()->nativeWindow());
@@ -126,7 +116,7 @@ TEST_F(EngineTest, EntryRunsLaterWithTheArgumentsAndShowsItsRoot)
 
         // Not at once: the host registers its plugins before any application code runs.
         EXPECT_EQ(RootOf(controller), nullptr);
-        ASSERT_TRUE(SpinUntil([&] { return RootOf(controller) != nullptr; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return RootOf(controller) != nullptr; }));
         EXPECT_EQ(RootOf(controller)->property("entryArguments").toStringList(), c.expected);
         EXPECT_EQ(assetBundlePath(), QDir::cleanPath(assets_));
         EXPECT_EQ(applicationMessenger(), controller.engine()->messenger());
@@ -159,7 +149,7 @@ TEST_F(EngineTest, RunAppWithoutEngineDeletesTheWidget)
 TEST_F(EngineTest, ReloadingFontsReachesTheApplicationsWidgets)
 {
     ViewController controller(320, 200, TestProject(assets_, BRIMVALE_TESTAPP_LIBRARY));
-    ASSERT_TRUE(SpinUntil([&] { return RootOf(controller) != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return RootOf(controller) != nullptr; }));
     const int before = RootOf(controller)->property("fontReloads").toInt();
     controller.engine()->reloadSystemFonts();
     EXPECT_EQ(RootOf(controller)->property("fontReloads").toInt(), before + 1);
@@ -238,7 +228,7 @@ TEST_F(ChannelTest, CallsAndAnswersTravelBothWaysAsJsonValues)
                                 {QStringLiteral("names"), QStringList{QStringLiteral("a")}}};
     app.invokeMethod(QStringLiteral("Menubar.SetMenu"), arguments, [&](const MethodResponse& r) { response = r; });
     EXPECT_FALSE(received); // never at once
-    ASSERT_TRUE(SpinUntil([&] { return response.has_value(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return response.has_value(); }));
 
     ASSERT_TRUE(received);
     EXPECT_EQ(received->method, QStringLiteral("Menubar.SetMenu"));
@@ -257,7 +247,7 @@ TEST_F(ChannelTest, CallsAndAnswersTravelBothWaysAsJsonValues)
         reply->error(QStringLiteral("refused"), call.method, call.arguments);
     });
     native.invokeMethod(QStringLiteral("Menubar.SelectedCallback"), 12, [&](const MethodResponse& r) { back = r; });
-    ASSERT_TRUE(SpinUntil([&] { return back.has_value(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return back.has_value(); }));
     EXPECT_EQ(back->kind, MethodResponse::Kind::Error);
     EXPECT_EQ(back->errorCode, QStringLiteral("refused"));
     EXPECT_EQ(back->errorMessage, QStringLiteral("Menubar.SelectedCallback"));
@@ -281,7 +271,7 @@ TEST_F(ChannelTest, WhatCannotBeAnsweredIsStillAnswered)
     call(QStringLiteral("nobody")); // no native end yet
     call(QStringLiteral("date"), QDateTime::currentDateTime());
     call(QStringLiteral("nan"), QVariantList{std::nan("")});
-    ASSERT_TRUE(SpinUntil([&] { return answered(3); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answered(3); }));
     EXPECT_EQ(responses[QStringLiteral("nobody")].at(0).kind, MethodResponse::Kind::NotImplemented);
     EXPECT_EQ(responses[QStringLiteral("date")].at(0).errorCode, QStringLiteral("invalid-arguments"));
     EXPECT_EQ(responses[QStringLiteral("nan")].at(0).errorCode, QStringLiteral("invalid-arguments"));
@@ -302,7 +292,7 @@ TEST_F(ChannelTest, WhatCannotBeAnsweredIsStillAnswered)
     call(QStringLiteral("drop"));
     call(QStringLiteral("twice"));
     call(QStringLiteral("bad"));
-    ASSERT_TRUE(SpinUntil([&] { return answered(3); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answered(3); }));
     EXPECT_EQ(responses[QStringLiteral("drop")].at(0).errorCode, QStringLiteral("no-reply"));
     EXPECT_EQ(responses[QStringLiteral("twice")].at(0).result.toLongLong(), 1);
     EXPECT_EQ(responses[QStringLiteral("bad")].at(0).errorCode, QStringLiteral("invalid-result"));
@@ -327,7 +317,7 @@ TEST_F(ChannelTest, GoneCallersGetNothingAndGoneEnginesSaySo)
     app.invokeMethod(QStringLiteral("pending"), {}, [&](const MethodResponse& r) { responses.push_back(r); });
     controller_.reset(); // the engine goes with a call still waiting
     app.invokeMethod(QStringLiteral("after"), {}, [&](const MethodResponse& r) { responses.push_back(r); });
-    ASSERT_TRUE(SpinUntil([&] { return responses.size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return responses.size() == 2; }));
     EXPECT_EQ(responses[0].errorCode, QStringLiteral("no-reply"));
     EXPECT_EQ(responses[1].errorCode, QStringLiteral("no-engine"));
 }
@@ -371,7 +361,7 @@ TEST_F(ChannelTest, DeeplyNestedValuesAreRefusedWithoutOverflowingTheStack)
                                             std::pair{QStringLiteral("send-at-limit"), atLimit}}) {
         app.invokeMethod(method, arguments, [&responses, method](const MethodResponse& r) { responses[method] = r; });
     }
-    ASSERT_TRUE(SpinUntil([&] { return responses.size() == 4; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return responses.size() == 4; }));
     EXPECT_EQ(responses[QStringLiteral("send-deep")].errorCode, QStringLiteral("invalid-arguments"));
     EXPECT_EQ(responses[QStringLiteral("send-just-too-deep")].errorCode, QStringLiteral("invalid-arguments"));
     EXPECT_EQ(responses[QStringLiteral("answer-deep")].errorCode, QStringLiteral("invalid-result"));

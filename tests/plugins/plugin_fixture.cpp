@@ -5,7 +5,6 @@
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace plugintest {
 
@@ -18,22 +17,13 @@ MethodResponse CallChannel(brimvale::engine::Messenger* messenger, const char* c
                                         brimvale::engine::ChannelSide::Application);
     std::optional<MethodResponse> answer;
     end.invokeMethod(method, arguments, [&answer](const MethodResponse& r) { answer = r; });
-    WaitUntil([&] { return answer.has_value(); });
+    testsupport::waitUntil([&] { return answer.has_value(); });
     if (answer)
         return *answer;
     MethodResponse none;
     none.kind = MethodResponse::Kind::Error;
     none.errorCode = QStringLiteral("test-timeout");
     return none;
-}
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
 }
 
 void HostWindowTest::OpenHost(const QString& library)

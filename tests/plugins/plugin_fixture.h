@@ -2,6 +2,7 @@
 // A real main window of the host with the engine and every plugin registered, and a way to
 // call a plugin's channel from the application's side and wait for the answer.
 #include "tests/support/win32_rects.h"
+#include "tests/support/test_support.h"
 #include "host/engine_host_window.h"
 #include "platform/engine/channel.h"
 #include "platform/engine/engine.h"
@@ -21,9 +22,6 @@ namespace plugintest {
 // "test-timeout" when none came.
 brimvale::engine::MethodResponse CallChannel(brimvale::engine::Messenger* messenger, const char* channel,
                                              const QString& method, const QVariant& arguments = {});
-
-// Spins the loop until done() holds or the time is up; the last value of done().
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 class HostWindowTest : public ::testing::Test {
 protected:

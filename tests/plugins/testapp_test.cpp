@@ -2,6 +2,7 @@
 // process, sets the window up through the shell once its first frame is drawn, and sends its
 // menus.
 #include "host/window_control/window_control.h"
+#include "tests/support/test_support.h"
 #include "platform/win32/machine.h"
 #include "platform/win32/qtbridge.h"
 #include "tests/plugins/plugin_fixture.h"
@@ -13,7 +14,6 @@
 namespace {
 
 using plugintest::HostWindowTest;
-using plugintest::WaitUntil;
 using plugintest::WindowRect;
 
 class TestApplicationTest : public HostWindowTest {};
@@ -37,8 +37,8 @@ TEST_F(TestApplicationTest, WindowIsCentredTitledShownAndHasTheTwoMenus)
                 out << a->text();
         return out;
     };
-    ASSERT_TRUE(WaitUntil([&] { return title() == L"brimvale test application"; }));
-    ASSERT_TRUE(WaitUntil([&] { return menus().size() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return title() == L"brimvale test application"; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return menus().size() == 2; }));
     EXPECT_EQ(menus(), (QStringList{QStringLiteral("Fichier"), QStringLiteral("?")}));
     EXPECT_TRUE(brimvale::window_control::CanBeShown());
     EXPECT_TRUE(IsWindowVisible(Main()));

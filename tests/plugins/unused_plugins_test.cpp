@@ -17,7 +17,6 @@ namespace {
 using brimvale::engine::MethodChannel;
 using brimvale::engine::MethodResponse;
 using plugintest::HostWindowTest;
-using plugintest::WaitUntil;
 using plugintest::WindowRect;
 
 class UnusedPluginsTest : public HostWindowTest {
@@ -131,7 +130,7 @@ TEST_F(UnusedPluginsTest, FileSelectorAnswersWithTheChosenFileOrNullWhenCancelle
 
     std::optional<MethodResponse> answer;
     auto end = OpenPanel(QVariantMap{{QStringLiteral("initialDirectory"), folder}}, &answer);
-    ASSERT_TRUE(WaitUntil([&] { return Dialog() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return Dialog() != nullptr; }));
     EXPECT_EQ(QDir(Dialog()->directory()).canonicalPath(), QDir(folder).canonicalPath());
 
     // One dialog at a time.
@@ -143,15 +142,15 @@ TEST_F(UnusedPluginsTest, FileSelectorAnswersWithTheChosenFileOrNullWhenCancelle
     ASSERT_TRUE(name);
     name->setText(QStringLiteral("calcul.txt"));
     static_cast<QDialog*>(Dialog())->accept();
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isSuccess());
     EXPECT_EQ(answer->result, QVariant(QVariantList{QDir::toNativeSeparators(path)}));
 
     answer.reset();
     end = OpenPanel({}, &answer);
-    ASSERT_TRUE(WaitUntil([&] { return Dialog() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return Dialog() != nullptr; }));
     Dialog()->reject();
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isSuccess());
     EXPECT_FALSE(answer->result.isValid());
 
@@ -166,12 +165,12 @@ TEST_F(UnusedPluginsTest, AnOpenFileDialogGoesWithTheEngineAndItsCallerIsToldSo)
 {
     std::optional<MethodResponse> answer;
     auto end = OpenPanel({}, &answer);
-    ASSERT_TRUE(WaitUntil([&] { return Dialog() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return Dialog() != nullptr; }));
     QPointer<QFileDialog> dialog = Dialog();
     window_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
-    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->errorCode, QStringLiteral("no-reply"));
 }
 

@@ -1,10 +1,12 @@
 // The storage layer as separate processes see it: two copies starting together on a
 // fresh file, and the end of the program with requests still queued.
 #include "tests/storage/storage_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <latch>
 #include <thread>
@@ -31,7 +33,7 @@ ChildResult finish(QProcess* p)
 {
     std::unique_ptr<QProcess> owned(p);
     ChildResult r;
-    if (!p->waitForFinished(60000) || p->exitStatus() != QProcess::NormalExit)
+    if (!p->waitForFinished(testsupport::kWaitLimitMs) || p->exitStatus() != QProcess::NormalExit)
         return r;
     r.exitCode = p->exitCode();
     r.lines = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -110,6 +112,41 @@ TEST(TwoProcesses, StartingTogetherOnAFreshFolderBothOpenAndLoseNothing)
             stored << *r.value("IdKey").ifText();
         acknowledged.sort();
         EXPECT_EQ(stored, acknowledged);
+        if (HasFailure())
+            break;
+    }
+}
+
+// The main window's page-state reads at the same moment in two copies on a fresh file, and a
+// set of a new key: one class, attribute and value row per key.
+TEST(TwoProcesses, FirstPageStateReadsTogetherWriteOneRowPerKey)
+{
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString root = testsupport::makeTempDir(QStringLiteral("reads"));
+        const QString go = root + QStringLiteral("/go");
+        QProcess* a = startChild({"firstreads", root, go});
+        QProcess* b = startChild({"firstreads", root, go});
+        for (QProcess* p : {a, b})
+            ASSERT_TRUE(QTest::qWaitFor([p] { return p->canReadLine() || p->state() == QProcess::NotRunning; }, 60000));
+        ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+        const ChildResult ra = finish(a);
+        const ChildResult rb = finish(b);
+        ASSERT_EQ(ra.exitCode, 0) << ra.lines.join('\n').toStdString();
+        ASSERT_EQ(rb.exitCode, 0) << rb.lines.join('\n').toStdString();
+
+        Inspector db(dbFileUnder(root));
+        EXPECT_EQ(db.rows("SELECT Name, COUNT(*) AS n FROM OBJECT_CLASS GROUP BY Name ORDER BY Name"),
+                  (SqliteConnection::Rows{{{"Name", Value(u"calcpagedatas")}, {"n", Value(1)}},
+                                          {{"Name", Value(u"listpagedatas")}, {"n", Value(1)}}}));
+        EXPECT_EQ(db.count("OBJECT_ATTRIBUTE"), 7);
+        EXPECT_EQ(db.count("(SELECT DISTINCT Name, TypeOfValue FROM OBJECT_ATTRIBUTE)"), 7);
+        for (const char* table : {"OBJECT_VAL_INTEGER", "OBJECT_VAL_BOOLEAN", "OBJECT_VAL_FLOAT"}) {
+            const QString t = QString::fromLatin1(table);
+            EXPECT_EQ(db.count(t), db.count("(SELECT DISTINCT IdClass, IdAttribute, IdFile FROM " + t + ")")) << table;
+        }
+        EXPECT_EQ(db.count("OBJECT_VAL_INTEGER") + db.count("OBJECT_VAL_BOOLEAN") + db.count("OBJECT_VAL_FLOAT"), 7);
         if (HasFailure())
             break;
     }

@@ -19,12 +19,30 @@ QString makeTempDir(const QString& name)
     return path;
 }
 
+bool waitUntil(const std::function<bool()>& condition, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > limitMs)
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        // As QTest::qWaitFor does: objects deleted later go, so a QPointer condition can hold.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
 void spin(int ms)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    // A loaded machine may take the time away just before the check above: the timers that
+    // fell due meanwhile still fire before the caller looks.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace testsupport

@@ -6,12 +6,27 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <stdexcept>
 
 namespace testsupport {
+
+// How long a test waits for something it expects to happen. A wait returns as soon as its
+// condition holds, so the limit costs nothing when the test passes; it only has to outlast a
+// loaded machine, two cores or the sanitizers (built with them, every limit is four times as long).
+#ifdef BRIMVALE_TESTS_SANITIZED
+inline constexpr int kWaitScale = 4;
+#else
+inline constexpr int kWaitScale = 1;
+#endif
+inline constexpr int kWaitLimitMs = 60000 * kWaitScale;
+
+// Processes events until the condition holds (true) or the limit has passed (false). The one
+// way a test waits for something: never a short limit, never a fixed sleep in its place.
+bool waitUntil(const std::function<bool()>& condition, int limitMs = kWaitLimitMs);
 
 // A fresh folder under the run's temporary root, removed at the end of the run.
 QString makeTempDir(const QString& name = QStringLiteral("t"));
@@ -22,7 +37,7 @@ QString tempRoot();
 // Spins the event loop until the task has finished and gives its result or rethrows
 // its exception. Tests only: the application itself never waits like this.
 template <typename T>
-T runTask(QCoro::Task<T>&& task, int timeoutMs = 20000)
+T runTask(QCoro::Task<T>&& task, int timeoutMs = kWaitLimitMs)
 {
     struct State {
         bool done = false;
@@ -54,7 +69,8 @@ T runTask(QCoro::Task<T>&& task, int timeoutMs = 20000)
         return std::move(*state->result);
 }
 
-// Processes pending events (timers, queued calls) for about the given time.
+// Processes pending events (timers, queued calls) for about the given time. For a time that
+// must pass (a gesture's interval, "nothing happens meanwhile"), not to wait for a result.
 void spin(int ms);
 
 } // namespace testsupport

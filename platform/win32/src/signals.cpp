@@ -75,6 +75,8 @@ void InstallStopSignalHandlers()
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a hung-up session: the same orderly end, not a cut in a write.
+    sigaction(SIGHUP, &action, nullptr);
     detail::AttachStopSignalNotifier();
 }
 

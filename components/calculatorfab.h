@@ -1,0 +1,32 @@
+#pragma once
+// The round button that floats at a screen's bottom end: the desktop calculator's save or
+// new, the desktop list's add, the phone calculator page's save. A platform button (a QAbstractButton): only its disc
+// takes presses, Tab reaches it, Space and Return press it, and it tints its face while it
+// has the focus.
+#include <QAbstractButton>
+
+namespace varnhold {
+
+class CalculatorFab : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr double side = 40;
+    static constexpr double iconSize = 18;
+
+    explicit CalculatorFab(QWidget* parent = nullptr);
+    // A build: the icon and the tooltip (which is also what a screen reader names it).
+    void setProps(char32_t iconCode, const QString& tooltip);
+    char32_t iconCode() const { return m_icon; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    char32_t m_icon = 0;
+};
+
+} // namespace varnhold
