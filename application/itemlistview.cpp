@@ -1,6 +1,7 @@
 #include "application/itemlistview.h"
 
 #include "application/itemrowcontent.h"
+#include "components/accessibility.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqwidgetmenu.h"
@@ -105,6 +106,7 @@ ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view
     m_more->setObjectName(QStringLiteral("moreMenu"));
     m_more->raise();
 
+    keepOneTabStop();
     for (QObject* watched : {static_cast<QObject*>(m_menu->findChild<VqGestureDetector*>(QStringLiteral("tapArea"))),
                              static_cast<QObject*>(m_card->findChild<VqGestureDetector*>(QStringLiteral("tapArea"))),
                              static_cast<QObject*>(m_more->findChild<VqGestureDetector*>(QStringLiteral("tapArea")))})
@@ -121,6 +123,20 @@ void ItemListRow::bind(int index, const itemModel& row, QRgb color)
     m_card->setProps(color, Standard::getListRowCardMargin(), cardProps(self, m_view, row.IdKey));
     if (!sameRow)
         m_content->setRow(row);
+    keepOneTabStop();
+}
+
+// The row is one Tab stop, its content: the card around it answers the same tap to the
+// pointer, and the "more" menu opens from the content with the menu key (or Shift+F10).
+// A screen reader still reaches and presses both.
+void ItemListRow::keepOneTabStop()
+{
+    for (QWidget* part : {static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_more)})
+        for (auto* tap : part->findChildren<VqGestureDetector*>(QStringLiteral("tapArea")))
+            if (!m_menu->isAncestorOf(tap))
+                tap->setFocusPolicy(Qt::NoFocus);
+    if (auto* more = m_more->findChild<VqGestureDetector*>(QStringLiteral("tapArea"), Qt::FindDirectChildrenOnly))
+        setAccessible(more, {.name = QStringLiteral("Menu ") + m_content->texts().title});
 }
 
 void ItemListRow::setLifted(bool lifted)

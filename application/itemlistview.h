@@ -47,6 +47,7 @@ protected:
 
 private:
     void placeMore();
+    void keepOneTabStop();
 
     ItemListView* m_view;
     int m_index = -1;

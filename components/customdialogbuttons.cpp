@@ -68,6 +68,8 @@ void CustomDialogButtons::apply(Props p)
                                       .textFontSize = 18,
                                       .textFontWeight = 500});
 
+    nameForScreenReaders(p.dialogTitle.isEmpty() ? p.messageTitle : p.dialogTitle,
+                         p.messageIcon ? p.messageText : QString());
     showMessage(p.messageTitle, p.messageIcon, p.messageIconColor, p.messageText, std::move(p.dialogContent));
     setButtons(m_buttons, m_radius);
     // With buttons the card takes the whole width the route gives it (its insets of 30

@@ -222,12 +222,13 @@ void VqGestureDetector::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (key == Qt::Key_Menu && m_props.onRightClick) {
+    // The context-menu key, or Shift+F10 on keyboards without one.
+    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_props.onRightClick) {
         event->accept();
         if (!event->isAutoRepeat()) {
-            m_menuKeyDown = true;
-            const QPointF centre = QRectF(rect()).center();
-            reportRightClick(TapDownDetails{mapToGlobal(centre), centre});
+            m_menuKeyDown = key == Qt::Key_Menu;
+            rightClickAtCentre();
         }
         return;
     }
@@ -258,6 +259,20 @@ void VqGestureDetector::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     if (!m_menuKeyDown)
         reportRightClick(TapDownDetails{QPointF(event->globalPos()), QPointF(event->pos())});
+}
+
+void VqGestureDetector::tap()
+{
+    if (takesTaps())
+        activate();
+}
+
+void VqGestureDetector::rightClickAtCentre()
+{
+    if (!m_props.onRightClick)
+        return;
+    const QPointF centre = QRectF(rect()).center();
+    reportRightClick(TapDownDetails{mapToGlobal(centre), centre});
 }
 
 void VqGestureDetector::activate()

@@ -68,6 +68,11 @@ public:
     // shows a pointing hand.
     bool takesTaps() const;
 
+    // A tap at the centre, reported at once (the keys' and assistive technology's tap),
+    // and a right click there (the context-menu key's). Nothing without the callback.
+    void tap();
+    void rightClickAtCentre();
+
     // The feedback state, as the painter sees it.
     QPointF feedbackPoint() const { return m_point; }
     QPointF feedbackCenter() const;

@@ -2,6 +2,7 @@
 
 #include "calculator/charts/vqchartpie.h"
 #include "calculator/view/yeartable.h"
+#include "components/accessibility.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqicons.h"
 #include "components/textitem.h"
@@ -110,6 +111,12 @@ void retitle(VqCardContainer* card, QString& shown, double& shownSize, const QSt
     card->setProps(kCardColor, kCardMargin, cardProps(title, nullptr, padding, size));
 }
 
+// A screen reader hears a line's label with its exact amount, not the short figure alone.
+void nameLine(QWidget* text, const AmountLine& line)
+{
+    setAccessible(text, {.role = QAccessible::StaticText, .name = line.label + u' ' + line.full});
+}
+
 VqTextProps lineProps(const AmountLine& line)
 {
     const QRgb text = gfxColor::getGray(120);
@@ -152,6 +159,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
     row->addStretch(1);
     m_pie = new VqChartPie(distributionPie(m_calc.datas(), depositColor, interestColor), {.size = pieSize});
     m_pie->setObjectName(QStringLiteral("pie"));
+    m_pie->setSpokenTitles({totalDepositLabel, totalInterestLabel});
     row->addWidget(m_pie, 0, Qt::AlignVCenter);
     row->addSpacing(int(gap));
     auto* lines = new QVBoxLayout;
@@ -170,6 +178,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
             line->addSpacing(int(kNoMarkerWidth));
         }
         m_lines[i] = new VqText(order[i]->reduced, lineProps(*order[i]));
+        nameLine(m_lines[i], *order[i]);
         m_shownLines[i] = *order[i];
         m_lines[i]->setObjectName(QLatin1String(names[i]));
         line->addWidget(m_lines[i], 0, Qt::AlignVCenter);
@@ -195,12 +204,14 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
 {
     m_calc.refresh(values);
     m_pie->setProps(distributionPie(m_calc.datas(), depositColor, interestColor), {.size = pieSize});
+    m_pie->setSpokenTitles({totalDepositLabel, totalInterestLabel});
     const DistributionLines texts =
         distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
     const std::array<const AmountLine*, 3> order{&texts.deposits, &texts.interest, &texts.total};
     for (size_t i = 0; i < 3; ++i)
         if (*order[i] != m_shownLines[i]) {
             m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
+            nameLine(m_lines[i], *order[i]);
             m_shownLines[i] = *order[i];
         }
     m_slot->refresh();
@@ -257,6 +268,12 @@ void EvolutionChart::setProps(const dataCompoundInterestValues& values, const QS
         m_chart.animate = false;
     }
     m_chart.widget(chartHeight);
+    // Like the ring: a chart named by its card's title, described by the last year's sums.
+    const std::vector<TableRowTexts> rows = tableRows(m_calc.datas().rows);
+    const QString summary = rows.empty() ? QString()
+                                         : depositLabel + u' ' + rows.back().deposits + QStringLiteral(", ") +
+                                               interestLabel + u' ' + rows.back().interests;
+    setAccessible(m_chartWidget->plot(), {.role = QAccessible::Chart, .name = title, .description = summary});
     m_slot->refresh();
     retitle(m_card, m_title, m_titleSize, title, {10, 0, 10, 10});
 }
@@ -308,6 +325,7 @@ void DataTable::setProps(const dataCompoundInterestValues& values, const QString
     const std::array<QString, 4> headings{rankLabel, depositLabel, interestLabel, totalLabel};
     if (recalculated || headings != m_table->headings())
         m_table->setRows(headings, tableRows(m_calc.datas().rows));
+    m_table->setAccessibleName(title);
     m_slot->refresh();
 }
 
