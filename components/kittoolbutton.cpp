@@ -25,7 +25,8 @@ void KitToolButton::setLook(const vqIconData& icon, QRgb color, int side, int pa
     setIconSize(QSize(side, side));
     setFixedSize(side + 2 * padding, side + 2 * padding);
     setToolTip(plainToolTip(tooltip));
-    setAccessible(this, {.name = tooltip});
+    // Without a tooltip a screen reader hears what the glyph shows.
+    setAccessible(this, {.name = tooltip.isEmpty() ? glyphMeaning(icon) : tooltip});
 }
 
 void KitToolButton::keyPressEvent(QKeyEvent* event)

@@ -200,6 +200,9 @@ void CompoundInterest::makeParts()
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a Tab stop of its own (it would show nothing): Tab goes to the cards' controls,
+    // whose unused keys (Page Down, Ctrl+End) still scroll it.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_listContent = new QWidget;
     m_listContent->setObjectName(QStringLiteral("listContent"));
     m_listLayout = new QVBoxLayout(m_listContent);

@@ -16,6 +16,7 @@
 #include "core/ui/standard.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAbstractButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -283,6 +284,46 @@ TEST_F(ListWidgetTest, KeyboardReachesTheRowsAndNamesThem)
     EXPECT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
 }
 
+// A row costs one Tab stop, not three (its card and its "more" button answer the pointer
+// only); Shift+F10 opens its menu like the menu key, the "more" button stays pressable
+// for a screen reader and says whose menu it is, and the amounts say what they are.
+TEST_F(ListWidgetTest, EachRowIsOneTabStopWithItsAmountsNamed)
+{
+    add("a", 1);
+    add("b", 2);
+    make();
+    tapArea(0)->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(row(0)->isAncestorOf(QApplication::focusWidget()))
+        << "one stop for the first row, not " << QApplication::focusWidget()->objectName().toStdString() << " in "
+        << QApplication::focusWidget()->parentWidget()->objectName().toStdString();
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), tapArea(0));
+
+    QTest::keyClick(root->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !topContent() || !topContent()->findChild<QWidget*>("row_edit"); }));
+
+    auto* more = row(0)->findChild<QWidget*>("moreMenu")->findChild<VqGestureDetector*>("tapArea");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(more);
+    EXPECT_EQ(a->text(QAccessible::Name), "Menu a");
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
+    key(Qt::Key_Escape);
+
+    const ItemRowTexts& texts = row(0)->content()->texts();
+    const std::vector<std::pair<const char*, QString>> cells{
+        {"initialdeposit", "Dépôt initial " + texts.initialDeposit},
+        {"regulardeposit", "Dépôts réguliers " + texts.regularDeposit},
+        {"interestrate", "Taux de rendement " + texts.rate + "%"},
+        {"duration", "Durée " + texts.years + " " + texts.yearsUnit}};
+    for (const auto& [name, spoken] : cells)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row(0)->content()->findChild<QWidget*>(name))->text(QAccessible::Name),
+                  spoken)
+            << name;
+}
+
 // A row as wide as in the 1024 x 768 window: the title is as tall as its line (nothing
 // fades), an amount is not cut by the next icon, and the texts keep off the card's edge.
 TEST_F(ListWidgetTest, RowTextsShowWholeWithRoomOnTheLeft)
@@ -354,6 +395,7 @@ TEST_F(ListWidgetTest, DragShowsTheRowAndTheDropLineUnderway)
         const int pointer = view()->viewport()->mapFrom(root, at).y();
         EXPECT_EQ(line->geometry().top() + 1, view()->rowTop(std::clamp((pointer + h / 2) / h, 0, 3)));
         EXPECT_EQ(dragged->y(), pointer - grab);
+        EXPECT_TRUE(dragged->lifted());
         EXPECT_EQ(dragged->content()->texts().title, "a");
     }
     // The dragged row lies over the one under it.
@@ -369,6 +411,7 @@ TEST_F(ListWidgetTest, DragShowsTheRowAndTheDropLineUnderway)
     QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(0, h * 3 / 2));
     testsupport::spin(20);
     EXPECT_FALSE(line->isVisible());
+    EXPECT_FALSE(dragged->lifted());
     EXPECT_EQ(titles(), (QStringList{"b", "a", "c"}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(row(i)->y(), view()->rowTop(i) - view()->verticalScrollBar()->value());

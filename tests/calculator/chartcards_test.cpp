@@ -10,6 +10,7 @@
 #include "core/globalstate.h"
 #include "calculator/ads/banneradwidget.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 using namespace varnhold;
@@ -90,7 +91,7 @@ TEST_F(ChartCards, TableShowsTheTitleHeadingsAndRows)
 TEST_F(ChartCards, LongTitleFitsItsCard)
 {
     const QString title = QStringLiteral("Evolution des intérêts composés");
-    for (int width : {330, 300, 600}) {
+    for (int width : {300, 305, 310, 313, 316, 320, 325, 330, 340, 600}) {
         EvolutionChart evolution({}, title, "Dépots", "Intérêts");
         DistributionChart distribution({}, QStringLiteral("Répartition des dépots et intérêts"), "a", "b", "c");
         for (QWidget* card : {static_cast<QWidget*>(&evolution), static_cast<QWidget*>(&distribution)}) {
@@ -163,6 +164,53 @@ TEST_F(ChartCards, CardsAreWhiteWithTheirTitleCentredInGrey)
     const QImage image = card.grab().toImage();
     EXPECT_EQ(image.pixel(QPoint(int(container->boxRect().left()) + 3, int(container->boxRect().bottom()) - 3)),
               0xFFFFFFFFu);
+}
+
+// A screen reader reads the cards: the ring in the interface's words, each total with
+// its label, the evolution chart named and described, the yearly table as a table with
+// column headers and readable cells.
+TEST_F(ChartCards, ScreenReadersReadTheCards)
+{
+    DistributionChart distribution({}, "Distribution", "Total amount", "Total deposits", "Total interest");
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(distribution.pie());
+    EXPECT_EQ(ring->role(), QAccessible::Chart);
+    EXPECT_EQ(ring->text(QAccessible::Name), "Total deposits 37.45 %, Total interest 62.55 %")
+        << "the ring's own item titles are French whatever the language";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(distribution.lines()[0])->text(QAccessible::Name),
+              "Total deposits 33000.00");
+
+    EvolutionChart evolution({}, "Evolution", "Deposits", "Interest");
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(evolution.chartWidget()->plot());
+    EXPECT_EQ(chart->role(), QAccessible::Chart);
+    EXPECT_EQ(chart->text(QAccessible::Name), "Evolution");
+    EXPECT_EQ(chart->text(QAccessible::Description), "Deposits 33000.00, Interest 55117.25");
+
+    DataTable table({}, "Yearly table", "Rank", "Deposits", "Interest", "Total");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table.table());
+    EXPECT_EQ(a->role(), QAccessible::Table);
+    EXPECT_EQ(a->text(QAccessible::Name), "Yearly table");
+    QAccessibleTableInterface* grid = a->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 20);
+    EXPECT_EQ(grid->columnCount(), 4);
+    EXPECT_EQ(grid->columnDescription(1), "Deposits");
+    QAccessibleInterface* cell = grid->cellAt(0, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), "4500.00");
+    QAccessibleTableCellInterface* place = cell->tableCellInterface();
+    ASSERT_NE(place, nullptr);
+    ASSERT_EQ(place->columnHeaderCells().size(), 1);
+    EXPECT_EQ(place->columnHeaderCells()[0]->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(place->columnHeaderCells()[0]->text(QAccessible::Name), "Deposits");
+    EXPECT_EQ(grid->cellAt(19, 3)->text(QAccessible::Name), "88117.25");
+    EXPECT_EQ(a->childCount(), 21 * 4) << "the headings, then every cell";
+    EXPECT_EQ(a->indexOfChild(cell), 5);
+
+    // Fewer years: the cells beyond the last row are gone.
+    table.setProps({3000, 1500, 2, 8}, "Yearly table", "Rank", "Deposits", "Interest", "Total");
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cellAt(5, 1), nullptr);
 }
 
 } // namespace

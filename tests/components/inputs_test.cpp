@@ -1044,4 +1044,76 @@ TEST_F(YearsTest, TabFocusesTheFieldAndReturnOpensTheList)
     years->dropdown()->hidePopup();
 }
 
+// The date and year-count fields keep the form's flag when Tab leaves for a control
+// outside the form (the form clears it only for another field), but show the focused
+// frame only while the keyboard is on them or in their picker or list: two controls
+// never look focused at once.
+TEST_F(DateTest, FocusedFrameOnlyWhileTheKeyboardIsThere)
+{
+    bool hasFocus = false;
+    VqInputDate* field = nullptr;
+    std::function<VqInputDate::Props()> build = [&] {
+        VqInputDate::Props p = props(std::nullopt);
+        p.hasFocus = hasFocus;
+        p.onFocusedChange = [&](bool v) {
+            hasFocus = v;
+            field->setProps(build());
+        };
+        return p;
+    };
+    field = add(new VqInputDate(build()));
+    auto* after = add(new QPushButton("Enregistrer"));
+    show();
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), field->face());
+    EXPECT_TRUE(hasFocus);
+    EXPECT_TRUE(field->frame()->props().focused);
+    QTest::keyClick(focused(), Qt::Key_Return); // the picker holds the keyboard
+    ASSERT_TRUE(fake->waiting());
+    after->setFocus(Qt::OtherFocusReason);      // as a picker's own window would take it
+    EXPECT_TRUE(field->frame()->props().focused) << "its picker is open";
+    fake->answerWith(std::nullopt);
+    QCoreApplication::processEvents();
+    field->face()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), after);
+    EXPECT_TRUE(hasFocus) << "the form's flag stays";
+    EXPECT_FALSE(field->frame()->props().focused);
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), field->face());
+    EXPECT_TRUE(field->frame()->props().focused);
+}
+
+TEST_F(YearsTest, FocusedFrameOnlyWhileTheKeyboardIsThere)
+{
+    bool hasFocus = false;
+    VqInputNumericComboBox* years = nullptr;
+    std::function<VqInputNumericComboBox::Props()> build = [&] {
+        VqInputNumericComboBox::Props p = props(20);
+        p.hasFocus = hasFocus;
+        p.onFocusedChange = [&](bool v) {
+            hasFocus = v;
+            years->setProps(build());
+        };
+        return p;
+    };
+    years = add(new VqInputNumericComboBox(build()));
+    auto* after = add(new QPushButton("Enregistrer"));
+    show();
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), years->dropdown());
+    EXPECT_TRUE(years->frame()->props().focused);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), after);
+    EXPECT_TRUE(hasFocus) << "the form's flag stays";
+    EXPECT_FALSE(years->frame()->props().focused);
+    // A tap on the frame opens the list: the frame shows focused while it is open.
+    years->frame()->setFocus(Qt::OtherFocusReason);
+    years->dropdown()->showPopup();
+    EXPECT_TRUE(years->frame()->props().focused);
+    years->dropdown()->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(years->frame()->props().focused, focused() == years->dropdown());
+}
+
 } // namespace
