@@ -14,6 +14,7 @@
 #include "platform/plugins/window_control/desktop_window_shell.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <chrono>
 
@@ -28,9 +29,10 @@ extern "C" void brimvale_app_main(int, const char* const*)
     if (!assets.isEmpty())
         varnhold::AssetLoader::setRoot(assets);
     varnhold::DevUtils::installUncaughtErrorLog();
-    // The interface font and the icon fonts ship in data/ beside the program.
-    if (!varnhold::initKit(QString()))
-        varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
+    // The interface font now; the icon fonts (in data/ beside the program) once the first
+    // frame is on its way. The root registers them before it makes a page that draws glyphs.
+    varnhold::initKitTextFont();
+    QTimer::singleShot(0, [] { registerIconFonts(); });
     DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
     // Saves still on their way when the window closes (a value typed, an update pressed just
     // before) resume through the event loop, which the host stops: the end lets them finish

@@ -54,6 +54,15 @@ VqCardContainer::Props cardProps(QPointer<ItemListRow> row, ItemListView* view, 
 // What a row is made with before it is bound: a title (an accented capital and a
 // descender, the tallest line a title makes) and valid amounts, so that the small graph
 // shows. The list's row height is measured on it; an empty title would count no line.
+// The line where a dragged row would land.
+class DropLine final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgba(0xFF448AFF)); }
+};
+
 static itemModel measuringRow()
 {
     itemModel sample = itemHelper::New();
@@ -128,6 +137,24 @@ void ItemListRow::keepOneTabStop()
                 tap->setFocusPolicy(Qt::NoFocus);
     if (auto* more = m_more->findChild<VqGestureDetector*>(QStringLiteral("tapArea"), Qt::FindDirectChildrenOnly))
         setAccessible(more, {.name = QStringLiteral("Menu ") + m_content->texts().title});
+}
+
+void ItemListRow::setLifted(bool lifted)
+{
+    if (lifted == m_lifted)
+        return;
+    m_lifted = lifted;
+    update();
+}
+
+void ItemListRow::paintEvent(QPaintEvent*)
+{
+    if (!m_lifted)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(0xFFFFFFFF));
+    p.setPen(QColor::fromRgba(0xFF448AFF));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ItemListRow::resizeEvent(QResizeEvent* event)
@@ -205,12 +232,9 @@ ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : QAbstr
     m_rowHeight = std::max(1, probe->sizeHint().height());
     probe->hide();
     m_free.push_back(probe);
-    m_dropLine = new QWidget(viewport());
+    // Painted by itself: a filled background does not show on the see-through viewport.
+    m_dropLine = new DropLine(viewport());
     m_dropLine->setObjectName(QStringLiteral("dropIndicator"));
-    m_dropLine->setAutoFillBackground(true);
-    QPalette pal = m_dropLine->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(0xFF448AFF));
-    m_dropLine->setPalette(pal);
     m_dropLine->hide();
     verticalScrollBar()->setSingleStep(std::max(1, m_rowHeight / 3));
 }
@@ -378,6 +402,7 @@ void ItemListView::dragMoveTo(QPoint global)
     const int y = viewport()->mapFromGlobal(global).y();
     m_dropAt = dropPosition(y);
     if (ItemListRow* row = rowWidget(m_dragFrom)) {
+        row->setLifted(true);
         row->move(0, y - m_grabOffset);
         row->raise();
     }
@@ -392,6 +417,8 @@ void ItemListView::dragDrop(QPoint global)
         return;
     dragMoveTo(global);
     m_dropLine->hide();
+    if (ItemListRow* row = rowWidget(m_dragFrom))
+        row->setLifted(false);
     const int from = std::exchange(m_dragFrom, -1);
     if (m_dropAt != from && m_dropAt != from + 1)
         m_state->moveRow(from, m_dropAt);

@@ -36,9 +36,13 @@ public:
     int index() const { return m_index; }
     int64_t id() const { return m_id; }
     ItemRowContent* content() const { return m_content; }
+    // While dragged the row lies over the others on an opaque face (its card is see-through).
+    void setLifted(bool lifted);
+    bool lifted() const { return m_lifted; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -49,6 +53,7 @@ private:
     int m_index = -1;
     int64_t m_id = -1;
     QPoint m_pressedAt; // where a press that may become a drag started
+    bool m_lifted = false;
     // Parts, named for tests: card, contentMenu, content (ItemRowContent), moreMenu.
     varnhold::VqCardContainer* m_card = nullptr;
     varnhold::VqWidgetMenu* m_menu = nullptr;

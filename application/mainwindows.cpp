@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <iostream>
 
 namespace brimvale {
@@ -97,13 +98,17 @@ void mainwindows::build()
             .onChangeData = [this](const itemModel& row) { onChangeData(row); },
             .onCount =
                 [this](int) {
+                    if (m_listLoaded)
+                        return;
                     m_listLoaded = true;
+                    m_listLoadedFirst = !m_calculatorDrawn;
                     traceUsable();
                 },
             .onLoad = [this] { m_reload = false; },
             .onBusy = [](bool) {},
         };
         auto onValuesChanged = [this](dataCompoundInterestValues& values) {
+            m_valuesTyped = true;
             m_values->update(values);
             _savePersistentData();
         };
@@ -168,15 +173,31 @@ bool mainwindows::eventFilter(QObject* watched, QEvent* event)
         m_calculatorDrawn = true;
         m_calculatorFace->removeEventFilter(this);
         traceUsable();
+    } else if (watched == m_frameWatched && event->type() == QEvent::UpdateRequest) {
+        // This turn paints the loaded list and flushes it; the line follows it.
+        m_frameWatched->removeEventFilter(this);
+        m_frameWatched = nullptr;
+        QTimer::singleShot(0, this, [] { traceStartup("main window"); });
     }
     return QWidget::eventFilter(watched, event);
 }
 
-// Usable: the saved calculations are listed and the calculator is on screen.
+// Usable: the saved calculations are listed and the calculator is on screen. The line comes
+// once the frame that shows both has been painted and flushed, not at a paint event before.
 void mainwindows::traceUsable()
 {
-    if (m_listLoaded && m_calculatorDrawn)
-        traceStartup("main window");
+    if (!m_listLoaded || !m_calculatorDrawn || m_usableTraced)
+        return;
+    m_usableTraced = true;
+    if (m_listLoadedFirst) {
+        // The calculator's first paint is in the frame being painted now, after the rows'.
+        QTimer::singleShot(0, this, [] { traceStartup("main window"); });
+        return;
+    }
+    // The rows came after the calculator was drawn: they are in the next frame.
+    m_frameWatched = window();
+    m_frameWatched->installEventFilter(this);
+    m_list->update();
 }
 
 QCoro::Task<void> mainwindows::loadState(QPointer<mainwindows> self, QCoro::Task<bool> load)
@@ -217,6 +238,11 @@ void mainwindows::onChangeData(const itemModel& row)
 {
     // The empty model (no rows) leaves the values as they are: its zeros would show a
     // calculation of no years.
+    // The first load's row does not replace what the user typed while it ran: the typed
+    // values are a new calculation of theirs.
+    const bool first = !std::exchange(m_firstRowSeen, true);
+    if (first && m_valuesTyped)
+        return;
     m_currentId = row.Id;
     if (row.Id == -1)
         return;
@@ -241,6 +267,9 @@ void mainwindows::onNew()
 
 QCoro::Task<bool> mainwindows::_save(dataCompoundInterestValues values)
 {
+    // The saved calculations could not be read: nothing is written into their table.
+    if (m_list && m_list->state().refuseSave())
+        return refused();
     return saveTask(QPointer<mainwindows>(this), m_currentId, values, m_options.showItemEdit);
 }
 
@@ -283,6 +312,8 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
         self->savedAs(savedId);
     co_return true;
 }
+
+QCoro::Task<bool> mainwindows::refused() { co_return false; }
 
 void mainwindows::savedAs(int64_t id)
 {

@@ -12,6 +12,7 @@
 #include "calculator/ads/adsdata.h"
 #include "components/appbuilder.h"
 #include "components/desktopstatebar.h"
+#include "components/kit.h"
 #include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
@@ -21,6 +22,7 @@
 #include "core/typedlists.h"
 #include "core/ui/screen.h"
 #include "core/ui/navigator.h"
+#include "core/storage/dberror.h"
 #include "core/storage/sqlite.h"
 #include "core/translations.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
@@ -28,10 +30,15 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <iostream>
+#include <utility>
+#include <qcoro/qcorotimer.h>
 
 namespace brimvale {
 
@@ -47,6 +54,15 @@ void startPhoneServices()
     });
     varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));
     varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
+}
+
+void registerIconFonts()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    if (!varnhold::initKitIconFonts(QString()))
+        varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
 }
 
 StartupSteps StartupSteps::standard()
@@ -167,6 +183,7 @@ QWidget* myApp::getHomePage()
     if (m_mainPageMade)
         return m_home;
     m_mainPageMade = true;
+    registerIconFonts(); // before the first glyph is drawn
     return m_options.makeMainPage();
 }
 
@@ -207,12 +224,83 @@ void myApp::incProgress()
         page->build();
 }
 
-void myApp::failStartup(const QString& step, const QString& label, const QString& error)
+namespace {
+
+QString common(const char* key, const char* french)
+{
+    return varnhold::lingua().commontext(QString::fromLatin1(key), QString::fromUtf8(french));
+}
+
+// SQLite's primary result codes the page tells apart.
+constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kCorrupt = 11, kCantOpen = 14, kNotADb = 26;
+constexpr int kReadOnlyDirectory = kReadOnly | (6 << 8);
+
+bool isLocked(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const varnhold::DbError& e) {
+        return (e.resultCode() & 0xff) == kBusy || (e.resultCode() & 0xff) == kLocked;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error)
+{
+    QString path; // the file the start-up was about
+    QString reason;
+    try {
+        std::rethrow_exception(error);
+    } catch (const varnhold::DbError& e) {
+        // The database file, once its path is known; a folder that cannot be made names itself.
+        path = e.code() == u"FOLDER_CREATE_FAILED" ? e.details() : varnhold::sqlite::dbPath;
+        const int code = e.resultCode();
+        static const QString inTheWay = QStringLiteral(": a file is in the way at ");
+        if (code == kReadOnlyDirectory) {
+            reason = common("startup.reasons.readonlyfolder", "Le dossier de la base de données est en lecture seule.");
+            path = e.details();
+        } else if ((code & 0xff) == kReadOnly) {
+            reason = common("startup.reasons.readonlyfile", "Le fichier de la base de données est en lecture seule.");
+        } else if ((code & 0xff) == kNotADb) {
+            reason = common("startup.reasons.notadb", "Ce fichier n'est pas une base de données.");
+        } else if ((code & 0xff) == kCorrupt) {
+            reason = common("startup.reasons.corrupt", "La base de données est endommagée ou tronquée.");
+        } else if ((code & 0xff) == kBusy || (code & 0xff) == kLocked) {
+            reason = common("startup.reasons.locked", "La base de données est verrouillée par un autre programme.");
+        } else if ((code & 0xff) == kCantOpen && !path.isEmpty() && QFileInfo(path).isDir()) {
+            reason = common("startup.reasons.folder", "Un dossier porte le nom du fichier de la base de données.");
+        } else if ((code & 0xff) == kCantOpen) {
+            reason = common("startup.reasons.cantopen", "La base de données ne peut pas être ouverte.");
+        } else if (e.details().contains(inTheWay)) {
+            const QString details = e.details();
+            reason = common("startup.reasons.intheway", "Un fichier empêche de créer le dossier des données :");
+            path = details.mid(details.indexOf(inTheWay) + inTheWay.size());
+        } else {
+            reason = common("startup.reasons.other", "Erreur :") + u' ' + e.message();
+        }
+    } catch (const std::exception& e) {
+        reason = common("startup.reasons.other", "Erreur :") + u' ' + QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = common("startup.reasons.other", "Erreur :") + QStringLiteral(" unknown error");
+    }
+    QStringList lines{common("startup.failed", "Le démarrage a échoué"),
+                      common("startup.step", "Étape :") + u' ' +
+                          varnhold::lingua().commontext(stepKey, QString::fromUtf8(stepFrench)),
+                      reason};
+    if (!path.isEmpty())
+        lines << common("startup.file", "Fichier :") + u' ' + QDir::toNativeSeparators(path);
+    return lines;
+}
+
+void myApp::failStartup(const QString& step, const QStringList& lines, const QString& error)
 {
     std::fprintf(stderr, "start-up: %s failed: %s\n", qPrintable(step), qPrintable(error));
     std::fflush(stderr);
     if (loadingPage* page = loading())
-        page->setFailure(QStringLiteral("Le démarrage a échoué : ") + label);
+        page->setFailure(lines);
 }
 
 QCoro::Task<> myApp::initApp()
@@ -238,32 +326,48 @@ QCoro::Task<> myApp::initApp()
     QPointer<myApp> self(this);
     const StartupSteps steps = m_options.steps;
     struct Stage {
-        const char* name;  // for the log
-        const char* label; // for the loading page
+        const char* name;   // for the log
+        const char* key;    // of the step's name on the page, in the shared table
+        const char* french; // its French default
         const StartupSteps::Step* step;
         int advances;
     };
-    const Stage stages[] = {{"translations", "traductions", &steps.translations, 0},
-                            {"privacy consent", "consentement", &steps.consent, 0},
-                            {"product", "produit", &steps.appInit, 1},
-                            {"database", "base de données", &steps.dbInitialise, 1},
-                            {"schema", "tables", &steps.checkTable, 1},
-                            {"schema upgrade", "mise à jour des tables", &steps.updateTable, 6}};
+    const Stage stages[] = {
+        {"translations", "startup.steps.translations", "traductions", &steps.translations, 0},
+        {"privacy consent", "startup.steps.consent", "consentement", &steps.consent, 0},
+        {"product", "startup.steps.product", "produit", &steps.appInit, 1},
+        {"database", "startup.steps.database", "base de données", &steps.dbInitialise, 1},
+        {"schema", "startup.steps.schema", "tables", &steps.checkTable, 1},
+        {"schema upgrade", "startup.steps.upgrade", "mise à jour des tables", &steps.updateTable, 6}};
+    const int retries = std::max(0, m_options.lockedRetries);
     for (const Stage& stage : stages) {
-        QString error;
-        try {
-            co_await (*stage.step)();
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        } catch (...) {
-            error = QStringLiteral("unknown error");
+        std::exception_ptr failure;
+        // A file another program holds locked is tried again a few times.
+        for (int attempt = 0;; ++attempt) {
+            failure = nullptr;
+            try {
+                co_await (*stage.step)();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!self)
+                co_return;
+            if (!failure || !isLocked(failure) || attempt >= retries)
+                break;
+            QStringList lines = startupFailureLines(QString::fromLatin1(stage.key), stage.french, failure);
+            lines << common("startup.retrying", "Nouvel essai %1 sur %2…").arg(attempt + 1).arg(retries);
+            failStartup(QString::fromLatin1(stage.name), lines, describe(failure));
+            co_await QCoro::sleepFor(m_options.lockedRetryDelay);
+            if (!self)
+                co_return;
         }
-        if (!self)
-            co_return;
-        if (!error.isNull()) {
-            failStartup(QString::fromLatin1(stage.name), QString::fromUtf8(stage.label), error);
+        if (failure) {
+            failStartup(QString::fromLatin1(stage.name),
+                        startupFailureLines(QString::fromLatin1(stage.key), stage.french, failure), describe(failure));
             co_return;
         }
+        if (loadingPage* page = loading())
+            page->setFailure({});
         traceStartup(stage.name);
         if (stage.step == &steps.translations)
             varnhold::DevUtils::myDebugWriteLine(

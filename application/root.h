@@ -6,6 +6,9 @@
 
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
+#include <chrono>
+#include <exception>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,6 +25,13 @@ class Navigator;
 namespace brimvale {
 
 class loadingPage;
+
+// What the loading page says when a start-up step failed: that it failed, the step, the
+// reason in the interface language, and the file it is about.
+QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);
+
+// The icon fonts of data/fonts, once; a missing font goes to the debug log.
+void registerIconFonts();
 
 // The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing
 // handled (a task started without being awaited) is printed and goes to the crash reporting
@@ -57,6 +67,9 @@ public:
         // The home page once the chain has finished; none: the main window, on a phone the
         // calculator page (behind the consent page until the consent is given).
         std::function<QWidget*()> makeMainPage;
+        // A step that fails on a locked database is tried again this often, this far apart.
+        int lockedRetries = 3;
+        std::chrono::milliseconds lockedRetryDelay{1500};
     };
 
     myApp();
@@ -83,7 +96,7 @@ protected:
 
 private:
     QWidget* getHomePage();
-    void failStartup(const QString& step, const QString& label, const QString& error);
+    void failStartup(const QString& step, const QStringList& lines, const QString& error);
 
     Options m_options;
     std::unique_ptr<DesktopMenubar> m_menubar;

@@ -76,8 +76,8 @@ void CustomDialogButtons::apply(Props p)
     // are the route's); without, its content's width, at least the theme's minimum.
     setWidthRange(buttonBar() ? 0 : int(theme().dialogMinWidth), QWIDGETSIZE_MAX);
 
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintCard(painter); },
-                                   .reach = cardShadow.offset.y() + cardShadow.blurRadius});
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintCard(painter); },
+                                   .reach = boxShadowReach({cardShadow})});
     update();
 }
 
@@ -93,12 +93,10 @@ void CustomDialogButtons::paintCard(QPainter& painter) const
     painter.restore();
 }
 
-void CustomDialogButtons::paintEvent(QPaintEvent*)
+void CustomDialogButtons::paintEvent(QPaintEvent* event)
 {
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintCard(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

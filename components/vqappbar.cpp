@@ -104,7 +104,7 @@ void VqAppBar::apply(const QString& text, Props props)
                 m_actionWidgets.emplace_back(w);
             }
     }
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintBar(painter); },
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBar(painter); },
                                    .reach = boxShadowReach(m_look.shadows)});
     updateGeometry();
     update();
@@ -155,12 +155,10 @@ void VqAppBar::paintBar(QPainter& painter) const
     painter.restore();
 }
 
-void VqAppBar::paintEvent(QPaintEvent*)
+void VqAppBar::paintEvent(QPaintEvent* event)
 {
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintBar(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

@@ -255,7 +255,7 @@ void VqExpandedSection::apply(Props props)
     // The arrow does what the header does: a screen reader hears both by the header's name.
     setAccessible(m_tapLayer, {.name = defaultAccessibleName(m_fixedBox)});
     setAccessible(m_arrowArea, {.name = defaultAccessibleName(m_fixedBox)});
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); },
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); },
                                    .reach = boxShadowReach(sectionShadow())});
     update();
 }
@@ -379,12 +379,10 @@ void VqExpandedSection::paintBox(QPainter& painter) const
     painter.restore();
 }
 
-void VqExpandedSection::paintEvent(QPaintEvent*)
+void VqExpandedSection::paintEvent(QPaintEvent* event)
 {
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintBox(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

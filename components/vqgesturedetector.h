@@ -46,7 +46,7 @@ struct VqGestureDetectorProps {
 };
 
 // The feedback is painted behind the child and is not cut at the detector's edges: the
-// circle of radius 50 may reach 50 beyond them (see OverflowEffect).
+// circle of radius 50 may reach 50 beyond them (see overflow.h).
 class VqGestureDetector : public QWidget, public Overflowing {
     Q_OBJECT
 public:

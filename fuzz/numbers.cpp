@@ -61,7 +61,9 @@ void checkIntReading(const QString& text)
     const long long c = std::strtoll(ascii.c_str(), nullptr, hex ? 16 : 10);
     FUZZ_CHECK(errno == 0 && c == a, u"intFromString and strtoll differ: "_qs + QString::number(a) + u" / "_qs +
                                          QString::number(c));
-    FUZZ_CHECK(Validator::intFromString(QString::number(a), a + 1) == a, u"an integer written does not read back"_qs);
+    // A default that is not a (INT64_MAX has no a + 1).
+    const int64_t other = a == std::numeric_limits<int64_t>::max() ? a - 1 : a + 1;
+    FUZZ_CHECK(Validator::intFromString(QString::number(a), other) == a, u"an integer written does not read back"_qs);
 }
 
 void checkWriters(double v, int decimals, uint8_t options)

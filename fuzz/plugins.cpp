@@ -187,7 +187,11 @@ struct ChannelCall {
 
 void call(const ChannelCall& c, fuzzsupport::FuzzInput& in)
 {
-    QVariant arguments = in.flag() && c.arguments ? c.arguments(in) : fuzzsupport::decodeValue(in);
+    // Values nested past the channel's limit are refused before any plugin reads them (the
+    // channel harness takes them to 262,143 levels); a little past the limit is enough here,
+    // and keeps each execution short.
+    QVariant arguments = in.flag() && c.arguments ? c.arguments(in)
+                                                  : fuzzsupport::decodeValue(in, 2 * engine::kMaxJsonDepth);
     engine::MethodChannel end(host().messenger(), QString::fromLatin1(c.channel), engine::ChannelSide::Application);
     std::optional<engine::MethodResponse> answer;
     end.invokeMethod(QString::fromLatin1(c.method), arguments, [&answer](const engine::MethodResponse& r) { answer = r; });

@@ -148,9 +148,17 @@ void storedText(Kind kind, const QString& cls, const QString& attribute, const Q
     if (!runTask(set(kind, cls, attribute, fallback, file)))
         return;
     const QList<Value> args{Value(text), Value(file)};
-    runTask(sqlite::database()->execute(QStringLiteral("UPDATE [") + QLatin1String(kTables[int(kind)]) +
-                                            QStringLiteral("] SET [Value]=? WHERE [IdFile]=?"),
-                                        args));
+    try {
+        runTask(sqlite::database()->execute(QStringLiteral("UPDATE [") + QLatin1String(kTables[int(kind)]) +
+                                                QStringLiteral("] SET [Value]=? WHERE [IdFile]=?"),
+                                            args));
+    } catch (const DbError& e) {
+        // The layer refuses a text it cannot store as UTF-8 (a lone surrogate): no damage was
+        // written, so there is nothing to read back.
+        if (e.code() == u"INVALID_TEXT")
+            return;
+        throw;
+    }
     const auto read = get(kind, cls, attribute, fallback, file);
     if (read && std::holds_alternative<double>(*read))
         FUZZ_CHECK(std::isfinite(std::get<double>(*read)), u"the stored text "_qs + showName(text) + u" read as "_qs +

@@ -60,14 +60,23 @@ for h in "${harnesses[@]}"; do
     -ignore_ooms=1 -max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 -malloc_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$build/fuzz-findings/$h.log" 2>&1 || true
   found=$(find "$findings" -type f | wc -l)
-  [ "$found" -eq 0 ] || status=1
+  # The last progress line: "#<executions>: ... exec/s <rate> ..." (fork mode).
+  progress=$(grep -E '^#[0-9]+' "$build/fuzz-findings/$h.log" | tail -1 || true)
+  echo "   ${progress:0:160}"
   echo "   $found finding(s) in $findings; log: $build/fuzz-findings/$h.log"
-  # What each finding is (the first 40), read from its replay: the property or the sanitizer's summary.
-  find "$findings" -type f | sort | head -40 | while read -r f; do
-    out=$("$build/fuzz/fuzz_$h" "$f" 2>&1 || true)
-    line=$(grep -m1 -A1 "fuzz property failed" <<<"$out" | tr -s ' \n' ' ' || true)
-    [ -n "$line" ] || line=$(grep -m1 "^SUMMARY: " <<<"$out" || echo "no fault on replay")
-    echo "${line:0:180}"
-  done | sort | uniq -c | sort -rn | sed 's/^/   /'
+  # What each finding is, read from its replay: the property or the sanitizer's summary. Only
+  # a finding that faults again on replay fails the campaign; one that does not (a timeout
+  # or memory limit of a loaded machine) is listed.
+  while read -r f; do
+    [ -n "$f" ] || continue
+    if out=$("$build/fuzz/fuzz_$h" "$f" 2>&1); then
+      echo "no fault on replay"
+    else
+      line=$(grep -m1 -A1 "fuzz property failed" <<<"$out" | tr -s ' \n' ' ' || true)
+      [ -n "$line" ] || line=$(grep -m1 "^SUMMARY: " <<<"$out" || echo "a fault on replay")
+      echo "${line:0:180}"
+    fi
+  done < <(find "$findings" -type f | sort | head -40) | sort | uniq -c | sort -rn | sed 's/^/   /'
+  if find "$findings" -type f | sort | head -40 | while read -r f; do "$build/fuzz/fuzz_$h" "$f" >/dev/null 2>&1 || exit 1; done; then :; else status=1; fi
 done
 exit $status

@@ -58,7 +58,7 @@ QVBoxLayout* column(QWidget* owner)
 
 // The title's size in a card of its width: 18, or as much less as the whole text needs
 // to fit on its one line (a long translation is not cut at the card's edge).
-double fittedTitleSize(const VqCardContainer* card, const QString& title)
+double fittedTitleSize(const VqCardContainer* card, const QString& title, const QMarginsF& padding)
 {
     const auto* block = card->findChild<QWidget*>(QStringLiteral("block"));
     const auto* shown = card->findChild<VqText*>(QStringLiteral("title"));
@@ -68,11 +68,34 @@ double fittedTitleSize(const VqCardContainer* card, const QString& title)
     TextLook look = item->look();
     look.fontSize = kCardTitleFontSize;
     const double natural = QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title);
-    const QMarginsF around = VqCardContainer::titlePadding;
-    const double room = block->width() - around.left() - around.right() - 2; // 2: the fade's rounding
+    // What the title's component puts around its text: its padding, and 1 for the rounding
+    // of its size (taken from the fixed padding, not from the layout, which may not have
+    // caught up with the last size yet); 1 more for the fade's rounding.
+    const QMarginsF padded = VqCardContainer::titlePadding;
+    const double around = padded.left() + padded.right() + 1;
+    // The block may be wider than the card shows it (content wider than the card is cut).
+    const double shownWidth = std::min<double>(block->width(), card->boxRect().width() - padding.left() - padding.right());
+    const double room = shownWidth - around - 1;
     if (natural <= room || natural <= 0)
         return kCardTitleFontSize;
-    return std::max(10.0, std::floor(kCardTitleFontSize * room / natural * 2) / 2);
+    // Text does not scale exactly with its size (hinting): measured at each step down.
+    double size = std::floor(kCardTitleFontSize * room / natural * 2) / 2;
+    for (; size > 10; size -= 0.5) {
+        look.fontSize = size;
+        if (QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title) <= room)
+            break;
+    }
+    return std::max(10.0, size);
+}
+
+// The title's room changes with the card's box and with its block, which content wider than
+// the card makes wider than the box.
+void watchTitleRoom(VqCardContainer* card, QObject* watcher)
+{
+    card->installEventFilter(watcher);
+    for (const char* part : {"box", "block"})
+        if (QWidget* w = card->findChild<QWidget*>(QLatin1String(part)))
+            w->installEventFilter(watcher);
 }
 
 // The same card, rebuilt with another title or title size: only when one changed; the card
@@ -80,7 +103,7 @@ double fittedTitleSize(const VqCardContainer* card, const QString& title)
 void retitle(VqCardContainer* card, QString& shown, double& shownSize, const QString& title,
              const QMarginsF& padding = {})
 {
-    const double size = fittedTitleSize(card, title);
+    const double size = fittedTitleSize(card, title, padding);
     if (title == shown && size == shownSize)
         return;
     shown = title;
@@ -171,7 +194,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
 
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content)), this);
-    m_card->findChild<QWidget*>(QStringLiteral("block"))->installEventFilter(this);
+    watchTitleRoom(m_card, this);
     column(this)->addWidget(m_card);
 }
 
@@ -198,7 +221,7 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
 bool DistributionChart::eventFilter(QObject* watched, QEvent* event)
 {
     // The title's room is the block's width, known once the card has laid it out.
-    if (event->type() == QEvent::Resize && watched == m_card->findChild<QWidget*>(QStringLiteral("block")))
+    if (event->type() == QEvent::Resize && (watched == m_card || m_card->isAncestorOf(qobject_cast<QWidget*>(watched))))
         retitle(m_card, m_title, m_titleSize, m_title);
     return QWidget::eventFilter(watched, event);
 }
@@ -221,7 +244,7 @@ EvolutionChart::EvolutionChart(const dataCompoundInterestValues& values, const Q
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content), {10, 0, 10, 10}),
                                  this);
-    m_card->findChild<QWidget*>(QStringLiteral("block"))->installEventFilter(this);
+    watchTitleRoom(m_card, this);
     column(this)->addWidget(m_card);
     setProps(values, title, depositLabel, interestLabel, depositColor, interestColor);
 }
@@ -257,7 +280,7 @@ void EvolutionChart::setProps(const dataCompoundInterestValues& values, const QS
 
 bool EvolutionChart::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched == m_card->findChild<QWidget*>(QStringLiteral("block")))
+    if (event->type() == QEvent::Resize && (watched == m_card || m_card->isAncestorOf(qobject_cast<QWidget*>(watched))))
         retitle(m_card, m_title, m_titleSize, m_title, {10, 0, 10, 10});
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -44,9 +45,10 @@ const char* const kWords[] = {
     "javascript:alert(1)", "http://", "https://[::1]:8080/", "Quitter", "A propos",
 };
 
-QVariant decode(FuzzInput& in, int budget, bool deep);
+// deep: how many levels the deep kind may wrap a value in (0: it wraps none).
+QVariant decode(FuzzInput& in, int budget, int deep);
 
-QVariantList decodeList(FuzzInput& in, int count, int budget, bool deep)
+QVariantList decodeList(FuzzInput& in, int count, int budget, int deep)
 {
     QVariantList out;
     for (int i = 0; i < count && budget > 0; ++i)
@@ -54,7 +56,7 @@ QVariantList decodeList(FuzzInput& in, int count, int budget, bool deep)
     return out;
 }
 
-QVariantMap decodeMap(FuzzInput& in, int count, int budget, bool deep)
+QVariantMap decodeMap(FuzzInput& in, int count, int budget, int deep)
 {
     QVariantMap out;
     for (int i = 0; i < count && budget > 0; ++i) {
@@ -91,16 +93,16 @@ QVariant decodeOther(FuzzInput& in, int kind, int budget)
     case 4:
         return QVariant::fromValue(static_cast<float>(in.rawDouble()));
     case 5:
-        return QVariant::fromValue(QJsonValue::fromVariant(decode(in, budget, false)));
+        return QVariant::fromValue(QJsonValue::fromVariant(decode(in, budget, 0)));
     case 6:
-        return QJsonArray::fromVariantList(decodeList(in, in.integer<int>(0, 4), budget, false));
+        return QJsonArray::fromVariantList(decodeList(in, in.integer<int>(0, 4), budget, 0));
     case 7:
-        return QJsonObject::fromVariantMap(decodeMap(in, in.integer<int>(0, 4), budget, false));
+        return QJsonObject::fromVariantMap(decodeMap(in, in.integer<int>(0, 4), budget, 0));
     case 8: {
         QVariantHash hash;
         for (int i = in.integer<int>(0, 4); i > 0 && budget > 0; --i) {
             const QString key = decodeText(in, 16);
-            hash.insert(key, decode(in, budget - 1, false));
+            hash.insert(key, decode(in, budget - 1, 0));
         }
         return hash;
     }
@@ -121,7 +123,7 @@ QVariant decodeOther(FuzzInput& in, int kind, int budget)
     }
 }
 
-QVariant decode(FuzzInput& in, int budget, bool deep)
+QVariant decode(FuzzInput& in, int budget, int deep)
 {
     const uint8_t tag = in.byte();
     const int p = tag / 16;
@@ -154,10 +156,10 @@ QVariant decode(FuzzInput& in, int budget, bool deep)
         return QVariant(in.pick(kDoubles));
     case 11: {
         const int levels = in.integer<int>(0, kMaxNesting);
-        QVariant v = decode(in, budget, false);
+        QVariant v = decode(in, budget, 0);
         if (!deep)
             return v;
-        for (int i = 0; i < levels; ++i)
+        for (int i = 0; i < std::min(levels, deep); ++i)
             v = (p & 1) ? QVariant(QVariantMap{{QStringLiteral("n"), v}}) : QVariant(QVariantList{v});
         return v;
     }
@@ -178,7 +180,7 @@ bool isHash(const QVariant& v) { return v.typeId() == QMetaType::QVariantHash; }
 
 } // namespace
 
-QVariant decodeValue(FuzzInput& in) { return decode(in, kContainerBudget, true); }
+QVariant decodeValue(FuzzInput& in, int maxNesting) { return decode(in, kContainerBudget, std::min(maxNesting, kMaxNesting)); }
 
 QString decodeText(FuzzInput& in, int maxLength)
 {

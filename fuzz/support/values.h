@@ -11,7 +11,9 @@
 
 namespace fuzzsupport {
 
-QVariant decodeValue(FuzzInput& in);
+// maxNesting caps the deep kind's levels (a harness whose subject is not deep values keeps
+// its executions fast with a small cap).
+QVariant decodeValue(FuzzInput& in, int maxNesting = 262'143);
 // A text of at most maxLength units: UTF-8, or UTF-16 units (lone surrogates too), or one of
 // the words and addresses the plugins read.
 QString decodeText(FuzzInput& in, int maxLength);

@@ -395,6 +395,7 @@ TEST_F(ListWidgetTest, DragShowsTheRowAndTheDropLineUnderway)
         const int pointer = view()->viewport()->mapFrom(root, at).y();
         EXPECT_EQ(line->geometry().top() + 1, view()->rowTop(std::clamp((pointer + h / 2) / h, 0, 3)));
         EXPECT_EQ(dragged->y(), pointer - grab);
+        EXPECT_TRUE(dragged->lifted());
         EXPECT_EQ(dragged->content()->texts().title, "a");
     }
     // The dragged row lies over the one under it.
@@ -410,6 +411,7 @@ TEST_F(ListWidgetTest, DragShowsTheRowAndTheDropLineUnderway)
     QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(0, h * 3 / 2));
     testsupport::spin(20);
     EXPECT_FALSE(line->isVisible());
+    EXPECT_FALSE(dragged->lifted());
     EXPECT_EQ(titles(), (QStringList{"b", "a", "c"}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(row(i)->y(), view()->rowTop(i) - view()->verticalScrollBar()->value());

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTest>
 #include <csignal>
 
 namespace apptest {
@@ -42,18 +41,16 @@ protected:
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(BRIMVALE_HOST_PROGRAM), {});
-        if (!program.waitForStarted(60000))
+        if (!program.waitForStarted(testsupport::kWaitLimitMs))
             return -1;
         QByteArray out;
-        const bool up = QTest::qWaitFor(
-            [&] {
-                out += program.readAllStandardOutput();
-                return out.contains("startup: main window") || program.state() == QProcess::NotRunning;
-            },
-            120000);
+        const bool up = testsupport::waitUntil([&] {
+            out += program.readAllStandardOutput();
+            return out.contains("startup: main window") || program.state() == QProcess::NotRunning;
+        });
         if (up && program.state() == QProcess::Running)
             whenUp(program);
-        const bool ended = program.waitForFinished(120000);
+        const bool ended = program.waitForFinished(testsupport::kWaitLimitMs);
         err_ = program.readAllStandardError();
         if (!ended) {
             program.kill();
@@ -71,7 +68,7 @@ protected:
         env.insert("LD_PRELOAD", QStringLiteral(BRIMVALE_END_DRIVER));
         // Under the address sanitizer the driver comes before its run-time library.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-        env.insert("BRIMVALE_TEST_SLOW_SYNC_MS", "250");
+        env.insert("BRIMVALE_TEST_SLOW_SYNC_MS", "150");
         env.insert("BRIMVALE_TEST_DRIVE", QString::fromLatin1(mode) + u' ' + QLatin1String(GetParam().end));
         env.insert("BRIMVALE_TEST_DRIVE_GO", go);
         return run(env, [&](QProcess&) { QFile(go).open(QIODevice::WriteOnly); });

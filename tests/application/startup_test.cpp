@@ -80,7 +80,8 @@ TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
     EXPECT_FALSE(globalVar::initAppPerform);
     ASSERT_NE(root.loading(), nullptr);
     EXPECT_EQ(root.homePage(), root.loading());
-    EXPECT_EQ(root.loading()->failure(), QStringLiteral("Le démarrage a échoué : ") + QString::fromUtf8(GetParam().label));
+    EXPECT_EQ(root.loading()->failure(), QStringLiteral("Le démarrage a échoué\nÉtape : ") + QString::fromUtf8(GetParam().label) +
+                                             QStringLiteral("\nErreur : broken on purpose"));
     EXPECT_NE(err.find(std::string("start-up: ") + GetParam().stepName + " failed: broken on purpose"), std::string::npos)
         << err;
     EXPECT_TRUE(fakes.menu->sent.isEmpty());
@@ -116,7 +117,9 @@ TEST_F(StartupTest, ADatabaseFolderThatCannotBeMadeStopsAtOneOfNine)
     ASSERT_TRUE(testsupport::waitUntil([&] { return app.loading() && !app.loading()->failure().isEmpty(); }));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(globalVar::dataInitProgress().value, 1);
-    EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué : base de données"));
+    EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué\nÉtape : base de données\n"
+                                                       "Un fichier empêche de créer le dossier des données :\n"
+                                                       "Fichier : ") + QDir::toNativeSeparators(root + "/appdatas"));
     EXPECT_NE(err.find("start-up: database failed"), std::string::npos) << err;
 }
 

@@ -91,7 +91,7 @@ TEST_F(ChartCards, TableShowsTheTitleHeadingsAndRows)
 TEST_F(ChartCards, LongTitleFitsItsCard)
 {
     const QString title = QStringLiteral("Evolution des intérêts composés");
-    for (int width : {330, 300, 600}) {
+    for (int width : {300, 305, 310, 313, 316, 320, 325, 330, 340, 600}) {
         EvolutionChart evolution({}, title, "Dépots", "Intérêts");
         DistributionChart distribution({}, QStringLiteral("Répartition des dépots et intérêts"), "a", "b", "c");
         for (QWidget* card : {static_cast<QWidget*>(&evolution), static_cast<QWidget*>(&distribution)}) {

@@ -281,7 +281,7 @@ TEST_F(CardGestures, EachGestureCallsItsHandler)
     QTest::qWait(kittest::ShortGestureIntervals::doubleClickMs + 50);
     EXPECT_EQ(log, (std::vector<std::string>{"double"}));
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(30, 20));
-    QTest::qWait(kittest::ShortGestureIntervals::holdMs + 100);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.size() >= 2; }));
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(log, (std::vector<std::string>{"double", "long"}));
 }

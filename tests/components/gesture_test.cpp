@@ -93,7 +93,7 @@ TEST_F(GestureTest, WithADoubleTapHandlerATapWaitsForTheTimeOut)
     auto* d = show(recording(true));
     QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(log.empty());
-    testsupport::spin(doubleClickMs + 150);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.size() >= 3; }));
     EXPECT_EQ(log, (Log{"pressed", "pressedAt 110,210", "tap"}));
 }
 
@@ -121,9 +121,9 @@ TEST_F(GestureTest, TwoSlowTapsAreTwoTaps)
 {
     auto* d = show(recording(true));
     QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(10, 10));
-    testsupport::spin(doubleClickMs + 150);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log.size() >= 3; })); // the first tap's time is out
     QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(10, 10));
-    testsupport::spin(doubleClickMs + 150);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.size() >= 6; }));
     EXPECT_EQ(log, (Log{"pressed", "pressedAt 110,210", "tap", "pressed", "pressedAt 110,210", "tap"}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(GestureTest, LongPressIsNotAlsoATap)
 {
     auto* d = show(recording(true, true));
     QTest::mousePress(d, Qt::LeftButton, {}, QPoint(30, 40));
-    testsupport::spin(holdMs + 150);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.size() >= 2; }));
     EXPECT_EQ(log, (Log{"long", "longAt 130,240"}));
     QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(30, 40));
     testsupport::spin(doubleClickMs + 150);
@@ -256,9 +256,9 @@ TEST_F(GestureTest, SecondPressHeldPastTheTimeOutIsANewTap)
     auto* d = show(recording(true));
     QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mousePress(d, Qt::LeftButton, {}, QPoint(10, 10));
-    testsupport::spin(doubleClickMs + 100);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.size() >= 3; }));
     EXPECT_EQ(log, (Log{"pressed", "pressedAt 110,210", "tap"}));
     QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(10, 10));
-    testsupport::spin(doubleClickMs + 150);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.size() >= 6; }));
     EXPECT_EQ(log, (Log{"pressed", "pressedAt 110,210", "tap", "pressed", "pressedAt 110,210", "tap"}));
 }

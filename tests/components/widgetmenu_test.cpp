@@ -121,10 +121,10 @@ TEST_F(WidgetMenuTest, RightClickModeOpensAtThePointer)
                        {50, 100});
     QWidget* tapArea = part(menu, "tapArea");
     QTest::mouseClick(tapArea, Qt::LeftButton, {}, {40, 30});
-    testsupport::spin(kittest::ShortGestureIntervals::doubleClickMs + 100);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return calls.size() >= 1; })); // the first tap's time is out
     QTest::mouseClick(tapArea, Qt::LeftButton, {}, {40, 30});
     QTest::mouseClick(tapArea, Qt::LeftButton, {}, {41, 30});
-    testsupport::spin(kittest::ShortGestureIntervals::doubleClickMs + 100);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return calls.size() >= 2; }));
     EXPECT_EQ(calls, (std::vector<std::string>{"tap", "double"}));
     EXPECT_FALSE(menu->listRoute().isOpen());
 

@@ -111,7 +111,7 @@ TEST_F(WidgetTest, VqTextTapIsReportedAfterTheDoubleTapTimeOut)
     QWidget* main = part(t, "mainText");
     QTest::mouseClick(main, Qt::LeftButton);
     EXPECT_TRUE(log.empty());
-    testsupport::spin(doubleClickMs + 150);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !log.empty(); }));
     EXPECT_EQ(log, (std::vector<std::string>{"tap"}));
     // A double tap or a long press reports nothing.
     log.clear();

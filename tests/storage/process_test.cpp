@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTest>
 #include <QTemporaryDir>
 #include <latch>
 #include <thread>
@@ -129,7 +128,7 @@ TEST(TwoProcesses, FirstPageStateReadsTogetherWriteOneRowPerKey)
         QProcess* a = startChild({"firstreads", root, go});
         QProcess* b = startChild({"firstreads", root, go});
         for (QProcess* p : {a, b})
-            ASSERT_TRUE(QTest::qWaitFor([p] { return p->canReadLine() || p->state() == QProcess::NotRunning; }, 60000));
+            ASSERT_TRUE(testsupport::waitUntil([p] { return p->canReadLine() || p->state() == QProcess::NotRunning; }));
         ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
         const ChildResult ra = finish(a);
         const ChildResult rb = finish(b);
