@@ -245,8 +245,9 @@ void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
     // Before the decimals ("3000|.00"): a digit there makes 30001.00, Backspace 3000.00.
     edit->setCursorPosition(int(edit->text().indexOf(u'.')) < 0 ? int(edit->text().size()) : int(edit->text().indexOf(u'.')));
     shown.settle();
-    const std::vector<QWidget*> cards{static_cast<QWidget*>(calc->distributionChart()), static_cast<QWidget*>(calc->evolutionChart()),
-                                      static_cast<QWidget*>(calc->dataTable())};
+    const std::vector<QWidget*> cards{static_cast<QWidget*>(calc->findChild<DistributionChart*>()),
+                                      static_cast<QWidget*>(calc->findChild<EvolutionChart*>()),
+                                      static_cast<QWidget*>(calc->findChild<DataTable*>())};
     bool typed = false;
     std::vector<double> steps;
     for (auto _ : state) {
