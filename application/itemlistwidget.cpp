@@ -275,7 +275,6 @@ void ItemListWidget::placeAdd()
     m_add->raise();
 }
 
-ItemListView* ItemListWidget::view() const { return m_list; }
 
 void ItemListWidget::setScrollDuration(int ms) { m_scrollMs = ms; }
 

@@ -28,8 +28,6 @@ public:
     ItemListWidgetState& state() { return *m_state; }
     const ItemListWidgetState& state() const { return *m_state; }
 
-    // The scrolling rows (only those on screen are made).
-    ItemListView* view() const;
     // How long a scroll to the selected row takes: 1 second; 0 jumps.
     void setScrollDuration(int ms);
 

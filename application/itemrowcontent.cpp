@@ -72,7 +72,7 @@ ItemRowContent::ItemRowContent(const itemModel& row, QWidget* parent) : QWidget(
         m_cells[i]->setObjectName(QLatin1String(names[i]));
     }
     m_graph = new SparklineInterestEvolutionGraph(
-        dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
+        m_row.values());
     m_graph->setObjectName(QStringLiteral("graph"));
 
     auto* column = new QVBoxLayout(this);
@@ -123,7 +123,7 @@ void ItemRowContent::apply()
         setAccessible(m_cells[i], {.role = QAccessible::StaticText, .name = labels[i] + u' ' + texts[i] + unit});
     }
     m_graph->setProps(
-        dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
+        m_row.values());
 }
 
 } // namespace brimvale

@@ -36,6 +36,19 @@ ColumnMap itemModel::toMap() const { return itemHelper::toMap(*this); }
 
 bool itemModel::isNotEmpty() const { return !(Id == -1 && IdKey.isEmpty() && !AddDate && !ModDate); }
 
+varnhold::dataCompoundInterestValues itemModel::values() const
+{
+    return {InitialDeposit, RegularDeposit, Duration, InterestRate};
+}
+
+void itemModel::setValues(const dataCompoundInterestValues& values)
+{
+    InitialDeposit = values.initialdeposit;
+    RegularDeposit = values.regulardeposit;
+    Duration = values.duration;
+    InterestRate = values.interestrate;
+}
+
 QString itemModel::toString() const { return itemHelper::toJsonString(*this, {.addId = true, .calcColumns = true, .idFile = {}}); }
 
 // --- itemHelper -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 //
 // Titles, comments and tags only ever travel as bound values (insert and update of the
 // row map); every statement text is made of fixed names and integers.
+#include "calculator/compoundinterest.h"
 #include "core/columnmap.h"
 #include "core/enums.h"
 #include "core/localdatetime.h"
@@ -53,6 +54,11 @@ struct itemModel {
     bool isNotEmpty() const;
     // itemHelper::toJsonString with Id and Total.
     QString toString() const;
+
+    // The four amounts as the calculator's values, and back: the one mapping between a
+    // stored calculation and what the calculator shows.
+    varnhold::dataCompoundInterestValues values() const;
+    void setValues(const varnhold::dataCompoundInterestValues& values);
 };
 
 // The columns of ITEMS in table order, each with its SQL type and the member that holds

@@ -29,7 +29,6 @@ namespace {
 constexpr QRgb kCardColor = 0xFFFFFFFF;
 const QMarginsF kListMargin{10, 5, 10, 5};
 const QMarginsF kCalculatorMargin{0, 5, 10, 5};
-const dataCompoundInterestValues kDefaults{3000, 1500, 20, 8};
 
 const char* boolText(bool flag) { return flag ? "true" : "false"; }
 
@@ -42,10 +41,7 @@ QCoro::Task<int64_t> updateAmounts(int64_t id, dataCompoundInterestValues values
     itemModel* row = dataset.datarow();
     if (found <= 0 || !row)
         co_return -1;
-    row->InitialDeposit = values.initialdeposit;
-    row->RegularDeposit = values.regulardeposit;
-    row->Duration = values.duration;
-    row->InterestRate = values.interestrate;
+    row->setValues(values);
     co_return co_await dataset.sqlUpdateCurrent();
 }
 
@@ -60,7 +56,7 @@ mainwindows::mainwindows(QWidget* parent) : mainwindows(Options{}, parent) {}
 
 mainwindows::mainwindows(Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)),
-      m_values(std::make_shared<dataCompoundInterestValues>(kDefaults))
+      m_values(std::make_shared<dataCompoundInterestValues>())
 {
     setObjectName(QStringLiteral("mainwindows"));
     if (!m_options.showItemEdit)
@@ -107,9 +103,9 @@ void mainwindows::build()
             .onLoad = [this] { m_reload = false; },
             .onBusy = [](bool) {},
         };
-        auto onValuesChanged = [this](dataCompoundInterestValues& values) {
+        // The view has written the values into the record it shares with the page.
+        auto onValuesChanged = [this](dataCompoundInterestValues&) {
             m_valuesTyped = true;
-            m_values->update(values);
             _savePersistentData();
         };
         auto onExpansionChanged = [this](bool flag) {
@@ -226,10 +222,7 @@ void mainwindows::_savePersistentData()
 {
     m_persistentDatas.setId(m_currentId);
     m_persistentDatas.setExpanded(m_expanded);
-    m_persistentDatas.setInitialdeposit(m_values->initialdeposit);
-    m_persistentDatas.setRegulardeposit(m_values->regulardeposit);
-    m_persistentDatas.setDuration(m_values->duration);
-    m_persistentDatas.setInterestrate(m_values->interestrate);
+    m_persistentDatas.setCalculation(*m_values);
     std::cout << "PERSISTENTDATAS.SAVE => _persistentDatas.expanded=" << boolText(m_expanded) << std::endl;
     varnhold::startDetached(m_persistentDatas.save(-1), QStringLiteral("page state save"));
 }
@@ -246,7 +239,7 @@ void mainwindows::onChangeData(const itemModel& row)
     m_currentId = row.Id;
     if (row.Id == -1)
         return;
-    m_values->update(dataCompoundInterestValues(row.InitialDeposit, row.RegularDeposit, row.Duration, row.InterestRate));
+    m_values->update(row.values());
     // A focused field keeps its text: without this it would show, and save, what was
     // typed for the calculation shown before.
     m_entryUnfocused = true;
@@ -257,7 +250,7 @@ void mainwindows::onNew()
 {
     QPointer<mainwindows> self(this);
     m_currentId = -1;
-    m_values->update(kDefaults);
+    m_values->reset();
     m_entryUnfocused = true;
     _savePersistentData();
     refresh();

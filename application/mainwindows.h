@@ -45,8 +45,6 @@ public:
     bool expanded() const { return m_expanded; }
     bool reload() const { return m_reload; }
     const std::shared_ptr<varnhold::dataCompoundInterestValues>& values() const { return m_values; }
-    calcpagePersistentData& persistentData() { return m_persistentDatas; }
-    varnhold::CompoundInterest* calculator() const { return m_calculator; }
     ItemListWidget* list() const { return m_list; }
 
     // Saves the calculation shown: through the edit form when it is new (or no longer
@@ -62,6 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the page state in the tests.
+    friend struct MainWindowTestAccess;
+
     void build();
     void traceUsable();
     void applyLoadedState(bool expanded);

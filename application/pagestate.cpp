@@ -49,12 +49,13 @@ QCoro::Task<bool> loadCalcPage(std::shared_ptr<Shared> s, int64_t idfile)
 {
     auto guard = co_await s->lock.lock();
     const QString c = calcpagePersistentData::className;
+    const CalcPageValues defaults;
     s->values.id = co_await dbObject::getIntValue(c, QStringLiteral("id"), -1, idfile);
     s->values.expanded = co_await dbObject::getBoolValue(c, QStringLiteral("expanded"), true, idfile);
-    s->values.initialdeposit = co_await dbObject::getDoubleValue(c, QStringLiteral("initialdeposit"), 3000, idfile);
-    s->values.regulardeposit = co_await dbObject::getDoubleValue(c, QStringLiteral("regulardeposit"), 1500, idfile);
-    s->values.duration = co_await dbObject::getDoubleValue(c, QStringLiteral("duration"), 20, idfile);
-    s->values.interestrate = co_await dbObject::getDoubleValue(c, QStringLiteral("interestrate"), 8, idfile);
+    s->values.initialdeposit = co_await dbObject::getDoubleValue(c, QStringLiteral("initialdeposit"), defaults.initialdeposit, idfile);
+    s->values.regulardeposit = co_await dbObject::getDoubleValue(c, QStringLiteral("regulardeposit"), defaults.regulardeposit, idfile);
+    s->values.duration = co_await dbObject::getDoubleValue(c, QStringLiteral("duration"), defaults.duration, idfile);
+    s->values.interestrate = co_await dbObject::getDoubleValue(c, QStringLiteral("interestrate"), defaults.interestrate, idfile);
     s->loaded = true;
     co_return true;
 }

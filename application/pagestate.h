@@ -5,6 +5,7 @@
 // A record belongs to its page and may go away while one of its loads or saves waits on
 // the database: the fields and the queue of a record live in a state shared with those
 // coroutines, so none of them touches the record after a suspension.
+#include "calculator/compoundinterest.h"
 #include "core/storage/asyncmutex.h"
 
 #include <QString>
@@ -57,10 +58,11 @@ protected:
 struct CalcPageValues {
     int64_t id = -1;
     bool expanded = true;
-    double initialdeposit = 3000;
-    double regulardeposit = 1500;
-    double duration = 20;
-    double interestrate = 8;
+    // Until something is stored, the calculator's own defaults.
+    double initialdeposit = varnhold::dataCompoundInterestValues().initialdeposit;
+    double regulardeposit = varnhold::dataCompoundInterestValues().regulardeposit;
+    double duration = varnhold::dataCompoundInterestValues().duration;
+    double interestrate = varnhold::dataCompoundInterestValues().interestrate;
     bool operator==(const CalcPageValues&) const = default;
 };
 
@@ -81,6 +83,18 @@ public:
     void setRegulardeposit(double v) { values().regulardeposit = v; }
     void setDuration(double v) { values().duration = v; }
     void setInterestrate(double v) { values().interestrate = v; }
+    // The four values as the calculator's record, and back.
+    varnhold::dataCompoundInterestValues calculation() const
+    {
+        return {initialdeposit(), regulardeposit(), duration(), interestrate()};
+    }
+    void setCalculation(const varnhold::dataCompoundInterestValues& v)
+    {
+        setInitialdeposit(v.initialdeposit);
+        setRegulardeposit(v.regulardeposit);
+        setDuration(v.duration);
+        setInterestrate(v.interestrate);
+    }
 
     // Prints "PERSISTENTDATAS.SAVE => expanded=<true|false>" and stores the six values in
     // one transaction; a failure is logged, not passed on.

@@ -116,12 +116,8 @@ QCoro::Task<ModalFormReturn> ShowItemEdit(QWidget* context, int64_t id, std::opt
     if (!navigator)
         co_return ModalFormReturn(session->outcome);
     itemModel* row = session->edit.row();
-    if (values) {
-        row->InitialDeposit = values->initialdeposit;
-        row->RegularDeposit = values->regulardeposit;
-        row->Duration = values->duration;
-        row->InterestRate = values->interestrate;
-    }
+    if (values)
+        row->setValues(*values);
 
     std::weak_ptr<EditSession> weak = session;
     auto* body = new ItemEditWidget(*row, &session->edit.errors, [weak](const itemModel& changed) {

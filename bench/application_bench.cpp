@@ -171,11 +171,11 @@ void BM_ListScrollRenderedOffscreen10k(benchmark::State& state)
     while (!loaded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
-    QScrollBar* bar = list.view()->verticalScrollBar();
+    QScrollBar* bar = list.findChild<ItemListView*>("list")->verticalScrollBar();
     const int step = state.range(0) == 0 ? 3 * bar->singleStep() : bar->pageStep();
     QPixmap canvas(kListSize);
     // What a scroll repaints: the rows' area (the bar and the add button stay).
-    QWidget* rows = list.view()->viewport();
+    QWidget* rows = list.findChild<ItemListView*>("list")->viewport();
     for (auto _ : state) {
         int next = bar->value() + step;
         if (next > bar->maximum())

@@ -133,8 +133,7 @@ QCoro::Task<> calcpage::restore(std::optional<int64_t> openId)
     if (!loaded)
         co_return;
     m_expanded = m_record->expanded();
-    auto values = std::make_shared<dataCompoundInterestValues>(m_record->initialdeposit(), m_record->regulardeposit(),
-                                                               m_record->duration(), m_record->interestrate());
+    auto values = std::make_shared<dataCompoundInterestValues>(m_record->calculation());
     // Only the id and the title come from the stored calculation: the amounts stored with
     // the page are its latest state.
     if (m_record->id() != -1)
@@ -195,10 +194,7 @@ QCoro::Task<> calcpage::applyLoad(int64_t id, bool savePersistentData)
     } else {
         m_id = item->Id;
         m_title = item->Title;
-        m_values->initialdeposit = item->InitialDeposit;
-        m_values->regulardeposit = item->RegularDeposit;
-        m_values->duration = item->Duration;
-        m_values->interestrate = item->InterestRate;
+        m_values->update(item->values());
     }
     build();
     if (savePersistentData)
@@ -257,10 +253,7 @@ QCoro::Task<> calcpage::_savePersistentData()
 {
     m_record->setId(m_id);
     m_record->setExpanded(m_expanded);
-    m_record->setInitialdeposit(m_values->initialdeposit);
-    m_record->setRegulardeposit(m_values->regulardeposit);
-    m_record->setDuration(m_values->duration);
-    m_record->setInterestrate(m_values->interestrate);
+    m_record->setCalculation(*m_values);
     // The record's save runs on state it shares with its queue: the page may go meanwhile.
     return m_record->save(globalVar::userfileId);
 }

@@ -56,10 +56,6 @@ public:
     QCoro::Task<> _reset();
     QCoro::Task<> _savePersistentData();
 
-    varnhold::VqAppBar* appBar() const { return m_appBar; }
-    varnhold::CompoundInterest* view() const { return m_view; }
-    varnhold::CalculatorFab* fab() const { return m_fab; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #include "application/phone/editpage.h"
 
 #include "application/itemedit.h"
+#include "application/itemfields.h"
 
 #include "calculator/ads/banneradwidget.h"
 #include "components/inputdecoration.h"
@@ -8,20 +9,13 @@
 #include "components/ownedwidget.h"
 #include "components/theme.h"
 #include "components/vqappbar.h"
-#include "components/vqcirclechar.h"
-#include "components/vqinputdate.h"
-#include "components/vqinputnumber.h"
-#include "components/vqinputnumericcombobox.h"
-#include "components/vqinputtext.h"
 #include "components/vqsnackbar.h"
 #include "core/async.h"
 #include "core/translations.h"
 #include "core/ui/navigator.h"
 
-#include <QGridLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace brimvale {
 
@@ -70,82 +64,29 @@ editpage::editpage(int64_t id, std::shared_ptr<dataCompoundInterestValues> value
     m_appBar = new VqAppBar(lingua().text(QStringLiteral("pages.edit.title")), {.actions = std::move(actions)});
     m_appBar->setObjectName(QStringLiteral("appbar"));
 
-    const auto focusSetter = [this](const QString& name) { return [this, name](bool f) { setFocusFlag(name, f); }; };
-    m_picto = new VqCircleChar([] {}, [this] { setFocusFlag(fields::picto, true); }, QMarginsF(0, 10, 0, 10), m_item.Title);
-    m_title = new VqInputText(
-        kDecoration,
-        [this](const QString& text) {
-            m_item.Title = text;
-            changed();
-        },
-        {.globalFocus = true, .onFocusedChange = focusSetter(fields::title)});
-    m_date = new VqInputDate({.decorationType = kDecoration,
-                              .onChanged =
-                                  [this](const LocalDateTime& d) {
-                                      m_item.ActionDate = d;
-                                      build();
-                                  },
-                              .onFocusedChange = focusSetter(fields::date)});
-    // Amounts and the rate are stored as their absolute values (minus zero as zero).
-    const auto amount = [&](double itemModel::*field, double max, const QString& name) {
-        return new VqInputCurrency({.decorationType = kDecoration,
-                                    .maxValue = max,
-                                    .onChanged =
-                                        [this, field](double v) {
-                                            m_item.*field = std::fabs(v);
-                                            changed();
-                                        },
-                                    .onFocusedChange = focusSetter(name)});
-    };
-    m_initial = amount(&itemModel::InitialDeposit, initialDepositMax, fields::initialdeposit);
-    m_regular = amount(&itemModel::RegularDeposit, regularDepositMax, fields::regulardeposit);
-    m_rate = new VqInputDouble({.decorationType = kDecoration,
-                                .onChanged =
-                                    [this](double v) {
-                                        m_item.InterestRate = std::fabs(v);
-                                        changed();
-                                    },
-                                .onFocusedChange = focusSetter(fields::interestrate)});
-    m_duration = new VqInputNumericComboBox({.decorationType = kDecoration,
-                                             .onChanged =
-                                                 [this](int years) {
-                                                     m_item.Duration = double(years);
-                                                     changed();
-                                                 },
-                                             .onFocusedChange = focusSetter(fields::duration)});
+    // The phone page: a fixed decoration, no error lines under the amounts, no field
+    // focused when it opens, and the banner between the amounts and the comment. A date
+    // only shows again; a comment is kept as typed; any other change is checked.
+    m_fields = std::make_unique<ItemFields>(
+        &m_item, ItemFieldsOptions{.decoration = [] { return kDecoration; },
+                                   .pictoMargins = QMarginsF(0, 10, 0, 10),
+                                   .onChanged =
+                                       [this](const QString& field) {
+                                           if (field == fields::date)
+                                               build();
+                                           else if (field != fields::comment)
+                                               changed();
+                                       },
+                                   .onFocusChanged = [this] { build(); }});
     m_banner = AdBanner::ShowBanner(QMarginsF(0, 10, 0, 10), AdsBannerSize::largeBanner);
-    m_comment = new VqInputText(kDecoration, [this](const QString& text) { m_item.Comment = text; },
-                                {.globalFocus = true,
-                                 .maxLines = 5,
-                                 .multiline = true,
-                                 .onFocusedChange = focusSetter(fields::comment)});
-    const std::pair<QWidget*, const char*> names[] = {
-        {m_picto, "picto"},       {m_title, "title"}, {m_date, "date"},         {m_initial, "initialdeposit"},
-        {m_regular, "regulardeposit"}, {m_rate, "interestrate"}, {m_duration, "duration"}, {m_banner, "banner"},
-        {m_comment, "comment"}};
-    for (const auto& [w, name] : names)
-        w->setObjectName(QLatin1String(name));
+    m_banner->setObjectName(QStringLiteral("banner"));
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("body"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(10, 0, 10, 10);
     column->setSpacing(5);
-    column->addWidget(m_picto, 0, Qt::AlignHCenter);
-    column->addWidget(m_title);
-    column->addWidget(m_date);
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(5);
-    grid->addWidget(m_initial, 0, 0);
-    grid->addWidget(m_regular, 0, 1);
-    grid->addWidget(m_rate, 1, 0);
-    grid->addWidget(m_duration, 1, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
-    column->addWidget(m_banner);
-    column->addWidget(m_comment);
+    m_fields->addTo(column, m_banner);
     column->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scroll"));
@@ -168,76 +109,18 @@ void editpage::build()
 {
     if (m_firstBuild) {
         m_firstBuild = false;
-        auto& tr = lingua();
-        m_labelInitial = tr.commontext(QStringLiteral("compoundinterestwidget.initialdeposit"), m_labelInitial);
-        m_labelRegular = tr.commontext(QStringLiteral("compoundinterestwidget.regulardeposit"), m_labelRegular);
-        m_labelRate = tr.commontext(QStringLiteral("compoundinterestwidget.interestrate"), m_labelRate);
-        m_labelDuration = tr.commontext(QStringLiteral("compoundinterestwidget.duration"), m_labelDuration);
-        // No field has the focus when the page opens.
-        if (m_focus.items().empty())
-            for (const QString& name : {fields::picto, fields::title, fields::date, fields::initialdeposit, fields::regulardeposit, fields::interestrate, fields::duration, fields::comment})
-                m_focus.add(name, false);
         if (m_errors.items.empty())
-            for (const QString& name : {fields::title, fields::initialdeposit, fields::regulardeposit, fields::interestrate, fields::duration})
+            for (const QString& name : fields::checked)
                 m_errors.add(name, false);
         startDetached(_loadData(), QStringLiteral("edit page load"));
     }
     // Nothing to save until the calculation is in place, nor twice at once.
     if (m_saveButton)
         m_saveButton->setEnabled(m_loaded && !m_saving);
-
-    m_picto->setProps([] {}, [this] { setFocusFlag(fields::picto, true); }, QMarginsF(0, 10, 0, 10), m_item.Title);
-
-    VqInputText::Props title = m_title->props();
-    title.labelText = lingua().text(QStringLiteral("pages.edit.labels.title"));
-    title.inputValue = m_item.Title;
-    title.error = m_errors.get(fields::title);
-    title.errorText = lingua().text(QStringLiteral("pages.edit.errors.title"));
-    title.hasFocus = m_focus.get(fields::title);
-    m_title->setProps(kDecoration,
-                      [this](const QString& text) {
-                          m_item.Title = text;
-                          changed();
-                      },
-                      title);
-
-    VqInputDate::Props date = m_date->props();
-    date.date = m_item.ActionDate;
-    date.hasFocus = m_focus.get(fields::date);
-    date.labelText = lingua().text(QStringLiteral("pages.edit.labels.date"));
-    m_date->setProps(date);
-
-    const auto amount = [this](VqInputCurrency* w, double value, const QString& name, const QString& label) {
-        VqInputCurrency::Props p = w->props();
-        p.error = m_errors.get(name);
-        p.hasFocus = m_focus.get(name);
-        p.value = value;
-        p.labelText = label;
-        w->setProps(p);
-    };
-    amount(m_initial, m_item.InitialDeposit, fields::initialdeposit, m_labelInitial);
-    amount(m_regular, m_item.RegularDeposit, fields::regulardeposit, m_labelRegular);
-
-    VqInputDouble::Props rate = m_rate->props();
-    rate.error = m_errors.get(fields::interestrate);
-    rate.hasFocus = m_focus.get(fields::interestrate);
-    rate.value = m_item.InterestRate;
-    rate.labelText = m_labelRate;
-    m_rate->setProps(rate);
-
-    VqInputNumericComboBox::Props duration = m_duration->props();
-    duration.error = m_errors.get(fields::duration);
-    duration.hasFocus = m_focus.get(fields::duration);
-    duration.value = int(m_item.Duration);
-    duration.labelText = m_labelDuration;
-    m_duration->setProps(duration);
-
-    VqInputText::Props comment = m_comment->props();
-    comment.labelText = lingua().text(QStringLiteral("pages.edit.labels.comment"));
-    comment.inputValue = m_item.Comment;
-    comment.hasFocus = m_focus.get(fields::comment);
-    m_comment->setProps(kDecoration, [this](const QString& text) { m_item.Comment = text; }, comment);
+    m_fields->refresh(&m_errors);
 }
+
+const FocusDataList& editpage::focus() const { return m_fields->focus(); }
 
 QCoro::Task<> editpage::_loadData()
 {
@@ -258,10 +141,7 @@ QCoro::Task<> editpage::_loadData()
         m_item = itemModel::New();
     }
     build();
-    m_item.InitialDeposit = m_values->initialdeposit;
-    m_item.RegularDeposit = m_values->regulardeposit;
-    m_item.InterestRate = m_values->interestrate;
-    m_item.Duration = m_values->duration;
+    m_item.setValues(*m_values);
     m_loaded = true;
     build();
 }
@@ -279,12 +159,6 @@ bool editpage::checkData()
 void editpage::changed()
 {
     checkData();
-    build();
-}
-
-void editpage::setFocusFlag(const QString& name, bool focused)
-{
-    m_focus.set(name, focused);
     build();
 }
 

@@ -18,22 +18,16 @@ namespace varnhold {
 class BannerAdWidgetNAF;
 class KitToolButton;
 class VqAppBar;
-class VqCircleChar;
-class VqInputCurrency;
-class VqInputDate;
-class VqInputDouble;
-class VqInputNumericComboBox;
-class VqInputText;
 } // namespace varnhold
 
 namespace brimvale {
+
+class ItemFields;
 
 class editpage : public QWidget {
     Q_OBJECT
 public:
     static constexpr char32_t saveIconCode = 0xF00C; // a check mark
-    static constexpr double initialDepositMax = 9999999;
-    static constexpr double regularDepositMax = 99999;
 
     // `id` -1 for a new calculation. The four values are read when the page has loaded.
     editpage(int64_t id, std::shared_ptr<varnhold::dataCompoundInterestValues> values, QWidget* parent = nullptr);
@@ -46,7 +40,7 @@ public:
     bool saving() const { return m_saving; }
     bool validation() const { return m_validation; }
     const varnhold::BoolStrucList& errors() const { return m_errors; }
-    const varnhold::FocusDataList& focus() const { return m_focus; }
+    const varnhold::FocusDataList& focus() const;
 
     bool checkData();
     // Validates and writes the calculation; false when it is not valid. Nothing is written
@@ -55,13 +49,11 @@ public:
     // The check mark: saves, then closes with the id.
     QCoro::Task<> save();
 
-    varnhold::KitToolButton* saveButton() const { return m_saveButton; }
 
 private:
     class SavingFlag;
     QCoro::Task<> _loadData();
     void build();
-    void setFocusFlag(const QString& name, bool focused);
     void changed();
 
     int64_t m_id;
@@ -71,26 +63,14 @@ private:
     bool m_saving = false;
     itemModel m_item = itemModel::New();
     varnhold::BoolStrucList m_errors;
-    varnhold::FocusDataList m_focus;
     bool m_validation = false;
-    QString m_labelInitial = QStringLiteral("Dépôt initial");
-    QString m_labelRegular = QStringLiteral("Dépôts réguliers");
-    QString m_labelRate = QStringLiteral("Taux de rendement");
-    QString m_labelDuration = QStringLiteral("Durée");
 
-    // Parts, named for tests: appbar, save, picto, title, date, initialdeposit,
-    // regulardeposit, interestrate, duration, banner, comment.
+    // Parts, named for tests: appbar, save, the fields (picto, title, date, initialdeposit,
+    // regulardeposit, interestrate, duration, comment: itemEditFields), banner.
     varnhold::VqAppBar* m_appBar = nullptr;
     QPointer<varnhold::KitToolButton> m_saveButton;
-    varnhold::VqCircleChar* m_picto = nullptr;
-    varnhold::VqInputText* m_title = nullptr;
-    varnhold::VqInputDate* m_date = nullptr;
-    varnhold::VqInputCurrency* m_initial = nullptr;
-    varnhold::VqInputCurrency* m_regular = nullptr;
-    varnhold::VqInputDouble* m_rate = nullptr;
-    varnhold::VqInputNumericComboBox* m_duration = nullptr;
+    std::unique_ptr<ItemFields> m_fields;
     varnhold::BannerAdWidgetNAF* m_banner = nullptr;
-    varnhold::VqInputText* m_comment = nullptr;
 };
 
 } // namespace brimvale

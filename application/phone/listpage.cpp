@@ -225,8 +225,7 @@ void listpage::_calc(int64_t id)
 
 QCoro::Task<> listpage::_edit(itemModel row)
 {
-    auto values = std::make_shared<dataCompoundInterestValues>(row.InitialDeposit, row.RegularDeposit, row.Duration,
-                                                               row.InterestRate);
+    auto values = std::make_shared<dataCompoundInterestValues>(row.values());
     auto pushed = whileAlive(QPointer<QObject>(this), Pages::pushAsync(this, new editpage(row.Id, values)));
     const auto result = co_await std::move(pushed);
     if (!result || !result->isValid() || result->isNull())

@@ -60,9 +60,6 @@ public:
     QCoro::Task<> _edit(itemModel row);
     QCoro::Task<> _delete(int64_t id);
 
-    varnhold::VqAppBar* appBar() const { return m_appBar; }
-    varnhold::velqPopupMenuButton* sortButton() const { return m_sortButton; }
-    QScrollArea* list() const { return m_list; }
     // The cards shown, in order.
     std::vector<ListRowCard*> cards() const;
 

@@ -68,7 +68,7 @@ QWidget* ListRowCard::makeContent()
 {
     auto* content = new QWidget;
     m_graph = new CompoundInterestEvolutionGraph(
-        dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
+        m_row.values());
     m_graph->setObjectName(QStringLiteral("graph"));
 
     auto* title = new velqText(m_texts.title, {.textColor = textColor, .textFontSize = titleFontSize});

@@ -47,6 +47,23 @@ QString CompoundInterestTexts::interestRateError() const
     return QStringLiteral("0.00% < ") + valueWord() + QStringLiteral(" < 99,99%");
 }
 
+ItemFieldTexts ItemFieldTexts::lookup()
+{
+    const CompoundInterestTexts calc = CompoundInterestTexts::lookup();
+    GlobalTranslations& tr = lingua();
+    return {.title = tr.text(QStringLiteral("pages.edit.labels.title")),
+            .titleError = tr.text(QStringLiteral("pages.edit.errors.title")),
+            .date = tr.text(QStringLiteral("pages.edit.labels.date")),
+            .comment = tr.text(QStringLiteral("pages.edit.labels.comment")),
+            .initialDeposit = calc.initialDeposit,
+            .regularDeposit = calc.regularDeposit,
+            .interestRate = calc.interestRate,
+            .duration = calc.duration,
+            .initialDepositError = calc.initialDepositError(),
+            .regularDepositError = calc.regularDepositError(),
+            .interestRateError = calc.interestRateError()};
+}
+
 QString durationUnitKey(double duration)
 {
     return duration > 1 ? QStringLiteral("datetime.years") : QStringLiteral("datetime.year");

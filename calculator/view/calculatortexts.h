@@ -1,7 +1,7 @@
 #pragma once
 // The calculator view's texts: the sixteen looked up once from the shared table (French
 // defaults), the year suffix and the button's tooltips looked up at every build, the
-// header cells and the inputs' error texts.
+// header cells and the inputs' error texts; and the texts of the edit forms' fields.
 #include "calculator/compoundinterest.h"
 
 #include <QString>
@@ -41,6 +41,24 @@ struct CompoundInterestTexts {
     QString initialDepositError() const;  // "1K < valeur < 10M"
     QString regularDepositError() const;  // "0 < valeur < 100K"
     QString interestRateError() const;    // "0.00% < valeur < 99,99%"
+};
+
+// The texts of the edit forms' calculation fields: the calculator's labels and error
+// texts, and the title, date and comment texts of the edit pages.
+struct ItemFieldTexts {
+    QString title;
+    QString titleError;
+    QString date;
+    QString comment;
+    QString initialDeposit;
+    QString regularDeposit;
+    QString interestRate;
+    QString duration;
+    QString initialDepositError;
+    QString regularDepositError;
+    QString interestRateError;
+
+    static ItemFieldTexts lookup();
 };
 
 // The unit of a duration: its key in the shared table, "datetime.years" above one year,

@@ -11,6 +11,13 @@
 
 namespace apptest {
 
+// A page's part, found by its name (the pages name their parts for tests).
+template <typename T>
+T* part(const QObject* page, const char* name)
+{
+    return page->findChild<T*>(QLatin1String(name));
+}
+
 using namespace varnhold;
 using namespace brimvale;
 using storagetest::Inspector;

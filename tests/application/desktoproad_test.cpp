@@ -5,6 +5,7 @@
 // second connection.
 #include "app_test_support.h"
 #include "tests/application/app_fixture.h"
+#include "tests/application/mainwindows_access.h"
 #include "tests/support/test_support.h"
 #include "application/itemlistview.h"
 #include "application/itemrowcontent.h"
@@ -66,7 +67,8 @@ protected:
         ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
         page = qobject_cast<mainwindows*>(app->homePage());
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return page->persistentData().loaded() && !list()->state().busy(); }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return MainWindowTestAccess::persistentData(*page).loaded() && !list()->state().busy(); }));
         testsupport::spin(20);
     }
     void TearDown() override
@@ -79,7 +81,7 @@ protected:
     }
 
     ItemListWidget* list() const { return page->list(); }
-    CompoundInterest* calc() const { return page->calculator(); }
+    CompoundInterest* calc() const { return page->findChild<CompoundInterest*>("calc"); }
     CalculatorFab* fab() const { return calc()->findChild<CalculatorFab*>("fab"); }
     QWidget* top() const { return app->navigator()->topRoute().content(); }
     CustomModalForm* form() const { return qobject_cast<CustomModalForm*>(top()); }
@@ -135,7 +137,7 @@ protected:
         const auto& rows = list()->state().rows();
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].Id == id)
-                return list()->view()->rowWidget(int(i));
+                return list()->findChild<ItemListView*>("list")->rowWidget(int(i));
         return nullptr;
     }
     Value stored(const char* attribute)

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return busy.size() >= before + 2; }));
         testsupport::spin(20);
     }
-    ItemListView* view() { return list->view(); }
+    ItemListView* view() { return list->findChild<ItemListView*>("list"); }
     ItemListRow* row(int index) { return view()->rowWidget(index); }
     VqGestureDetector* tapArea(int index)
     {

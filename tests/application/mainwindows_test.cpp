@@ -1,6 +1,7 @@
 // The desktop main window over a real database: saving new and stored calculations, the
 // fallback when the shown one was deleted, "new", the page state and its first load.
 #include "tests/application/app_fixture.h"
+#include "tests/application/mainwindows_access.h"
 #include "tests/support/test_support.h"
 
 #include "application/itemlistwidget.h"
@@ -87,7 +88,8 @@ protected:
         page = std::make_unique<mainwindows>(mainwindows::Options{.showItemEdit = form.fn()});
         page->resize(1024, 748);
         page->show();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return page->persistentData().loaded() && !page->list()->state().busy(); }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return MainWindowTestAccess::persistentData(*page).loaded() && !page->list()->state().busy(); }));
     }
     bool save()
     {
@@ -117,7 +119,7 @@ protected:
     void toggleSection()
     {
         const bool before = page->expanded();
-        QWidget* tap = page->calculator()->findChild<QWidget*>("tapLayer");
+        QWidget* tap = page->findChild<CompoundInterest*>("calc")->findChild<QWidget*>("tapLayer");
         ASSERT_NE(tap, nullptr);
         QTest::mouseClick(tap, Qt::LeftButton, {}, QPoint(tap->width() / 2, tap->height() / 2));
         ASSERT_TRUE(testsupport::waitUntil([&] { return page->expanded() != before; }));
@@ -290,8 +292,8 @@ TEST_F(MainWindowTest, AFailedUpdateSaysSoAndKeepsTheButtonInSaveMode)
     inspect().exec("CREATE TRIGGER refuse BEFORE UPDATE ON ITEMS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     CoutCapture quiet;
     testing::internal::CaptureStderr();
-    page->calculator()->findChild<VqInputCurrency*>("initialdeposit")->props().onChanged(2500);
-    auto* fab = page->calculator()->findChild<varnhold::CalculatorFab*>("fab");
+    page->findChild<CompoundInterest*>("calc")->findChild<VqInputCurrency*>("initialdeposit")->props().onChanged(2500);
+    auto* fab = page->findChild<CompoundInterest*>("calc")->findChild<varnhold::CalculatorFab*>("fab");
     ASSERT_TRUE(testsupport::waitUntil([&] { return fab->iconCode() == CompoundInterest::saveIconCode; }));
     QTest::mouseClick(fab, Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !snack().isEmpty(); }));
@@ -326,7 +328,7 @@ TEST_F(MainWindowTest, TypedValuesAndToggleAreStoredAndTheSectionComesBackAtTheN
     EXPECT_TRUE(page->expanded()); // a fresh database gives the record's default
     CoutCapture out;
     // Quick typing: each change starts a save; the last values win, in one class row.
-    auto* input = page->calculator()->findChild<VqInputCurrency*>("initialdeposit");
+    auto* input = page->findChild<CompoundInterest*>("calc")->findChild<VqInputCurrency*>("initialdeposit");
     ASSERT_NE(input, nullptr);
     for (int i = 1; i <= 20; ++i)
         input->props().onChanged(1000.0 * i);
@@ -356,8 +358,8 @@ TEST_F(MainWindowTest, AToggleBeforeTheFirstLoadArrivesIsKept)
     page->resize(1024, 748);
     page->show();
     toggleSection(); // the section starts closed; the stored value says closed too
-    ASSERT_FALSE(page->persistentData().loaded());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return page->persistentData().loaded(); }));
+    ASSERT_FALSE(MainWindowTestAccess::persistentData(*page).loaded());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return MainWindowTestAccess::persistentData(*page).loaded(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->expanded());
     EXPECT_TRUE(out.lines().contains("PERSISTENTDATAS.LOAD => _expanded=true"));
@@ -383,7 +385,7 @@ TEST_F(MainWindowTest, TheCalculatorInItsCardPaintsAsItDoesAlone)
 {
     open();
     page->resize(1024, 768);
-    CompoundInterest* hosted = page->calculator();
+    CompoundInterest* hosted = page->findChild<CompoundInterest*>("calc");
     CompoundInterest alone(std::make_shared<dataCompoundInterestValues>(*page->values()), page->expanded(),
                            [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false,
                            {.id = -1, .onNew = [] {}, .onSave = [](dataCompoundInterestValues) -> QCoro::Task<bool> {

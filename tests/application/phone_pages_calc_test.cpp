@@ -29,7 +29,7 @@ protected:
         waitFor([page] { return page->restored() && page->pendingReads() == 0; });
         return page;
     }
-    static dataCompoundInterestValues shown(const calcpage* page) { return *page->view()->values(); }
+    static dataCompoundInterestValues shown(const calcpage* page) { return *part<CompoundInterest>(page, "view")->values(); }
     static KitToolButton* action(calcpage* page, const char* name)
     {
         return page->findChild<KitToolButton*>(QString::fromLatin1(name));
@@ -43,7 +43,7 @@ protected:
         auto* field = edit->findChild<VqInputText*>(QStringLiteral("title"));
         clickOn(field->lineEdit());
         QTest::keyClicks(field->lineEdit(), title);
-        clickOn(edit->saveButton());
+        clickOn(part<KitToolButton>(edit, "save"));
         waitFor([this] { return top<calcpage>() != nullptr; });
     }
 };
@@ -55,16 +55,16 @@ TEST_F(CalcPageTest, FirstStartShowsTheDefaultsExpandedUnderThePageTitle)
     calcpage* page = open();
     EXPECT_EQ(shown(page), kDefaults);
     EXPECT_TRUE(page->expanded());
-    EXPECT_TRUE(page->view()->expanded());
+    EXPECT_TRUE(part<CompoundInterest>(page, "view")->expanded());
     EXPECT_EQ(page->id(), -1);
-    EXPECT_EQ(page->appBar()->text(), text("pages.calc.title"));
+    EXPECT_EQ(part<VqAppBar>(page, "appbar")->text(), text("pages.calc.title"));
     EXPECT_EQ(storedCalcState(), CalcPageValues{});
 
     // The save button's text is one the table holds, for the eye and for a screen reader.
     const QString fab = text("pages.calc.tooltips.fab.save");
     EXPECT_FALSE(fab.startsWith(QStringLiteral("**"))) << fab.toStdString();
-    EXPECT_EQ(page->fab()->toolTip(), fab);
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(page->fab());
+    EXPECT_EQ(part<CalculatorFab>(page, "fab")->toolTip(), fab);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(part<CalculatorFab>(page, "fab"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->role(), QAccessible::Button);
     EXPECT_EQ(a->text(QAccessible::Name), fab);
@@ -90,7 +90,7 @@ TEST_F(CalcPageTest, RestartShowsTheStoredAmountsAndTheStoredTitleOnceRead)
     EXPECT_EQ(shown(page), dataCompoundInterestValues(4321, 111, 12, 3.5));
     EXPECT_FALSE(page->expanded());
     EXPECT_EQ(page->id(), id);
-    EXPECT_EQ(page->appBar()->text(), QStringLiteral("Maison"));
+    EXPECT_EQ(part<VqAppBar>(page, "appbar")->text(), QStringLiteral("Maison"));
 }
 
 TEST_F(CalcPageTest, ResetDeclinedByCancelOrBarrierChangesNothing)
@@ -122,7 +122,7 @@ TEST_F(CalcPageTest, ResetConfirmedStartsANewCalculationAndStoresIt)
     EXPECT_EQ(page->id(), -1);
     EXPECT_EQ(page->title(), QString());
     EXPECT_EQ(shown(page), kDefaults);
-    EXPECT_EQ(page->appBar()->text(), text("pages.calc.title"));
+    EXPECT_EQ(part<VqAppBar>(page, "appbar")->text(), text("pages.calc.title"));
     ASSERT_TRUE(snackBar(page));
     EXPECT_EQ(snackBar(page)->style(), VqSnackBarStyles::deletion);
     EXPECT_EQ(snackBar(page)->look().message, text("pages.calc.informations.reset"));
@@ -154,7 +154,7 @@ TEST_F(CalcPageTest, BackFromTheListOnANewCalculationLoadsTheFirstSavedOne)
     EXPECT_TRUE(page->entryUnfocusRequest() == false) << "the view handed the request back";
     ASSERT_TRUE(nav->systemBack());
     ASSERT_TRUE(waitFor([page, first] { return page->id() == first; }));
-    EXPECT_EQ(page->appBar()->text(), QStringLiteral("Tôt"));
+    EXPECT_EQ(part<VqAppBar>(page, "appbar")->text(), QStringLiteral("Tôt"));
     EXPECT_EQ(shown(page), dataCompoundInterestValues(2000, 200, 2, 2));
     EXPECT_TRUE(waitFor([this, first] { return storedCalcState().id == first; }));
 }
@@ -184,27 +184,27 @@ TEST_F(CalcPageTest, ChoosingARowInTheListShowsItAndDeletingTheShownOneStartsANe
     ASSERT_TRUE(waitFor([page] { return page->id() == -1 && page->pendingReads() == 0; }));
     EXPECT_EQ(page->title(), QString());
     EXPECT_EQ(shown(page), kDefaults);
-    EXPECT_EQ(page->appBar()->text(), text("pages.calc.title"));
+    EXPECT_EQ(part<VqAppBar>(page, "appbar")->text(), text("pages.calc.title"));
 }
 
 TEST_F(CalcPageTest, SavingANewCalculationThroughTheEditPage)
 {
     calcpage* page = open();
     page->values()->initialdeposit = 2500;
-    clickOn(page->fab());
+    clickOn(part<CalculatorFab>(page, "fab"));
     saveOnEditPage(QStringLiteral("Retraite"));
     ASSERT_TRUE(waitFor([&] { return snackBar(page) != nullptr; }));
     EXPECT_EQ(snackBar(page)->style(), VqSnackBarStyles::information);
     EXPECT_EQ(snackBar(page)->look().message, text("pages.calc.informations.save"));
     ASSERT_TRUE(waitFor([page] { return page->id() != -1; }));
-    EXPECT_EQ(page->appBar()->text(), QStringLiteral("Retraite"));
+    EXPECT_EQ(part<VqAppBar>(page, "appbar")->text(), QStringLiteral("Retraite"));
     EXPECT_EQ(inspect().count("ITEMS"), 1);
     EXPECT_EQ(*inspect().one("SELECT InitialDeposit FROM ITEMS").ifDouble(), 2500.0);
     EXPECT_EQ(*inspect().one("SELECT Id FROM ITEMS").ifInt(), page->id());
 
     // A back from the edit page saves nothing and changes nothing.
     const int64_t id = page->id();
-    clickOn(page->fab());
+    clickOn(part<CalculatorFab>(page, "fab"));
     ASSERT_TRUE(top<editpage>());
     ASSERT_TRUE(nav->systemBack());
     settle();
@@ -233,20 +233,20 @@ TEST_F(CalcPageTest, APageClosedWhileItsReadWaitsIsLeftAlone)
 TEST_F(CalcPageTest, APressOnAnInputFocusesItAndAPressElsewhereTakesTheFocusAway)
 {
     calcpage* page = open();
-    auto* input = page->view()->findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"));
+    auto* input = part<CompoundInterest>(page, "view")->findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"));
     ASSERT_TRUE(input);
     QLineEdit* editor = input->findChild<QLineEdit*>();
     ASSERT_TRUE(editor);
     // The section opens as the stored state comes in: wait until the field has its place.
     ASSERT_TRUE(waitFor([&] {
         const int y = editor->mapTo(window, QPoint()).y();
-        return y > page->view()->mapTo(window, QPoint()).y() && !editor->visibleRegion().isEmpty();
+        return y > part<CompoundInterest>(page, "view")->mapTo(window, QPoint()).y() && !editor->visibleRegion().isEmpty();
     }));
     testsupport::spin(400);
     clickOn(editor);
     ASSERT_TRUE(waitFor([editor] { return editor->hasFocus(); }));
 
-    clickOn(page->appBar());
+    clickOn(part<VqAppBar>(page, "appbar"));
     EXPECT_TRUE(waitFor([input] {
         QWidget* f = QApplication::focusWidget();
         return !f || !input->isAncestorOf(f);
@@ -278,16 +278,16 @@ TEST_F(CalcPageTest, SavesOverlappingTheRestoreStoreOneRowPerValue)
 TEST_F(CalcPageTest, ABackWithTheDurationListOpenClosesOnlyTheListOnTheStackedAndTheOnlyPage)
 {
     calcpage* first = open();
-    EXPECT_EQ(first->appBar()->leading(), VqAppBar::Leading::menu);
+    EXPECT_EQ(part<VqAppBar>(first, "appbar")->leading(), VqAppBar::Leading::menu);
     auto* stacked = new calcpage();
     Pages::push(nav, stacked);
     ASSERT_TRUE(waitFor([stacked] { return stacked->restored() && stacked->pendingReads() == 0; }));
     ASSERT_TRUE(waitFor([this, stacked] { return top<calcpage>() == stacked; }));
-    EXPECT_EQ(stacked->appBar()->leading(), VqAppBar::Leading::back);
+    EXPECT_EQ(part<VqAppBar>(stacked, "appbar")->leading(), VqAppBar::Leading::back);
 
     for (calcpage* page : {stacked, first}) {
         SCOPED_TRACE(page == stacked ? "stacked" : "only");
-        NumericDropdown* dropdown = page->view()->findChild<VqInputNumericComboBox*>(QStringLiteral("duration"))->dropdown();
+        NumericDropdown* dropdown = part<CompoundInterest>(page, "view")->findChild<VqInputNumericComboBox*>(QStringLiteral("duration"))->dropdown();
         ASSERT_TRUE(waitFor([dropdown] { return dropdown->visibleRegion().contains(dropdown->rect().center()); }));
         clickOn(dropdown);
         QWidget* list = dropdown->view()->window();
@@ -312,7 +312,7 @@ TEST_F(CalcPageTest, TheHeaderKeepsFourEqualColumnsWhoseTextsNeverTouch)
     auto* page = home(new calcpage(id));
     ASSERT_TRUE(waitFor([page, id] { return page->restored() && page->pendingReads() == 0 && page->id() == id; }));
     settle();
-    QWidget* header = page->view()->findChild<QWidget*>(QStringLiteral("headerRow"));
+    QWidget* header = part<CompoundInterest>(page, "view")->findChild<QWidget*>(QStringLiteral("headerRow"));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->width(), 360 - 2 * int(header->mapTo(page, QPoint(0, 0)).x()));
     for (const char* name : {"initialdepositCell", "regulardepositCell", "interestrateCell", "durationCell"}) {
@@ -337,7 +337,7 @@ TEST_F(CalcPageTest, TheHeaderKeepsFourEqualColumnsWhoseTextsNeverTouch)
 TEST_F(CalcPageTest, TheFloatingButtonsTooltipStaysInsideTheWindow)
 {
     calcpage* page = open();
-    QWidget* fab = page->fab();
+    QWidget* fab = part<CalculatorFab>(page, "fab");
     ASSERT_TRUE(fab);
     const QPoint at = fab->rect().center();
     QHelpEvent ask(QEvent::ToolTip, at, fab->mapToGlobal(at));

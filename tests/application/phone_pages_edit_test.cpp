@@ -87,10 +87,10 @@ TEST_F(EditPageTest, ANewCalculationTakesTheGivenValuesAndIsInsertedUnderItsTitl
     EXPECT_TRUE(item.Comment.isEmpty());
     for (const FocusData& f : page->focus().items())
         EXPECT_FALSE(f.value) << "no field is focused at first: " << f.name.toStdString();
-    EXPECT_FALSE(page->saveButton()->toolTip().startsWith(QStringLiteral("**")));
+    EXPECT_FALSE(part<KitToolButton>(page, "save")->toolTip().startsWith(QStringLiteral("**")));
 
     typeTitle(page, QStringLiteral("Etudes"));
-    clickOn(page->saveButton());
+    clickOn(part<KitToolButton>(page, "save"));
     const std::optional<qint64> id = closedWith();
     ASSERT_TRUE(id);
     EXPECT_NE(*id, -1);
@@ -118,7 +118,7 @@ TEST_F(EditPageTest, AStoredCalculationKeepsItsTextsTakesTheGivenValuesAndIsUpda
     EXPECT_EQ(titleField(page)->text(), QStringLiteral("Maison"));
 
     testsupport::spin(5); // a later modification date
-    clickOn(page->saveButton());
+    clickOn(part<KitToolButton>(page, "save"));
     EXPECT_EQ(closedWith(), std::optional<qint64>(id));
     EXPECT_EQ(inspect().count("ITEMS"), 1);
     const Row row = storedRow(id);
@@ -131,7 +131,7 @@ TEST_F(EditPageTest, AnEmptyTitleIsRefusedUntilOneIsTyped)
 {
     editpage* page = open(-1, kGiven);
     EXPECT_FALSE(titleField(page)->props().error) << "nothing is checked before the first save";
-    clickOn(page->saveButton());
+    clickOn(part<KitToolButton>(page, "save"));
     settle();
     EXPECT_EQ(top<editpage>(), page);
     EXPECT_TRUE(titleField(page)->props().error);
@@ -140,7 +140,7 @@ TEST_F(EditPageTest, AnEmptyTitleIsRefusedUntilOneIsTyped)
     EXPECT_EQ(snackBar(page)->style(), VqSnackBarStyles::formvalidationerror);
     EXPECT_EQ(inspect().count("ITEMS"), 0);
     EXPECT_FALSE(page->saving());
-    EXPECT_TRUE(page->saveButton()->isEnabled());
+    EXPECT_TRUE(part<KitToolButton>(page, "save")->isEnabled());
 
     typeTitle(page, QStringLiteral("x"));
     EXPECT_FALSE(titleField(page)->props().error) << "the error goes with the first letter";
@@ -152,7 +152,7 @@ TEST_F(EditPageTest, ZeroRateAndZeroDepositsAreAccepted)
          {dataCompoundInterestValues(1000, 100, 10, 0), dataCompoundInterestValues(0, 0, 10, 5)}) {
         editpage* page = open(-1, values);
         typeTitle(page, QStringLiteral("zero"));
-        clickOn(page->saveButton());
+        clickOn(part<KitToolButton>(page, "save"));
         const std::optional<qint64> id = closedWith();
         ASSERT_TRUE(id) << values.toString().toStdString();
         EXPECT_EQ(storedRow(*id).rate, values.interestrate);
@@ -207,7 +207,7 @@ TEST_F(EditPageTest, ACalculationDeletedMeanwhileIsSavedAsANewOne)
     editpage* page = open(id, kGiven);
     EXPECT_EQ(page->id(), -1);
     typeTitle(page, QStringLiteral("revenu"));
-    clickOn(page->saveButton());
+    clickOn(part<KitToolButton>(page, "save"));
     const std::optional<qint64> newId = closedWith();
     ASSERT_TRUE(newId);
     EXPECT_NE(*newId, id);
@@ -222,7 +222,7 @@ TEST_F(EditPageTest, TwoQuickSavesWriteOneRow)
     typeTitle(page, QStringLiteral("une fois"));
     auto first = page->_saveData();
     EXPECT_TRUE(page->saving());
-    EXPECT_FALSE(page->saveButton()->isEnabled());
+    EXPECT_FALSE(part<KitToolButton>(page, "save")->isEnabled());
     EXPECT_FALSE(runTask(page->_saveData())) << "refused while the first runs";
     EXPECT_TRUE(runTask(std::move(first)));
     EXPECT_FALSE(page->saving());
@@ -234,15 +234,15 @@ TEST_F(EditPageTest, NothingIsSavedBeforeTheStoredCalculationIsIn)
     const int64_t id = addItem(QStringLiteral("lu"), day(1), 9, 9, 9, 9);
     editpage* page = open(id, kGiven, false);
     ASSERT_FALSE(page->loaded());
-    EXPECT_FALSE(page->saveButton()->isEnabled());
+    EXPECT_FALSE(part<KitToolButton>(page, "save")->isEnabled());
     const QString modBefore = textOf(inspect().one("SELECT ModDate FROM ITEMS"));
     EXPECT_FALSE(runTask(page->_saveData()));
     EXPECT_EQ(textOf(inspect().one("SELECT ModDate FROM ITEMS")), modBefore);
     EXPECT_EQ(top<editpage>(), page);
 
     ASSERT_TRUE(waitFor([page] { return page->loaded(); }));
-    EXPECT_TRUE(page->saveButton()->isEnabled());
-    clickOn(page->saveButton());
+    EXPECT_TRUE(part<KitToolButton>(page, "save")->isEnabled());
+    clickOn(part<KitToolButton>(page, "save"));
     EXPECT_EQ(closedWith(), std::optional<qint64>(id));
     EXPECT_EQ(storedRow(id).title, QStringLiteral("lu"));
     EXPECT_EQ(storedRow(id).initial, 2500.0);

@@ -6,6 +6,7 @@
 #include "calculator/ads/adsdata.h"
 #include "calculator/ads/banneradwidget.h"
 #include "components/busyindicator.h"
+#include "components/kittoolbutton.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqappbar.h"
 #include "components/vqinputtext.h"
@@ -102,8 +103,8 @@ TEST_F(ListPageTest, NothingStoredShowsTheNewestFirstWithTheDateEntryChecked)
     EXPECT_EQ(cardTitles(list), titles(list));
     EXPECT_EQ(checkedEntry(list, "date"), std::optional<bool>(true));
     EXPECT_EQ(checkedEntry(list, "title"), std::optional<bool>(false));
-    EXPECT_EQ(list->appBar()->text(), text("pages.list.title"));
-    EXPECT_FALSE(list->sortButton()->toolTip().startsWith(QStringLiteral("**")));
+    EXPECT_EQ(part<VqAppBar>(list, "appbar")->text(), text("pages.list.title"));
+    EXPECT_FALSE(part<velqPopupMenuButton>(list, "sort")->toolTip().startsWith(QStringLiteral("**")));
 }
 
 TEST_F(ListPageTest, TheTitleSortIsStoredAndComesBackOnTheNextOpening)
@@ -112,7 +113,7 @@ TEST_F(ListPageTest, TheTitleSortIsStoredAndComesBackOnTheNextOpening)
     addItem(QStringLiteral("a"), day(2));
     addItem(QStringLiteral("c"), day(3));
     listpage* list = openList();
-    choose(list->sortButton(), QStringLiteral("title"));
+    choose(part<velqPopupMenuButton>(list, "sort"), QStringLiteral("title"));
     EXPECT_EQ(titles(list), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(cardTitles(list), titles(list));
     EXPECT_EQ(checkedEntry(list, "title"), std::optional<bool>(true));
@@ -128,7 +129,7 @@ TEST_F(ListPageTest, TheTitleSortIsStoredAndComesBackOnTheNextOpening)
     EXPECT_EQ(list->sortColumn(), itemSortColumns::title);
     EXPECT_EQ(titles(list), (QStringList{"a", "b", "c"}));
 
-    choose(list->sortButton(), QStringLiteral("date"));
+    choose(part<velqPopupMenuButton>(list, "sort"), QStringLiteral("date"));
     EXPECT_EQ(titles(list), (QStringList{"c", "a", "b"}));
 }
 
@@ -202,7 +203,7 @@ TEST_F(ListPageTest, EditingReloadsOnlyAfterASaveAndKeepsTheStoredAmounts)
     auto* title = edit->findChild<VqInputText*>(QStringLiteral("title"));
     clickOn(title->lineEdit());
     QTest::keyClicks(title->lineEdit(), QStringLiteral("bis"));
-    clickOn(edit->saveButton());
+    clickOn(part<KitToolButton>(edit, "save"));
     ASSERT_TRUE(waitFor([list] { return list->loadsDone() == 2; }));
     ASSERT_EQ(list->rows().size(), 1u);
     const itemModel& row = list->rows().front();
@@ -251,7 +252,7 @@ TEST_F(ListPageTest, AnEmptyStoreShowsOnlyTheAppBar)
     EXPECT_FALSE(list->busy());
     EXPECT_TRUE(list->cards().empty());
     EXPECT_FALSE(list->findChild<BusyIndicator*>(QStringLiteral("busy"))->isVisible());
-    EXPECT_TRUE(list->appBar()->isVisible());
+    EXPECT_TRUE(part<VqAppBar>(list, "appbar")->isVisible());
 }
 
 TEST_F(ListPageTest, AFailedReadClearsTheBusyBarrierAndKeepsTheRows)
@@ -277,7 +278,7 @@ TEST_F(ListPageTest, FiveRowsWithBannersOnHaveTwoAdSlots)
         addItem(QString::number(i), day(i));
     listpage* list = openList();
     EXPECT_EQ(list->cards().size(), 5u);
-    EXPECT_EQ(list->list()->widget()->findChildren<BannerAdWidgetNAF*>().size(), 2);
+    EXPECT_EQ(part<QScrollArea>(list, "list")->widget()->findChildren<BannerAdWidgetNAF*>().size(), 2);
 }
 
 } // namespace

@@ -328,7 +328,7 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
     EXPECT_EQ(nav->routes().size(), 1);
     EXPECT_TRUE(waitUntil([this] { return storedPreferences().contains(legal::consentKey); }));
     ASSERT_TRUE(waitUntil([calc] { return calc->restored(); }));
-    EXPECT_EQ(calc->appBar()->text(), text("pages.calc.title"));
+    EXPECT_EQ(part<VqAppBar>(calc, "appbar")->text(), text("pages.calc.title"));
     // A later build of the root (a timer's, a resize's) leaves the pages' stack alone.
     app->build();
     testsupport::spin(50);
@@ -336,7 +336,7 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
     EXPECT_EQ(top<calcpage>(), calc);
 
     // 2. An amount typed into the field the tap focused.
-    QLineEdit* initial = calc->view()->findChild<VqInputNumber*>(QStringLiteral("initialdeposit"))->editor();
+    QLineEdit* initial = part<CompoundInterest>(calc, "view")->findChild<VqInputNumber*>(QStringLiteral("initialdeposit"))->editor();
     clickOn(initial);
     ASSERT_TRUE(waitUntil([initial] { return QApplication::focusWidget() == initial; }));
     press(Qt::Key_A, Qt::ControlModifier);
@@ -345,11 +345,11 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
 
     // 3. Saved under a title: refused without one, then typed; the duration list opened on
     // the way closes alone on a back and lies inside the window.
-    clickOn(calc->fab());
+    clickOn(part<CalculatorFab>(calc, "fab"));
     auto* edit = waitTop<editpage>();
     ASSERT_TRUE(edit);
     ASSERT_TRUE(waitUntil([edit] { return edit->loaded(); }));
-    clickOn(edit->saveButton());
+    clickOn(part<KitToolButton>(edit, "save"));
     EXPECT_TRUE(waitUntil([&] { return !snack(edit).isEmpty(); }));
     EXPECT_EQ(top<editpage>(), edit);
     clickOn(edit->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit());
@@ -364,11 +364,11 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
     testsupport::spin(50);
     ASSERT_EQ(top<editpage>(), edit) << "the back closed the page under the list";
     EXPECT_EQ(edit->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit()->text(), QStringLiteral("Voyage"));
-    clickOn(edit->saveButton());
+    clickOn(part<KitToolButton>(edit, "save"));
     ASSERT_EQ(waitTop<calcpage>(), calc);
     ASSERT_TRUE(waitUntil([calc] { return calc->id() != -1 && calc->pendingReads() == 0; }));
     EXPECT_TRUE(waitUntil([&] { return snack(calc) == text("pages.calc.informations.save"); }));
-    EXPECT_EQ(calc->appBar()->text(), QStringLiteral("Voyage"));
+    EXPECT_EQ(part<VqAppBar>(calc, "appbar")->text(), QStringLiteral("Voyage"));
     const int64_t voyage = calc->id();
     EXPECT_EQ(look().count("ITEMS WHERE Deleted = 0 AND Title = 'Voyage' AND InitialDeposit = 4200"), 1);
 
@@ -395,7 +395,7 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
         return t;
     };
     EXPECT_EQ(titles(), (QStringList{"Voyage", "Bateau", "Auto"}));
-    choose(listPage->sortButton(), QStringLiteral("title"));
+    choose(part<velqPopupMenuButton>(listPage, "sort"), QStringLiteral("title"));
     EXPECT_TRUE(waitUntil([&] { return titles() == QStringList{"Auto", "Bateau", "Voyage"}; }));
     const int loads = listPage->loadsDone();
     choose(listPage->cards()[1]->menuButton(), QStringLiteral("delete"));
@@ -410,8 +410,8 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
     // terms of use, and the diagnostics after ten taps on the header's picture.
     press(Qt::Key_Escape);
     ASSERT_EQ(waitTop<calcpage>(), calc);
-    ASSERT_EQ(calc->appBar()->leading(), VqAppBar::Leading::menu);
-    clickOn(calc->appBar()->findChild<ImageButton*>(QStringLiteral("menu")));
+    ASSERT_EQ(part<VqAppBar>(calc, "appbar")->leading(), VqAppBar::Leading::menu);
+    clickOn(part<VqAppBar>(calc, "appbar")->findChild<ImageButton*>(QStringLiteral("menu")));
     auto* drawer = waitTop<mainDrawer>();
     ASSERT_TRUE(drawer);
     QWidget* header = drawer->findChild<QWidget*>(QStringLiteral("header"));
@@ -469,7 +469,7 @@ TEST_F(PhoneRoad, SecondStartFindsTheCalculationTheSortAndTheConsent)
     EXPECT_EQ(nav->routes().size(), 1);
     ASSERT_TRUE(waitUntil([calc] { return calc->restored() && calc->pendingReads() == 0; }));
     EXPECT_EQ(calc->id(), qEnvironmentVariable("BRIMVALE_PHONE_ROAD_SHOWN").toLongLong());
-    EXPECT_EQ(calc->appBar()->text(), QStringLiteral("Voyage"));
+    EXPECT_EQ(part<VqAppBar>(calc, "appbar")->text(), QStringLiteral("Voyage"));
     EXPECT_EQ(calc->values()->initialdeposit, 4200);
 
     // The list keeps the title order; the deleted one stays out.
