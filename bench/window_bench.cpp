@@ -18,9 +18,7 @@
 #include "application/preferences.h"
 #include "application/root.h"
 #include "application/schema.h"
-#include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
-#include "calculator/view/yeartable.h"
 #include "components/kit.h"
 #include "components/vqinputnumber.h"
 #include "core/assetloader.h"
@@ -245,8 +243,13 @@ void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
     // Before the decimals ("3000|.00"): a digit there makes 30001.00, Backspace 3000.00.
     edit->setCursorPosition(int(edit->text().indexOf(u'.')) < 0 ? int(edit->text().size()) : int(edit->text().indexOf(u'.')));
     shown.settle();
-    const std::vector<QWidget*> cards{static_cast<QWidget*>(calc->distributionChart()), static_cast<QWidget*>(calc->evolutionChart()),
-                                      static_cast<QWidget*>(calc->dataTable())};
+    const std::vector<QWidget*> cards{calc->findChild<QWidget*>(QStringLiteral("distributionChart")),
+                                      calc->findChild<QWidget*>(QStringLiteral("evolutionChart")),
+                                      calc->findChild<QWidget*>(QStringLiteral("dataTable"))};
+    if (std::find(cards.begin(), cards.end(), nullptr) != cards.end()) {
+        state.SkipWithError("no result cards");
+        return;
+    }
     bool typed = false;
     std::vector<double> steps;
     for (auto _ : state) {
