@@ -21,3 +21,5 @@ set_target_properties(brimvale_app PROPERTIES
   OUTPUT_NAME app PREFIX "" SUFFIX ".so"
   LIBRARY_OUTPUT_DIRECTORY ${BRIMVALE_DATA_DIR}
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+# The phone's connectivity check loads data/connectivity.so when it first runs.
+add_dependencies(brimvale_app varnhold_connectivity)

@@ -1,14 +1,22 @@
 // The application library's entry: the engine runs it on the UI thread with the root it
 // is handed. The entry arguments are not used.
+#include "application/applog.h"
+#include "application/phone/phoneentry.h"
 #include "application/root.h"
 #include "components/kit.h"
 #include "core/assetloader.h"
+#include "core/async.h"
 #include "core/debuglog.h"
+#include "core/device.h"
 #include "core/storage/pathutils.h"
+#include "core/storage/pendingsaves.h"
 #include "platform/engine/app.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
 
 extern "C" void brimvale_app_main(int, const char* const*)
 {
@@ -21,11 +29,28 @@ extern "C" void brimvale_app_main(int, const char* const*)
     if (!assets.isEmpty())
         varnhold::AssetLoader::setRoot(assets);
     varnhold::DevUtils::installUncaughtErrorLog();
-    // The interface font and the icon fonts ship in data/ beside the program.
-    if (!varnhold::initKit(QString()))
-        varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
+    // The interface font now; the icon fonts (in data/ beside the program) once the first
+    // frame is on its way. The root registers them before it makes a page that draws glyphs.
+    varnhold::initKitTextFont();
+    QTimer::singleShot(0, [] { registerIconFonts(); });
     DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
-    auto* root = new myApp();
-    engine::runApp(root);
-    root->build();
+    // Saves still on their way when the window closes (a value typed, an update pressed just
+    // before) resume through the event loop, which the host stops: the end lets them finish
+    // before the storage worker drains.
+    engine::atProgramEnd([] {
+        constexpr std::chrono::seconds kLimit{5};
+        if (const int left = varnhold::PendingSaves::finish(kLimit))
+            logFailure(QStringLiteral("Finishing the saves at the end of the program"),
+                       QStringLiteral("%1 save(s) still unfinished after %2 s").arg(left).arg(kLimit.count()));
+    });
+    const auto run = [] {
+        auto* root = new myApp();
+        engine::runApp(root);
+        root->build();
+    };
+    if (!varnhold::Device::isPhone()) {
+        run();
+        return;
+    }
+    varnhold::startDetached(phoneMain(run), QStringLiteral("phone entry"));
 }

@@ -1,6 +1,7 @@
 #include "application/itemeditwidget.h"
 
 #include "application/setting.h"
+#include "calculator/view/calculatortexts.h"
 #include "components/vqcirclechar.h"
 #include "components/vqinputdate.h"
 #include "components/vqinputnumber.h"
@@ -110,6 +111,10 @@ ItemEditWidget::ItemEditWidget(const itemModel& row, const BoolStrucList* errors
     refreshFields();
 }
 
+QWidget* ItemEditWidget::titleEditor() const { return m_title->editor(); }
+
+QLineEdit* ItemEditWidget::titleLine() const { return m_title->lineEdit(); }
+
 void ItemEditWidget::refreshFields()
 {
     const InputDecorationTypes deco = setting::data().userInterface.inputDecorationType;
@@ -162,7 +167,7 @@ void ItemEditWidget::refreshFields()
     duration.decorationType = deco;
     duration.error = flag(fields::duration);
     duration.hasFocus = m_focus.get(fields::duration);
-    duration.value = int(m_row.Duration);
+    duration.value = wholeYears(m_row.Duration);
     duration.labelText = m_labelDuration;
     m_duration->setProps(duration);
 

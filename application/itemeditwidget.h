@@ -8,6 +8,8 @@
 #include "core/typedlists.h"
 
 #include <QWidget>
+
+class QLineEdit;
 #include <functional>
 
 namespace varnhold {
@@ -32,6 +34,9 @@ public:
     void refreshFields();
     const itemModel& row() const { return m_row; }
     const varnhold::FocusDataList& focusList() const { return m_focus; }
+    // The title's editor: the keyboard focus when the form opens.
+    QWidget* titleEditor() const;
+    QLineEdit* titleLine() const;
 
 private:
     void setFocusFlag(const QString& name, bool focused);

@@ -1,11 +1,16 @@
 #include "application/itemlist.h"
 
 #include "application/applog.h"
+#include "calculator/view/calculatortexts.h"
 #include "core/async.h"
+#include "core/storage/dberror.h"
 #include "core/translations.h"
 
 #include <QPointer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace brimvale {
 
@@ -27,9 +32,43 @@ void reorderRows(std::vector<itemModel>& rows, int from, int to)
     rows.insert(rows.begin() + target, std::move(moved));
 }
 
-QString durationYearsText(double duration) { return QString::number(int64_t(duration)); }
+QString durationYearsText(double duration) { return QString::number(varnhold::wholeYears(duration)); }
+
+namespace {
+// What the list says of a failed load: the storage layer's code and message, not its SQL.
+QString userText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const varnhold::DbError& e) {
+        return e.code() + QStringLiteral(": ") + e.message();
+    } catch (...) {
+    }
+    const QString text = describe(error);
+    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+}
+
+ItemListWidgetState::FillGate& fillGate()
+{
+    static ItemListWidgetState::FillGate gate;
+    return gate;
+}
+} // namespace
+
+void ItemListWidgetState::setFillGateForTests(FillGate gate) { fillGate() = std::move(gate); }
 
 ItemListWidgetState::ItemListWidgetState(QObject* parent) : QObject(parent) {}
+
+bool ItemListWidgetState::refuseSave()
+{
+    if (!loadFailed())
+        return false;
+    if (auto show = showSaveError)
+        show();
+    if (!m_busy)
+        startDetached(_loadData(), QStringLiteral("ItemListWidgetState._loadData"));
+    return true;
+}
 
 void ItemListWidgetState::build(ItemListParams params)
 {
@@ -54,7 +93,14 @@ QCoro::Task<void> ItemListWidgetState::_loadData()
             co_return;
     }
     std::optional<int64_t> loaded;
+    QString failure;
     try {
+        if (auto gate = fillGate()) {
+            auto wait = whileAlive(QPointer<QObject>(self), gate());
+            const bool stillThere = co_await std::move(wait);
+            if (!stillThere)
+                co_return;
+        }
         auto fill = whileAlive(QPointer<QObject>(self), m_dataset.fill());
         loaded = co_await std::move(fill);
         if (!self)
@@ -64,7 +110,18 @@ QCoro::Task<void> ItemListWidgetState::_loadData()
         if (!self)
             co_return;
         logFailure(QStringLiteral("Loading the saved calculations"), describe(std::current_exception()));
+        failure = userText(std::current_exception());
     }
+#ifdef __GLIBC__
+    // The rows were read as maps on the storage worker; what they left free goes back to the
+    // system instead of staying in the process's heap (a few MB per 10 000 rows).
+    if (loaded)
+        malloc_trim(0);
+#endif
+    // A failed load leaves the rows as they were, but says so until a load succeeds.
+    m_loadError = failure;
+    if (loaded)
+        m_loaded = true;
     if (loaded) {
         _onChangeData(_searchDataFromId(m_params.id));
         if (!self)
@@ -112,7 +169,7 @@ QCoro::Task<void> ItemListWidgetState::_selectData(int64_t id)
 QCoro::Task<void> ItemListWidgetState::_edit(std::optional<itemModel> row)
 {
     QPointer<ItemListWidgetState> self(this);
-    if (!showItemEdit)
+    if (!showItemEdit || refuseSave())
         co_return;
     auto show = showItemEdit;
     auto edit = whileAlive(QPointer<QObject>(self), show(row ? row->Id : -1));

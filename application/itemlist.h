@@ -52,12 +52,26 @@ public:
     std::function<QCoro::Task<void>(int index)> scrollToIndex;
     // A rebuild of what is drawn.
     std::function<void()> refresh;
+    // The error snack bar of a refused save ("errors.save").
+    std::function<void()> showSaveError;
+
+    // Awaited before every fill; tests hold the first load with it.
+    using FillGate = std::function<QCoro::Task<void>()>;
+    static void setFillGateForTests(FillGate gate);
 
     // A build: new parameters; a reload asked for while not busy starts a load.
     void build(ItemListParams params);
     const ItemListParams& params() const { return m_params; }
 
     bool busy() const { return m_busy; }
+    // The first load runs: nothing is known yet about the stored rows.
+    bool loadingFirst() const { return m_busy && !m_loaded && m_loadError.isNull(); }
+    // The last load failed (null when it did not): what the storage layer said.
+    const QString& loadError() const { return m_loadError; }
+    bool loadFailed() const { return !m_loadError.isNull(); }
+    // While the rows cannot be read, nothing is written into their table: shows the error
+    // snack bar, tries the load again, and says true.
+    bool refuseSave();
     const itemModel& current() const { return m_current; }
     const std::vector<itemModel>& rows() const { return m_dataset.rows; }
     // Drawn as selected: a stored row with the page's id.
@@ -80,6 +94,8 @@ public:
 private:
     ItemListParams m_params;
     bool m_busy = false;
+    bool m_loaded = false; // a fill has succeeded
+    QString m_loadError;
     itemModel m_current;
     itemDataSet m_dataset;
 };

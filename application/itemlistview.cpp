@@ -1,6 +1,7 @@
 #include "application/itemlistview.h"
 
 #include "application/itemrowcontent.h"
+#include "components/accessibility.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqwidgetmenu.h"
@@ -50,10 +51,29 @@ VqCardContainer::Props cardProps(QPointer<ItemListRow> row, ItemListView* view, 
 
 } // namespace
 
+// What a row is made with before it is bound: a title (an accented capital and a
+// descender, the tallest line a title makes) and valid amounts, so that the small graph
+// shows. The list's row height is measured on it; an empty title would count no line.
+// The line where a dragged row would land.
+class DropLine final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgba(0xFF448AFF)); }
+};
+
+static itemModel measuringRow()
+{
+    itemModel sample = itemHelper::New();
+    sample.Title = QStringLiteral("Éy");
+    return sample;
+}
+
 ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view(view)
 {
     setObjectName(QStringLiteral("row"));
-    m_content = new ItemRowContent(itemModel());
+    m_content = new ItemRowContent(measuringRow());
     m_content->setObjectName(QStringLiteral("content"));
     QPointer<ItemListRow> self(this);
     const auto choose = [self](const QString& key) {
@@ -86,6 +106,7 @@ ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view
     m_more->setObjectName(QStringLiteral("moreMenu"));
     m_more->raise();
 
+    keepOneTabStop();
     for (QObject* watched : {static_cast<QObject*>(m_menu->findChild<VqGestureDetector*>(QStringLiteral("tapArea"))),
                              static_cast<QObject*>(m_card->findChild<VqGestureDetector*>(QStringLiteral("tapArea"))),
                              static_cast<QObject*>(m_more->findChild<VqGestureDetector*>(QStringLiteral("tapArea")))})
@@ -102,6 +123,38 @@ void ItemListRow::bind(int index, const itemModel& row, QRgb color)
     m_card->setProps(color, Standard::getListRowCardMargin(), cardProps(self, m_view, row.IdKey));
     if (!sameRow)
         m_content->setRow(row);
+    keepOneTabStop();
+}
+
+// The row is one Tab stop, its content: the card around it answers the same tap to the
+// pointer, and the "more" menu opens from the content with the menu key (or Shift+F10).
+// A screen reader still reaches and presses both.
+void ItemListRow::keepOneTabStop()
+{
+    for (QWidget* part : {static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_more)})
+        for (auto* tap : part->findChildren<VqGestureDetector*>(QStringLiteral("tapArea")))
+            if (!m_menu->isAncestorOf(tap))
+                tap->setFocusPolicy(Qt::NoFocus);
+    if (auto* more = m_more->findChild<VqGestureDetector*>(QStringLiteral("tapArea"), Qt::FindDirectChildrenOnly))
+        setAccessible(more, {.name = QStringLiteral("Menu ") + m_content->texts().title});
+}
+
+void ItemListRow::setLifted(bool lifted)
+{
+    if (lifted == m_lifted)
+        return;
+    m_lifted = lifted;
+    update();
+}
+
+void ItemListRow::paintEvent(QPaintEvent*)
+{
+    if (!m_lifted)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(0xFFFFFFFF));
+    p.setPen(QColor::fromRgba(0xFF448AFF));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ItemListRow::resizeEvent(QResizeEvent* event)
@@ -135,7 +188,8 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
         }
         if ((e->buttons() & Qt::LeftButton)
             && (e->globalPosition().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
-            m_view->dragStart(m_index);
+            m_view->dragStart(m_index, m_pressedAt);
+            m_view->dragMoveTo(e->globalPosition().toPoint());
             return true;
         }
         break;
@@ -172,18 +226,15 @@ ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : QAbstr
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    // Every row has the height of an empty one: the content's lines do not depend on the
-    // values shown.
+    // Every row has the height of a new one (its content measures a full row): the content's
+    // lines do not depend on the values shown.
     auto* probe = new ItemListRow(this);
     m_rowHeight = std::max(1, probe->sizeHint().height());
     probe->hide();
     m_free.push_back(probe);
-    m_dropLine = new QWidget(viewport());
+    // Painted by itself: a filled background does not show on the see-through viewport.
+    m_dropLine = new DropLine(viewport());
     m_dropLine->setObjectName(QStringLiteral("dropIndicator"));
-    m_dropLine->setAutoFillBackground(true);
-    QPalette pal = m_dropLine->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(0xFF448AFF));
-    m_dropLine->setPalette(pal);
     m_dropLine->hide();
     verticalScrollBar()->setSingleStep(std::max(1, m_rowHeight / 3));
 }
@@ -329,12 +380,13 @@ void ItemListView::menuChosen(int64_t id, const QString& key)
         }
 }
 
-void ItemListView::dragStart(int index)
+void ItemListView::dragStart(int index, QPoint pressedGlobal)
 {
     if (!rowAt(index))
         return;
     m_dragFrom = index;
     m_dropAt = index;
+    m_grabOffset = viewport()->mapFromGlobal(pressedGlobal).y() - (rowTop(index) - verticalScrollBar()->value());
     // The pressed part keeps the mouse until the release: its events come through the row.
 }
 
@@ -347,7 +399,13 @@ int ItemListView::dropPosition(int viewportY) const
 
 void ItemListView::dragMoveTo(QPoint global)
 {
-    m_dropAt = dropPosition(viewport()->mapFromGlobal(global).y());
+    const int y = viewport()->mapFromGlobal(global).y();
+    m_dropAt = dropPosition(y);
+    if (ItemListRow* row = rowWidget(m_dragFrom)) {
+        row->setLifted(true);
+        row->move(0, y - m_grabOffset);
+        row->raise();
+    }
     m_dropLine->setGeometry(0, rowTop(m_dropAt) - verticalScrollBar()->value() - 1, viewport()->width(), 2);
     m_dropLine->show();
     m_dropLine->raise();
@@ -359,9 +417,13 @@ void ItemListView::dragDrop(QPoint global)
         return;
     dragMoveTo(global);
     m_dropLine->hide();
+    if (ItemListRow* row = rowWidget(m_dragFrom))
+        row->setLifted(false);
     const int from = std::exchange(m_dragFrom, -1);
     if (m_dropAt != from && m_dropAt != from + 1)
         m_state->moveRow(from, m_dropAt);
+    else if (ItemListRow* row = rowWidget(from)) // back in its place
+        row->move(0, rowTop(from) - verticalScrollBar()->value());
 }
 
 } // namespace brimvale

@@ -36,18 +36,24 @@ public:
     int index() const { return m_index; }
     int64_t id() const { return m_id; }
     ItemRowContent* content() const { return m_content; }
+    // While dragged the row lies over the others on an opaque face (its card is see-through).
+    void setLifted(bool lifted);
+    bool lifted() const { return m_lifted; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeMore();
+    void keepOneTabStop();
 
     ItemListView* m_view;
     int m_index = -1;
     int64_t m_id = -1;
     QPoint m_pressedAt; // where a press that may become a drag started
+    bool m_lifted = false;
     // Parts, named for tests: card, contentMenu, content (ItemRowContent), moreMenu.
     varnhold::VqCardContainer* m_card = nullptr;
     varnhold::VqWidgetMenu* m_menu = nullptr;
@@ -82,7 +88,9 @@ public:
     void ensureRowVisible(int index);
 
     // A drag of the whole row: started by a row's press and move, dropped at a position.
-    void dragStart(int index);
+    // While it lasts the row follows the pointer (over the others) and the drop line
+    // shows where it would land.
+    void dragStart(int index, QPoint pressedGlobal);
     void dragMoveTo(QPoint global);
     void dragDrop(QPoint global);
     bool dragging() const { return m_dragFrom >= 0; }
@@ -103,6 +111,7 @@ private:
     std::map<int, ItemListRow*> m_bound;
     int m_dragFrom = -1;
     int m_dropAt = -1;
+    int m_grabOffset = 0; // from the dragged row's top to the pointer
     // Named "dropIndicator": the line where a dragged row would land.
     QWidget* m_dropLine = nullptr;
 };

@@ -12,9 +12,12 @@
 #include "components/vqtext.h"
 #include "core/async.h"
 #include "core/device.h"
+#include "core/storage/sqlite.h"
 #include "core/translations.h"
 
+#include <QDir>
 #include <QGridLayout>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -35,6 +38,72 @@ constexpr double kFabMargin = 16;            // from the bar's end to the button
 constexpr double kNotchMargin = 4;
 
 QString ajout() { return QStringLiteral("Ajout"); }
+
+QString loadingText()
+{
+    return lingua().commontext(QStringLiteral("list.loading"), QStringLiteral("Chargement des calculs…"));
+}
+
+} // namespace
+
+// Where the rows stand when they could not be read: a bold line, then the storage layer's
+// error, the file, and that nothing was changed. Paths wrap anywhere.
+class ListNotice final : public QWidget {
+public:
+    explicit ListNotice(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding); }
+    void setLines(const QString& title, const QStringList& lines)
+    {
+        m_title = title;
+        m_lines = lines;
+        setAccessibleName(title);
+        setAccessibleDescription(lines.join(u'\n'));
+        update();
+    }
+    QString text() const { return (QStringList{m_title} + m_lines).join(u'\n'); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRectF area = QRectF(rect()).adjusted(16, 0, -16, 0);
+        // Words wrap; a path (which has no blanks to wrap at) wraps anywhere.
+        auto flagsOf = [](const QString& text) {
+            return int(Qt::AlignHCenter | Qt::TextWordWrap) |
+                   (text.contains(u'/') || text.contains(u'\\') ? int(Qt::TextWrapAnywhere) : 0);
+        };
+        QFont title = font();
+        title.setPixelSize(18);
+        title.setWeight(QFont::Bold);
+        QFont body = font();
+        body.setPixelSize(13);
+        // Measured first, so that the block sits in the middle.
+        auto heightOf = [&](const QFont& f, const QString& text) {
+            return QFontMetricsF(f).boundingRect(QRectF(0, 0, area.width(), 1e6), flagsOf(text), text).height();
+        };
+        double total = heightOf(title, m_title) + 12;
+        for (const QString& line : m_lines)
+            total += heightOf(body, line) + 8;
+        double y = std::max(0.0, (height() - total) / 2);
+        p.setPen(QColor::fromRgba(0xDDF44336)); // red
+        p.setFont(title);
+        const double h = heightOf(title, m_title);
+        p.drawText(QRectF(area.left(), y, area.width(), h), flagsOf(m_title), m_title);
+        y += h + 12;
+        p.setPen(QColor::fromRgba(0xDD000000));
+        p.setFont(body);
+        for (const QString& line : m_lines) {
+            const double lh = heightOf(body, line);
+            p.drawText(QRectF(area.left(), y, area.width(), lh), flagsOf(line), line);
+            y += lh + 8;
+        }
+    }
+
+private:
+    QString m_title;
+    QStringList m_lines;
+};
+
+namespace {
 
 std::vector<VqButtonBarItem> barItems()
 {
@@ -81,6 +150,28 @@ ItemListWidget::ItemListWidget(ItemListParams params, QWidget* parent)
     column->addStretch();
     grid->addWidget(m_emptyHint, 0, 0);
 
+    // The first load: not yet "no rows", so no invitation to add one.
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("loading"));
+    auto* loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->addStretch();
+    loadingColumn->addWidget(new CircularProgressIndicator(BusyIndicator::desktopStroke, 0x61000000, m_loading), 0,
+                             Qt::AlignHCenter);
+    auto* loadingLabel = new VqText(loadingText(), {.multiLines = true,
+                                                    .textAlign = TextAlign::center,
+                                                    .textColor = 0x61000000,
+                                                    .textFontSize = 16,
+                                                    .textFontWeight = 400});
+    loadingLabel->setObjectName(QStringLiteral("loadingText"));
+    loadingColumn->addSpacing(12);
+    loadingColumn->addWidget(loadingLabel, 0, Qt::AlignHCenter);
+    loadingColumn->addStretch();
+    grid->addWidget(m_loading, 0, 0);
+
+    m_failure = new ListNotice(this);
+    m_failure->setObjectName(QStringLiteral("loadFailure"));
+    grid->addWidget(m_failure, 0, 0);
+
     // Over the rows while they load; clicks go through on the desktop.
     m_busy = busyIndicator(false, this);
     m_busy->setObjectName(QStringLiteral("busy"));
@@ -124,6 +215,13 @@ ItemListWidget::ItemListWidget(ItemListParams params, QWidget* parent)
                 std::make_unique<VqSnackBar>(VqSnackBarStyles::deletion, VqSnackBar::Props{.text = text}));
     };
     m_state->scrollToIndex = [self](int index) -> QCoro::Task<void> { return ItemListWidget::scrollTo(self, index); };
+    m_state->showSaveError = [self] {
+        if (self)
+            SnackBarHost::of(self)->showSnackBar(std::make_unique<VqSnackBar>(
+                VqSnackBarStyles::error1,
+                VqSnackBar::Props{.text = lingua().commontext(QStringLiteral("errors.save"),
+                                                              QStringLiteral("Le calcul n'a pas pu être enregistré"))}));
+    };
 
     refresh();
     setProps(std::move(params));
@@ -142,9 +240,20 @@ void ItemListWidget::setProps(ItemListParams params)
 void ItemListWidget::refresh()
 {
     const bool empty = m_state->rows().empty();
+    const bool loading = empty && m_state->loadingFirst();
+    const bool failed = empty && m_state->loadFailed() && !m_state->busy();
     m_list->setVisible(!empty);
-    m_emptyHint->setVisible(empty);
-    static_cast<BusyIndicator*>(m_busy)->setProps(m_state->busy());
+    m_loading->setVisible(loading);
+    m_failure->setVisible(failed);
+    m_emptyHint->setVisible(empty && !loading && !failed);
+    if (failed)
+        m_failure->setLines(
+            lingua().commontext(QStringLiteral("list.loadfailed"), QStringLiteral("Les calculs enregistrés n'ont pas pu être lus")),
+            {m_state->loadError(),
+             lingua().commontext(QStringLiteral("list.file"), QStringLiteral("Fichier :")) + u' ' +
+                 QDir::toNativeSeparators(sqlite::dbPath),
+             lingua().commontext(QStringLiteral("list.nothingchanged"), QStringLiteral("Rien n'a été modifié."))});
+    static_cast<BusyIndicator*>(m_busy)->setProps(m_state->busy() && !loading);
     if (m_state->busy())
         m_busy->raise();
     m_list->refreshRows();

@@ -45,9 +45,11 @@ private:
 
     ItemListWidgetState* m_state = nullptr;
     // Parts, named for tests: list (the rows), emptyHint (with emptyAdd and emptyText),
-    // busy, bottomBar (holding the button bar), add.
+    // loading (with loadingText), loadFailure, busy, bottomBar (holding the button bar), add.
     ItemListView* m_list = nullptr;
     QWidget* m_emptyHint = nullptr;
+    QWidget* m_loading = nullptr; // the first load runs: a spinner and "loading"
+    class ListNotice* m_failure = nullptr; // the rows could not be read: why, and where
     QWidget* m_busy = nullptr;
     QWidget* m_bottom = nullptr;
     QWidget* m_add = nullptr;

@@ -3,6 +3,7 @@
 #include "application/itemlist.h"
 #include "calculator/charts/smallgraphs.h"
 #include "calculator/view/calculatortexts.h"
+#include "components/accessibility.h"
 #include "components/iconfont.h"
 #include "components/ownedwidget.h"
 #include "components/vqicons.h"
@@ -75,7 +76,7 @@ ItemRowContent::ItemRowContent(const itemModel& row, QWidget* parent) : QWidget(
     m_graph->setObjectName(QStringLiteral("graph"));
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 5, 0, 5);
+    column->setContentsMargins(int(leftPadding), 5, 0, 5);
     column->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, int(titleRightRoom), 0);
@@ -111,8 +112,16 @@ void ItemRowContent::apply()
                                     .textFontStyle = FontStyle::italic});
     const QString texts[4] = {m_texts.initialDeposit, m_texts.regularDeposit, m_texts.rate, m_texts.years};
     const QString small[4] = {QString(), QString(), QStringLiteral("%"), m_texts.yearsUnit};
-    for (int i = 0; i < 4; ++i)
+    // A screen reader hears what each amount is, as the calculator's inputs name them.
+    const CompoundInterestTexts names = CompoundInterestTexts::lookup();
+    const QString labels[4] = {names.initialDeposit, names.regularDeposit, names.interestRate, names.duration};
+    for (int i = 0; i < 4; ++i) {
         m_cells[i]->setProps(texts[i], cellProps(kCellIcons[i], small[i]));
+        // An amount is never cut by the next cell's icon: the graph's column gives way.
+        m_cells[i]->setSizePolicy(QSizePolicy::Minimum, m_cells[i]->sizePolicy().verticalPolicy());
+        const QString unit = small[i].isEmpty() ? QString() : (i == 2 ? small[i] : u' ' + small[i]);
+        setAccessible(m_cells[i], {.role = QAccessible::StaticText, .name = labels[i] + u' ' + texts[i] + unit});
+    }
     m_graph->setProps(
         dataCompoundInterestValues(m_row.InitialDeposit, m_row.RegularDeposit, m_row.Duration, m_row.InterestRate));
 }

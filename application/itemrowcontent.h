@@ -39,6 +39,7 @@ public:
     static constexpr QRgb glyphColor = 0x73000000; // black at 45 %
     static constexpr double glyphSize = 12;
     static constexpr double titleRightRoom = 40; // the top-right menu
+    static constexpr double leftPadding = 8;     // the texts keep off the card's edge
 
     static ItemRowTexts textsFor(const itemModel& row);
 

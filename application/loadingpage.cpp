@@ -8,8 +8,11 @@
 #include "core/culture.h"
 #include "core/translations.h"
 
+#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
+#include <QTimer>
+#include <cmath>
 
 namespace brimvale {
 
@@ -20,7 +23,46 @@ loadingPage::loadingPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("loadingPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_splash.load(varnhold::AssetLoader::resolve(QStringLiteral("assets/images/splash.png")));
+    if (!Device::isDesktop()) {
+        reveal();
+        return;
+    }
+    // Blank at first (the main window's page colour): the page is drawn only once it has been
+    // up long enough to be seen, so a quick start never decodes or paints the splash.
+    m_revealTimer = new QTimer(this);
+    m_revealTimer->setSingleShot(true);
+    m_revealTimer->setInterval(revealDelayMs);
+    connect(m_revealTimer, &QTimer::timeout, this, [this] { reveal(); });
+    m_revealTimer->start();
+}
+
+void loadingPage::setRevealDelayForTests(int ms)
+{
+    if (m_revealed || !m_revealTimer)
+        return;
+    if (ms <= 0)
+        reveal();
+    else
+        m_revealTimer->start(ms);
+}
+
+void loadingPage::reveal()
+{
+    if (m_revealed)
+        return;
+    m_revealed = true;
+    if (m_revealTimer)
+        m_revealTimer->stop();
+    // Decoded at the size it is drawn (the file is larger), once, when it is first needed.
+    QImageReader reader(varnhold::AssetLoader::resolve(QStringLiteral("assets/images/splash.png")), "png");
+    const QSize full = reader.size();
+    const int side = int(std::ceil((Device::isDesktop() ? 128.0 : 400.0) * std::max(1.0, m_aspectRatio) *
+                                   devicePixelRatioF()));
+    if (full.isValid() && (full.width() > side || full.height() > side))
+        reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatio));
+    m_splash = QPixmap::fromImage(reader.read());
+    m_splash.setDevicePixelRatio(devicePixelRatioF());
+    update();
 }
 
 double loadingPage::barFraction(double value, double max) { return max > 0 ? value / max : 0.0; }
@@ -55,15 +97,30 @@ void loadingPage::build()
     update();
 }
 
-void loadingPage::setFailure(const QString& line)
+void loadingPage::resizeEvent(QResizeEvent* event)
 {
-    m_failure = line;
+    QWidget::resizeEvent(event);
+    if (height() > 0)
+        m_aspectRatio = double(width()) / double(height());
+}
+
+void loadingPage::setFailure(const QStringList& lines)
+{
+    if (lines == m_failure)
+        return;
+    m_failure = lines;
+    if (!m_failure.isEmpty())
+        reveal();
     update();
 }
 
 void loadingPage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (!m_revealed) {
+        p.fillRect(rect(), QColor::fromRgba(blankColor));
+        return;
+    }
     p.fillRect(rect(), QColor::fromRgba(background));
     const bool desktop = Device::isDesktop();
     const double side = (desktop ? 128.0 : 400.0) * m_aspectRatio;
@@ -77,18 +134,31 @@ void loadingPage::paintEvent(QPaintEvent*)
         p.drawPixmap(target, m_splash, QRectF(m_splash.rect()));
     }
     if (!m_failure.isEmpty()) {
-        QFont f = font();
-        f.setPixelSize(14);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, box.bottom() + 16, width(), 24), Qt::AlignHCenter | Qt::AlignVCenter, m_failure);
+        // The first line bold, then the step, the reason and the file; paths wrap anywhere.
+        auto flagsOf = [](const QString& text) {
+            return int(Qt::AlignHCenter | Qt::TextWordWrap) |
+                   (text.contains(u'/') || text.contains(u'\\') ? int(Qt::TextWrapAnywhere) : 0);
+        };
+        const double left = 24, width = this->width() - 48;
+        double y = box.bottom() + 16;
+        for (int i = 0; i < m_failure.size(); ++i) {
+            QFont f = font();
+            f.setPixelSize(i == 0 ? 16 : 14);
+            f.setWeight(i == 0 ? QFont::Bold : QFont::Normal);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            const int flags = flagsOf(m_failure[i]);
+            const double h = QFontMetricsF(f).boundingRect(QRectF(0, 0, width, 1e6), flags, m_failure[i]).height();
+            p.drawText(QRectF(left, y, width, h), flags, m_failure[i]);
+            y += h + 6;
+        }
     }
     const varnhold::ProgressStruc& progress = globalVar::dataInitProgress();
     const QRectF track(0, height() - barHeight, width(), barHeight);
     p.fillRect(track, QColor::fromRgba(barTrack));
     const double fraction = std::clamp(barFraction(progress.value, progress.max), 0.0, 1.0);
     p.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * fraction, barHeight)), QColor::fromRgba(barColor));
-    traceStartup("first frame");
+    traceStartup("loading page");
 }
 
 } // namespace brimvale

@@ -4,6 +4,7 @@
 // formatters read.
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace brimvale {
@@ -12,6 +13,7 @@ class loadingPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr QRgb background = 0xFF0094FF;
+    static constexpr QRgb blankColor = 0xFFFAFAFA; // before it shows: the main window's page
     static constexpr QRgb barColor = 0xFFFFC107;   // amber
     static constexpr QRgb barTrack = 0xFF505050;   // grey 80
     static constexpr int barHeight = 2;
@@ -20,9 +22,14 @@ public:
 
     // Takes the progress and the window's aspect ratio again; sets the locale values once.
     void build();
-    // One line under the picture that says the start-up stopped.
-    void setFailure(const QString& line);
-    QString failure() const { return m_failure; }
+    // The lines under the picture that say why the start-up stopped (none: it goes on).
+    void setFailure(const QStringList& lines);
+    QString failure() const { return m_failure.join(u'\n'); }
+    // On the desktop the page is drawn only once the start-up has run this long (or has
+    // failed): a quick start's first frame is the main window.
+    static constexpr int revealDelayMs = 180;
+    bool revealed() const { return m_revealed; }
+    void setRevealDelayForTests(int ms);
 
     double aspectRatio() const { return m_aspectRatio; }
     // value / max when max > 0, else 0.
@@ -34,12 +41,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A window that changes size (the phone set-up shrinks it) changes the ratio too.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool m_localeSet = false;
     double m_aspectRatio = 1;
+    void reveal();
+
     QPixmap m_splash;
-    QString m_failure;
+    QStringList m_failure;
+    bool m_revealed = false;
+    class QTimer* m_revealTimer = nullptr;
 };
 
 } // namespace brimvale

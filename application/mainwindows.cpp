@@ -8,10 +8,12 @@
 #include "components/vqsnackbar.h"
 #include "core/async.h"
 #include "core/debuglog.h"
+#include "core/storage/pendingsaves.h"
 #include "core/translations.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <iostream>
 
 namespace brimvale {
@@ -30,6 +32,22 @@ const QMarginsF kCalculatorMargin{0, 5, 10, 5};
 const dataCompoundInterestValues kDefaults{3000, 1500, 20, 8};
 
 const char* boolText(bool flag) { return flag ? "true" : "false"; }
+
+// The four amounts of a stored calculation, as one save the end of the program waits for;
+// the row's Id afterwards, -1 when it is no longer stored.
+QCoro::Task<int64_t> updateAmounts(int64_t id, dataCompoundInterestValues values)
+{
+    itemDataSet dataset;
+    const int64_t found = co_await dataset.fill(id);
+    itemModel* row = dataset.datarow();
+    if (found <= 0 || !row)
+        co_return -1;
+    row->InitialDeposit = values.initialdeposit;
+    row->RegularDeposit = values.regulardeposit;
+    row->Duration = values.duration;
+    row->InterestRate = values.interestrate;
+    co_return co_await dataset.sqlUpdateCurrent();
+}
 
 VqCardContainer::Props cardProps(QWidget* child)
 {
@@ -80,13 +98,17 @@ void mainwindows::build()
             .onChangeData = [this](const itemModel& row) { onChangeData(row); },
             .onCount =
                 [this](int) {
+                    if (m_listLoaded)
+                        return;
                     m_listLoaded = true;
+                    m_listLoadedFirst = !m_calculatorDrawn;
                     traceUsable();
                 },
             .onLoad = [this] { m_reload = false; },
             .onBusy = [](bool) {},
         };
         auto onValuesChanged = [this](dataCompoundInterestValues& values) {
+            m_valuesTyped = true;
             m_values->update(values);
             _savePersistentData();
         };
@@ -151,15 +173,31 @@ bool mainwindows::eventFilter(QObject* watched, QEvent* event)
         m_calculatorDrawn = true;
         m_calculatorFace->removeEventFilter(this);
         traceUsable();
+    } else if (watched == m_frameWatched && event->type() == QEvent::UpdateRequest) {
+        // This turn paints the loaded list and flushes it; the line follows it.
+        m_frameWatched->removeEventFilter(this);
+        m_frameWatched = nullptr;
+        QTimer::singleShot(0, this, [] { traceStartup("main window"); });
     }
     return QWidget::eventFilter(watched, event);
 }
 
-// Usable: the saved calculations are listed and the calculator is on screen.
+// Usable: the saved calculations are listed and the calculator is on screen. The line comes
+// once the frame that shows both has been painted and flushed, not at a paint event before.
 void mainwindows::traceUsable()
 {
-    if (m_listLoaded && m_calculatorDrawn)
-        traceStartup("main window");
+    if (!m_listLoaded || !m_calculatorDrawn || m_usableTraced)
+        return;
+    m_usableTraced = true;
+    if (m_listLoadedFirst) {
+        // The calculator's first paint is in the frame being painted now, after the rows'.
+        QTimer::singleShot(0, this, [] { traceStartup("main window"); });
+        return;
+    }
+    // The rows came after the calculator was drawn: they are in the next frame.
+    m_frameWatched = window();
+    m_frameWatched->installEventFilter(this);
+    m_list->update();
 }
 
 QCoro::Task<void> mainwindows::loadState(QPointer<mainwindows> self, QCoro::Task<bool> load)
@@ -179,6 +217,7 @@ void mainwindows::applyLoadedState(bool expanded)
     // A toggle made while the state was loading is the newer wish.
     if (!m_expansionToggled)
         m_expanded = expanded;
+    m_entryUnfocused = true;
     std::cout << "PERSISTENTDATAS.LOAD => _expanded=" << boolText(m_expanded) << std::endl;
     refresh();
 }
@@ -199,10 +238,18 @@ void mainwindows::onChangeData(const itemModel& row)
 {
     // The empty model (no rows) leaves the values as they are: its zeros would show a
     // calculation of no years.
+    // The first load's row does not replace what the user typed while it ran: the typed
+    // values are a new calculation of theirs.
+    const bool first = !std::exchange(m_firstRowSeen, true);
+    if (first && m_valuesTyped)
+        return;
     m_currentId = row.Id;
     if (row.Id == -1)
         return;
     m_values->update(dataCompoundInterestValues(row.InitialDeposit, row.RegularDeposit, row.Duration, row.InterestRate));
+    // A focused field keeps its text: without this it would show, and save, what was
+    // typed for the calculation shown before.
+    m_entryUnfocused = true;
     refresh();
 }
 
@@ -211,6 +258,7 @@ void mainwindows::onNew()
     QPointer<mainwindows> self(this);
     m_currentId = -1;
     m_values->update(kDefaults);
+    m_entryUnfocused = true;
     _savePersistentData();
     refresh();
     if (self)
@@ -219,6 +267,9 @@ void mainwindows::onNew()
 
 QCoro::Task<bool> mainwindows::_save(dataCompoundInterestValues values)
 {
+    // The saved calculations could not be read: nothing is written into their table.
+    if (m_list && m_list->state().refuseSave())
+        return refused();
     return saveTask(QPointer<mainwindows>(this), m_currentId, values, m_options.showItemEdit);
 }
 
@@ -229,16 +280,9 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
     std::exception_ptr error;
     try {
         if (id != -1) {
-            itemDataSet dataset;
-            const int64_t found = co_await dataset.fill(id);
-            if (found > 0 && dataset.datarow()) {
-                itemModel* row = dataset.datarow();
-                row->InitialDeposit = values.initialdeposit;
-                row->RegularDeposit = values.regulardeposit;
-                row->Duration = values.duration;
-                row->InterestRate = values.interestrate;
-                savedId = co_await dataset.sqlUpdateCurrent();
-            } else {
+            auto update = varnhold::PendingSaves::track(updateAmounts(id, values));
+            savedId = co_await std::move(update);
+            if (savedId == -1) {
                 // Deleted meanwhile: the values are saved as a new calculation instead.
                 id = -1;
                 if (self)
@@ -259,12 +303,17 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
     }
     if (error) {
         logFailure(QStringLiteral("Saving the calculation"), describe(error));
+        // As the edit form does: the button keeps offering the save (false).
+        if (self)
+            showSaveError(self.data());
         co_return false;
     }
     if (self)
         self->savedAs(savedId);
     co_return true;
 }
+
+QCoro::Task<bool> mainwindows::refused() { co_return false; }
 
 void mainwindows::savedAs(int64_t id)
 {

@@ -66,6 +66,7 @@ private:
     void traceUsable();
     void applyLoadedState(bool expanded);
     void savedAs(int64_t id);
+    static QCoro::Task<bool> refused();
     void showInformation(const QString& key);
     static QCoro::Task<void> loadState(QPointer<mainwindows> self, QCoro::Task<bool> load);
     static QCoro::Task<bool> saveTask(QPointer<mainwindows> self, int64_t id, varnhold::dataCompoundInterestValues values,
@@ -81,8 +82,13 @@ private:
     int64_t m_currentId = -1;
     bool m_reload = true;
 
+    bool m_valuesTyped = false;      // the user changed a value
+    bool m_firstRowSeen = false;     // the list's first report came
     bool m_listLoaded = false;       // the start-up trace: the first load ended
     bool m_calculatorDrawn = false;  // and the calculator was painted
+    bool m_listLoadedFirst = false;  // the rows were ready before the calculator's first paint
+    bool m_usableTraced = false;
+    QPointer<QWidget> m_frameWatched; // the window whose next frame shows the loaded rows
     bool m_building = false;
     bool m_buildAgain = false;
     // Parts, named for tests: listCard with list, calculatorCard with calc.

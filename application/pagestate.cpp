@@ -2,6 +2,7 @@
 
 #include "application/applog.h"
 #include "core/storage/dbobject.h"
+#include "core/storage/pendingsaves.h"
 
 #include <iostream>
 
@@ -69,11 +70,18 @@ QCoro::Task<bool> loadListPage(std::shared_ptr<Shared> s, int64_t idfile)
 
 } // namespace
 
-QCoro::Task<void> calcpagePersistentData::save(int64_t idfile) { return queueSave(m_shared, idfile, storeCalcPage); }
+// Counted as pending saves: the end of the program waits for the queue to empty.
+QCoro::Task<void> calcpagePersistentData::save(int64_t idfile)
+{
+    return varnhold::PendingSaves::track(queueSave(m_shared, idfile, storeCalcPage));
+}
 
 QCoro::Task<bool> calcpagePersistentData::load(int64_t idfile) { return loadCalcPage(m_shared, idfile); }
 
-QCoro::Task<void> listpagePersistentData::save(int64_t idfile) { return queueSave(m_shared, idfile, storeListPage); }
+QCoro::Task<void> listpagePersistentData::save(int64_t idfile)
+{
+    return varnhold::PendingSaves::track(queueSave(m_shared, idfile, storeListPage));
+}
 
 QCoro::Task<bool> listpagePersistentData::load(int64_t idfile) { return loadListPage(m_shared, idfile); }
 

@@ -10,6 +10,9 @@
 #include "application/phone/legal.h"
 #include "application/schema.h"
 #include "calculator/ads/adsdata.h"
+#include "components/appbuilder.h"
+#include "components/desktopstatebar.h"
+#include "components/kit.h"
 #include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
@@ -19,6 +22,7 @@
 #include "core/typedlists.h"
 #include "core/ui/screen.h"
 #include "core/ui/navigator.h"
+#include "core/storage/dberror.h"
 #include "core/storage/sqlite.h"
 #include "core/translations.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
@@ -26,50 +30,20 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <iostream>
+#include <utility>
+#include <qcoro/qcorotimer.h>
 
 namespace brimvale {
 
 using varnhold::Device;
 using varnhold::globalVar;
-
-// The desktop status bar: the maker's notice and the year, 20 px high.
-class StatusLine final : public QWidget {
-public:
-    explicit StatusLine(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("statusbar"));
-        setFixedHeight(20);
-    }
-    void setText(const QString& text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        setAccessibleName(text);
-        update();
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgba(0xFFF5F5F5));
-        QFont f = font();
-        f.setPixelSize(12);
-        p.setFont(f);
-        p.setPen(QColor::fromRgba(0x8A000000));
-        p.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-};
 
 void startPhoneServices()
 {
@@ -80,6 +54,15 @@ void startPhoneServices()
     });
     varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));
     varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
+}
+
+void registerIconFonts()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    if (!varnhold::initKitIconFonts(QString()))
+        varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
 }
 
 StartupSteps StartupSteps::standard()
@@ -130,8 +113,6 @@ myApp::myApp(Options options) : m_options(std::move(options))
                 return new calcpage();
             return new privacyconsentpage([] { return new calcpage(); });
         };
-    if (Device::isPhone())
-        startPhoneServices();
     m_menubar = std::make_unique<DesktopMenubar>(
         m_options.menuChannel,
         DesktopMenubar::Actions{.quit = [this] { m_options.exitProcess(0); },
@@ -144,16 +125,33 @@ myApp::myApp(Options options) : m_options(std::move(options))
                                             QStringLiteral("about form"));
                                 }});
 
-    auto* column = new QVBoxLayout(this);
+    // The frame: the navigator's page filling the height and, on the desktop, the kit's
+    // status bar under it. The builder hands back the same frame at every build (its
+    // widgets keep their state) after it has refreshed the bar's year.
+    m_frame = new QWidget;
+    m_frame->setObjectName(QStringLiteral("frame"));
+    auto* column = new QVBoxLayout(m_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_navigator = new varnhold::Navigator(this);
+    m_navigator = new varnhold::Navigator(m_frame);
     varnhold::navigatorKey().attach(m_navigator);
     column->addWidget(m_navigator, 1);
     if (Device::isDesktop()) {
-        m_status = new StatusLine(this);
+        m_status = new varnhold::DesktopStateBar(QString(), m_frame);
+        m_status->setObjectName(QStringLiteral("statusbar"));
         column->addWidget(m_status);
     }
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    m_builder = new varnhold::AppBuilder(
+        [this](QWidget*) -> QWidget* {
+            if (m_status)
+                m_status->setProps(varnhold::copyright::noticeWithYear(m_options.currentYear()));
+            return m_frame;
+        },
+        this);
+    m_builder->setObjectName(QStringLiteral("appBuilder"));
+    fill->addWidget(m_builder);
     resize(Device::isPhone() ? phoneWindowSize : mainWindowsSize);
 
     // The timers live as long as the root.
@@ -185,6 +183,7 @@ QWidget* myApp::getHomePage()
     if (m_mainPageMade)
         return m_home;
     m_mainPageMade = true;
+    registerIconFonts(); // before the first glyph is drawn
     return m_options.makeMainPage();
 }
 
@@ -198,15 +197,24 @@ void myApp::build()
         m_home = home;
         m_navigator->setHome(home);
     }
-    if (!m_screenInitialised) {
-        m_screenInitialised = true;
-        varnhold::Screen::init(this);
-    }
-    if (m_status)
-        m_status->setText(varnhold::copyright::noticeWithYear(m_options.currentYear()));
+    // At every build: the window the ratio is measured on changes size after the first one.
+    varnhold::Screen::init(this);
+    m_built = true;
+    m_builder->rebuild();
     if (loadingPage* page = loading())
         page->build();
     varnhold::startDetached(initApp(), QStringLiteral("start-up"));
+}
+
+void myApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_built)
+        return;
+    if (Device::isPhone())
+        build();
+    else // nothing on the desktop reads the ratio; the menu is not sent again at each resize
+        varnhold::Screen::init(this);
 }
 
 void myApp::incProgress()
@@ -216,12 +224,83 @@ void myApp::incProgress()
         page->build();
 }
 
-void myApp::failStartup(const QString& step, const QString& label, const QString& error)
+namespace {
+
+QString common(const char* key, const char* french)
+{
+    return varnhold::lingua().commontext(QString::fromLatin1(key), QString::fromUtf8(french));
+}
+
+// SQLite's primary result codes the page tells apart.
+constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kCorrupt = 11, kCantOpen = 14, kNotADb = 26;
+constexpr int kReadOnlyDirectory = kReadOnly | (6 << 8);
+
+bool isLocked(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const varnhold::DbError& e) {
+        return (e.resultCode() & 0xff) == kBusy || (e.resultCode() & 0xff) == kLocked;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error)
+{
+    QString path; // the file the start-up was about
+    QString reason;
+    try {
+        std::rethrow_exception(error);
+    } catch (const varnhold::DbError& e) {
+        // The database file, once its path is known; a folder that cannot be made names itself.
+        path = e.code() == u"FOLDER_CREATE_FAILED" ? e.details() : varnhold::sqlite::dbPath;
+        const int code = e.resultCode();
+        static const QString inTheWay = QStringLiteral(": a file is in the way at ");
+        if (code == kReadOnlyDirectory) {
+            reason = common("startup.reasons.readonlyfolder", "Le dossier de la base de données est en lecture seule.");
+            path = e.details();
+        } else if ((code & 0xff) == kReadOnly) {
+            reason = common("startup.reasons.readonlyfile", "Le fichier de la base de données est en lecture seule.");
+        } else if ((code & 0xff) == kNotADb) {
+            reason = common("startup.reasons.notadb", "Ce fichier n'est pas une base de données.");
+        } else if ((code & 0xff) == kCorrupt) {
+            reason = common("startup.reasons.corrupt", "La base de données est endommagée ou tronquée.");
+        } else if ((code & 0xff) == kBusy || (code & 0xff) == kLocked) {
+            reason = common("startup.reasons.locked", "La base de données est verrouillée par un autre programme.");
+        } else if ((code & 0xff) == kCantOpen && !path.isEmpty() && QFileInfo(path).isDir()) {
+            reason = common("startup.reasons.folder", "Un dossier porte le nom du fichier de la base de données.");
+        } else if ((code & 0xff) == kCantOpen) {
+            reason = common("startup.reasons.cantopen", "La base de données ne peut pas être ouverte.");
+        } else if (e.details().contains(inTheWay)) {
+            const QString details = e.details();
+            reason = common("startup.reasons.intheway", "Un fichier empêche de créer le dossier des données :");
+            path = details.mid(details.indexOf(inTheWay) + inTheWay.size());
+        } else {
+            reason = common("startup.reasons.other", "Erreur :") + u' ' + e.message();
+        }
+    } catch (const std::exception& e) {
+        reason = common("startup.reasons.other", "Erreur :") + u' ' + QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = common("startup.reasons.other", "Erreur :") + QStringLiteral(" unknown error");
+    }
+    QStringList lines{common("startup.failed", "Le démarrage a échoué"),
+                      common("startup.step", "Étape :") + u' ' +
+                          varnhold::lingua().commontext(stepKey, QString::fromUtf8(stepFrench)),
+                      reason};
+    if (!path.isEmpty())
+        lines << common("startup.file", "Fichier :") + u' ' + QDir::toNativeSeparators(path);
+    return lines;
+}
+
+void myApp::failStartup(const QString& step, const QStringList& lines, const QString& error)
 {
     std::fprintf(stderr, "start-up: %s failed: %s\n", qPrintable(step), qPrintable(error));
     std::fflush(stderr);
     if (loadingPage* page = loading())
-        page->setFailure(QStringLiteral("Le démarrage a échoué : ") + label);
+        page->setFailure(lines);
 }
 
 QCoro::Task<> myApp::initApp()
@@ -235,40 +314,60 @@ QCoro::Task<> myApp::initApp()
     std::shared_ptr<WindowShell> shell = m_options.windowShell;
     if (desktop)
         shell->whenReady([shell] { setUpDesktopWindow(*shell); });
-    else // the phone layout on this machine: no desktop set-up, a phone-sized window
+    else { // the phone layout on this machine: no desktop set-up, a phone-sized window
+        // Sized now, before the first frame is drawn at the host's desktop size, and again
+        // once the window shows.
+        shell->setSize(phoneWindowSize);
         shell->whenReady([shell] { shell->setSize(phoneWindowSize); });
+    }
 
     // The root outlives the chain (it is the engine's content until the process ends), but
     // a test may delete it mid-way: every step checks it is still there.
     QPointer<myApp> self(this);
     const StartupSteps steps = m_options.steps;
     struct Stage {
-        const char* name;  // for the log
-        const char* label; // for the loading page
+        const char* name;   // for the log
+        const char* key;    // of the step's name on the page, in the shared table
+        const char* french; // its French default
         const StartupSteps::Step* step;
         int advances;
     };
-    const Stage stages[] = {{"translations", "traductions", &steps.translations, 0},
-                            {"privacy consent", "consentement", &steps.consent, 0},
-                            {"product", "produit", &steps.appInit, 1},
-                            {"database", "base de données", &steps.dbInitialise, 1},
-                            {"schema", "tables", &steps.checkTable, 1},
-                            {"schema upgrade", "mise à jour des tables", &steps.updateTable, 6}};
+    const Stage stages[] = {
+        {"translations", "startup.steps.translations", "traductions", &steps.translations, 0},
+        {"privacy consent", "startup.steps.consent", "consentement", &steps.consent, 0},
+        {"product", "startup.steps.product", "produit", &steps.appInit, 1},
+        {"database", "startup.steps.database", "base de données", &steps.dbInitialise, 1},
+        {"schema", "startup.steps.schema", "tables", &steps.checkTable, 1},
+        {"schema upgrade", "startup.steps.upgrade", "mise à jour des tables", &steps.updateTable, 6}};
+    const int retries = std::max(0, m_options.lockedRetries);
     for (const Stage& stage : stages) {
-        QString error;
-        try {
-            co_await (*stage.step)();
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        } catch (...) {
-            error = QStringLiteral("unknown error");
+        std::exception_ptr failure;
+        // A file another program holds locked is tried again a few times.
+        for (int attempt = 0;; ++attempt) {
+            failure = nullptr;
+            try {
+                co_await (*stage.step)();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!self)
+                co_return;
+            if (!failure || !isLocked(failure) || attempt >= retries)
+                break;
+            QStringList lines = startupFailureLines(QString::fromLatin1(stage.key), stage.french, failure);
+            lines << common("startup.retrying", "Nouvel essai %1 sur %2…").arg(attempt + 1).arg(retries);
+            failStartup(QString::fromLatin1(stage.name), lines, describe(failure));
+            co_await QCoro::sleepFor(m_options.lockedRetryDelay);
+            if (!self)
+                co_return;
         }
-        if (!self)
-            co_return;
-        if (!error.isNull()) {
-            failStartup(QString::fromLatin1(stage.name), QString::fromUtf8(stage.label), error);
+        if (failure) {
+            failStartup(QString::fromLatin1(stage.name),
+                        startupFailureLines(QString::fromLatin1(stage.key), stage.french, failure), describe(failure));
             co_return;
         }
+        if (loadingPage* page = loading())
+            page->setFailure({});
         traceStartup(stage.name);
         if (stage.step == &steps.translations)
             varnhold::DevUtils::myDebugWriteLine(

@@ -6,6 +6,9 @@
 
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
+#include <chrono>
+#include <exception>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -14,17 +17,25 @@
 class QTimer;
 
 namespace varnhold {
+class AppBuilder;
+class DesktopStateBar;
 class Navigator;
 }
 
 namespace brimvale {
 
 class loadingPage;
-class StatusLine;
 
-// The phone half of the entry: every error nothing handled (a task started without being
-// awaited) is printed and goes to the crash reporting service, and the ad identifiers and
-// the ad network start without being awaited.
+// What the loading page says when a start-up step failed: that it failed, the step, the
+// reason in the interface language, and the file it is about.
+QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);
+
+// The icon fonts of data/fonts, once; a missing font goes to the debug log.
+void registerIconFonts();
+
+// The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing
+// handled (a task started without being awaited) is printed and goes to the crash reporting
+// service, and the ad identifiers and the ad network start without being awaited.
 void startPhoneServices();
 
 // The top level's size on a phone.
@@ -56,6 +67,9 @@ public:
         // The home page once the chain has finished; none: the main window, on a phone the
         // calculator page (behind the consent page until the consent is given).
         std::function<QWidget*()> makeMainPage;
+        // A step that fails on a locked database is tried again this often, this far apart.
+        int lockedRetries = 3;
+        std::chrono::milliseconds lockedRetryDelay{1500};
     };
 
     myApp();
@@ -71,20 +85,28 @@ public:
     QWidget* homePage() const { return m_home; }
     loadingPage* loading() const;
     QString statusText() const;
+    varnhold::DesktopStateBar* statusBar() const { return m_status; }
     varnhold::Navigator* navigator() const { return m_navigator; }
     DesktopMenubar& menubar() { return *m_menubar; }
 
+protected:
+    // A phone window that changes size builds the root again, so that the screen ratio and
+    // the loading page follow the new size (the phone set-up shrinks the host's window).
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* getHomePage();
-    void failStartup(const QString& step, const QString& label, const QString& error);
+    void failStartup(const QString& step, const QStringList& lines, const QString& error);
 
     Options m_options;
     std::unique_ptr<DesktopMenubar> m_menubar;
     varnhold::Navigator* m_navigator = nullptr;
-    StatusLine* m_status = nullptr;
+    varnhold::AppBuilder* m_builder = nullptr;
+    QWidget* m_frame = nullptr; // the navigator, and on the desktop the status bar under it
+    varnhold::DesktopStateBar* m_status = nullptr;
     QPointer<QWidget> m_home;
     bool m_mainPageMade = false; // from then on the navigator's stack is the pages' own
-    bool m_screenInitialised = false;
+    bool m_built = false;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer5 = nullptr;
 };

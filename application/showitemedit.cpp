@@ -9,6 +9,8 @@
 #include "core/translations.h"
 #include "core/ui/navigator.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <stdexcept>
 
@@ -28,14 +30,6 @@ struct EditSession {
     QPointer<CustomModalForm> form;
     QPointer<ItemEditWidget> body;
 };
-
-void showSaveError(QWidget* context)
-{
-    if (!context)
-        return;
-    const QString text = lingua().commontext(QStringLiteral("errors.save"), QStringLiteral("Le calcul n'a pas pu être enregistré"));
-    SnackBarHost::of(context)->showSnackBar(std::make_unique<VqSnackBar>(VqSnackBarStyles::error1, VqSnackBar::Props{.text = text}));
-}
 
 QCoro::Task<void> handleResult(std::shared_ptr<EditSession> s, ModalFormReturn tapped)
 {
@@ -73,7 +67,39 @@ QCoro::Task<void> handleResult(std::shared_ptr<EditSession> s, ModalFormReturn t
     s->route.close();
 }
 
+// The form's keys: Escape is its "Annuler" (the barrier ignores taps, so the navigator
+// would swallow it) and reaches the form once no field inside has taken it.
+class EscapeCancels : public QObject {
+public:
+    EscapeCancels(QObject* parent, std::function<void()> cancel) : QObject(parent), m_cancel(std::move(cancel)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                key->accept();
+                m_cancel();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
+
 } // namespace
+
+void showSaveError(QWidget* context)
+{
+    if (!context)
+        return;
+    const QString text = lingua().commontext(QStringLiteral("errors.save"), QStringLiteral("Le calcul n'a pas pu être enregistré"));
+    SnackBarHost::of(context)->showSnackBar(std::make_unique<VqSnackBar>(VqSnackBarStyles::error1, VqSnackBar::Props{.text = text}));
+}
 
 QCoro::Task<ModalFormReturn> ShowItemEdit(QWidget* context, int64_t id, std::optional<dataCompoundInterestValues> values)
 {
@@ -118,7 +144,18 @@ QCoro::Task<ModalFormReturn> ShowItemEdit(QWidget* context, int64_t id, std::opt
                                       .title = lingua().text(QStringLiteral("pages.edit.title"))});
     form->setObjectName(QStringLiteral("itemEditForm"));
     session->form = form;
-    session->route = navigator->pushPopup(form, {.barrierDismissible = false, .barrierColor = 0x00000000u});
+    // The keys do what the buttons do, and like them nothing while a save runs.
+    const auto press = [weak](ModalFormActionResults result) {
+        const auto s = weak.lock();
+        if (!s || !s->form || s->form->isBusy() || !s->route.isCurrent())
+            return;
+        startDetached(handleResult(s, ModalFormReturn{.result = result}), QStringLiteral("ShowItemEdit"));
+    };
+    form->installEventFilter(new EscapeCancels(form, [press] { press(ModalFormActionResults::cancel); }));
+    QObject::connect(body->titleLine(), &QLineEdit::returnPressed, form, [press] { press(ModalFormActionResults::ok); });
+    // The keyboard starts in the title, where the form shows its focus.
+    session->route = navigator->pushPopup(
+        form, {.barrierDismissible = false, .barrierColor = 0x00000000u, .initialFocus = body->titleEditor()});
     co_await session->route.result();
     co_return ModalFormReturn(session->outcome);
 }

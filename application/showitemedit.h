@@ -16,6 +16,9 @@ namespace brimvale {
 // the row's Id after a valid "Ok" has saved it, `cancel` or `close` with -1 otherwise.
 // A row that cannot be loaded is not edited: close with -1 at once, logged. Throws
 // std::runtime_error when the context has no navigator, and storage errors of the load.
+// The error snack bar of a save the storage refused ("errors.save"), over the context's page.
+void showSaveError(QWidget* context);
+
 QCoro::Task<varnhold::ModalFormReturn> ShowItemEdit(QWidget* context, int64_t id,
                                                     std::optional<varnhold::dataCompoundInterestValues> values = std::nullopt);
 

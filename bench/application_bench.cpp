@@ -34,7 +34,7 @@ constexpr int kRows = 10000;
 void ensureApp()
 {
     benchsupport::ensureOffscreenApp([] {
-        initKit();
+        initKit(benchsupport::dataDir());
         std::atexit([] { sqlite::shutdown(); });
     });
 }
@@ -159,8 +159,9 @@ void BM_ListLoadAndFirstPaint10k(benchmark::State& state)
 }
 BENCHMARK(BM_ListLoadAndFirstPaint10k)->Unit(benchmark::kMillisecond);
 
-// One scroll of the loaded list and its repaint: a wheel step (three lines), or a page.
-void BM_ListScrollRepaint10k(benchmark::State& state)
+// One scroll of the loaded list and its rows rendered into a picture offscreen (not the
+// frame on the screen: bench/window.sh times that): a wheel step (three lines), or a page.
+void BM_ListScrollRenderedOffscreen10k(benchmark::State& state)
 {
     FilledDatabase db(kRows);
     bool loaded = false;
@@ -184,7 +185,7 @@ void BM_ListScrollRepaint10k(benchmark::State& state)
     }
     reportPeakMemory(state);
 }
-BENCHMARK(BM_ListScrollRepaint10k)->Arg(0)->Arg(1)->ArgName("page")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListScrollRenderedOffscreen10k)->Arg(0)->Arg(1)->ArgName("page")->Unit(benchmark::kMillisecond);
 
 // The edit form's "Ok" on an existing calculation: the update of the current row.
 void BM_ItemSaveRoundTrip(benchmark::State& state)

@@ -1,6 +1,7 @@
-// From a changed input value to the three result cards repainted: the field's report,
-// the view's deferred rebuild (its own calculation and the three cards'), then the
-// three cards painted. Offscreen, 30 years, the other values the defaults.
+// From a changed input value to the three result cards rendered into pictures: the field's
+// report, the view's deferred rebuild (its own calculation and the three cards'), then the
+// three cards rendered. Offscreen, animations off, 30 years, the other values the defaults:
+// the work of the view alone, not the frame on the screen (bench/window.sh times that).
 #include "calculator/charts/chartanimation.h"
 #include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
@@ -22,7 +23,7 @@ namespace {
 
 void ensureApp()
 {
-    benchsupport::ensureOffscreenApp([] { initKit(); });
+    benchsupport::ensureOffscreenApp([] { initKit(benchsupport::dataDir()); });
 }
 
 void paintInto(QWidget* widget, QImage& image)
@@ -60,7 +61,7 @@ struct ShownView {
     }
 };
 
-void BM_InputChangeToCardsRepainted(benchmark::State& state)
+void BM_InputChangeToCardsRenderedOffscreen(benchmark::State& state)
 {
     ensureApp();
     // The frame the change brings is what is timed, not the frames of its animation.
@@ -81,10 +82,10 @@ void BM_InputChangeToCardsRepainted(benchmark::State& state)
         state.SkipWithError("the cards did not follow the change");
     ChartAnimation::setDurationForTests(std::nullopt);
 }
-BENCHMARK(BM_InputChangeToCardsRepainted)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InputChangeToCardsRenderedOffscreen)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // A change of the duration also changes the table's height: the list lays out again.
-void BM_DurationChangeToCardsRepainted(benchmark::State& state)
+void BM_DurationChangeToCardsRenderedOffscreen(benchmark::State& state)
 {
     ensureApp();
     ChartAnimation::setDurationForTests(0);
@@ -104,6 +105,6 @@ void BM_DurationChangeToCardsRepainted(benchmark::State& state)
         state.SkipWithError("the table did not follow the change");
     ChartAnimation::setDurationForTests(std::nullopt);
 }
-BENCHMARK(BM_DurationChangeToCardsRepainted)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DurationChangeToCardsRenderedOffscreen)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 } // namespace

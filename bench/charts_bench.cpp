@@ -20,7 +20,7 @@ namespace {
 
 void ensureApp()
 {
-    benchsupport::ensureOffscreenApp([] { initKit(); });
+    benchsupport::ensureOffscreenApp([] { initKit(benchsupport::dataDir()); });
 }
 
 // Years and rate from the arguments; the default amounts.

@@ -1,27 +1,42 @@
 // Start-up of the real program under a display (bench/startup.sh runs it under Xvfb): from
-// exec to the first frame, from exec to the main window, and the resident memory then.
-// Each run starts on a database that an earlier run has made, as a user's second start does,
-// holding 0 or 1 000 saved calculations.
+// exec to the first frame that shows the loaded list and the drawn calculator (the program's
+// "startup: main window" line, printed once that frame is flushed), and the resident memory
+// then. Row counts, an older build of the program (--before) and a peer calculator (--peer,
+// timed to its first painted window) are interleaved round by round in one run, so that the
+// machine's load falls on all of them alike.
+//
+//   startup_bench [--rounds 7] [--rows 0,1000,10000,100000] [--before OLD/bin/brimvale]
+//                 [--peer speedcrunch]
 #include "core/storage/sqliteconnection.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include <QThread>
+#include <algorithm>
 #include <csignal>
-#include <cstdlib>
+#include <cstdio>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
-struct Times {
-    double firstFrameMs = 0;
-    double mainWindowMs = 0;
-    double residentMb = 0;
-};
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
+}
 
 double residentMb(qint64 pid)
 {
@@ -34,37 +49,105 @@ double residentMb(qint64 pid)
     return 0;
 }
 
-std::optional<Times> startOnce(const QString& home)
+void stop(QProcess& program)
 {
-    QProcess program;
+    ::kill(pid_t(program.processId()), SIGTERM);
+    if (!program.waitForFinished(15000)) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+QProcessEnvironment environmentFor(const QString& home)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/share"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("BRIMVALE_STARTUP_TRACE"), QStringLiteral("1"));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    Times times;
+    return env;
+}
+
+struct Run {
+    double ms = 0;
+    double residentMb = 0;
+};
+
+// exec -> "startup: main window"; the resident memory at that moment.
+std::optional<Run> startProgram(const QString& program, const QString& home)
+{
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(home));
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
-    program.start(QStringLiteral(BRIMVALE_HOST_PROGRAM), {});
-    if (!program.waitForStarted())
+    process.start(program, {});
+    if (!process.waitForStarted())
         return std::nullopt;
     QByteArray out;
     while (!out.contains("startup: main window")) {
-        if (!program.waitForReadyRead(20000))
+        if (!process.waitForReadyRead(60000)) {
+            stop(process);
             return std::nullopt;
-        out += program.readAllStandardOutput();
-        if (times.firstFrameMs == 0 && out.contains("startup: first frame"))
-            times.firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+        }
+        out += process.readAllStandardOutput();
     }
-    times.mainWindowMs = double(clock.nsecsElapsed()) / 1e6;
-    times.residentMb = residentMb(program.processId());
-    ::kill(pid_t(program.processId()), SIGTERM);
-    program.waitForFinished(10000);
-    return times;
+    Run run{.ms = double(clock.nsecsElapsed()) / 1e6, .residentMb = residentMb(process.processId())};
+    stop(process);
+    return run;
 }
 
-// Adds `count` saved calculations to the database the first start made.
+// Pixels along a few rows of the screen; a window painted over the empty screen changes them.
+QImage screenBand(QScreen* screen)
+{
+    const QRect g = screen->geometry();
+    QImage band(g.width(), 4 * 3, QImage::Format_RGB32);
+    int row = 0;
+    for (int y : {g.height() / 8, g.height() / 4, g.height() / 2}) {
+        const QImage part = screen->grabWindow(0, 0, y, g.width(), 4).toImage().convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < part.height(); ++i)
+            std::copy_n(reinterpret_cast<const QRgb*>(part.constScanLine(i)), g.width(),
+                        reinterpret_cast<QRgb*>(band.scanLine(row + i)));
+        row += 4;
+    }
+    return band;
+}
+
+int changedPixels(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
+// exec -> the first frame in which the peer's window has painted a good part of the bands.
+std::optional<Run> startPeer(const QString& program, const QString& home, QScreen* screen)
+{
+    const QImage empty = screenBand(screen);
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(home));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    if (!process.waitForStarted())
+        return std::nullopt;
+    while (clock.elapsed() < 60000) {
+        if (changedPixels(empty, screenBand(screen)) > 600) {
+            Run run{.ms = double(clock.nsecsElapsed()) / 1e6, .residentMb = residentMb(process.processId())};
+            stop(process);
+            QThread::msleep(200); // the window gone from the screen
+            return run;
+        }
+        QThread::usleep(500);
+    }
+    stop(process);
+    return std::nullopt;
+}
+
+// Adds `count` saved calculations to the database a first start made.
 bool addCalculations(const QString& home, int count)
 {
     if (count == 0)
@@ -75,7 +158,9 @@ bool addCalculations(const QString& home, int count)
     auto db = varnhold::SqliteConnection::open(path, varnhold::defaultSqliteLibraryName());
     db->execute(QStringLiteral("BEGIN"));
     for (int i = 0; i < count; ++i) {
-        const QString date = QStringLiteral("2026-01-01 10:%1:%2.000").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        const QString date = QStringLiteral("2026-01-01 10:%1:%2.000")
+                                 .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(i % 60, 2, 10, QLatin1Char('0'));
         db->execute(QStringLiteral("INSERT INTO [ITEMS]([IdKey], [IdFile], [AddDate], [ModDate], [Deleted], [DeletedDate], "
                                    "[Tag], [Title], [ActionDate], [InitialDeposit], [RegularDeposit], [Duration], "
                                    "[InterestRate], [Comment]) VALUES(?, -1, ?, ?, 0, NULL, '', ?, ?, ?, 1200, ?, 4.5, '')"),
@@ -87,38 +172,110 @@ bool addCalculations(const QString& home, int count)
     return true;
 }
 
-void BM_StartUp(benchmark::State& state)
+struct Series {
+    std::vector<double> ms;
+    std::vector<double> mb;
+};
+
+double median(std::vector<double> v)
 {
-    static int argc = 1;
-    static char name[] = "startup_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        state.SkipWithError("no display: run bench/startup.sh");
-        return;
-    }
-    QTemporaryDir home;
-    if (!startOnce(home.path()) || !addCalculations(home.path(), int(state.range(0)))) { // makes the database
-        state.SkipWithError("the program did not reach its main window");
-        return;
-    }
-    double firstFrame = 0, resident = 0;
-    for (auto _ : state) {
-        const std::optional<Times> t = startOnce(home.path());
-        if (!t) {
-            state.SkipWithError("the program did not reach its main window");
-            return;
-        }
-        state.SetIterationTime(t->mainWindowMs / 1000.0);
-        firstFrame += t->firstFrameMs;
-        resident = std::max(resident, t->residentMb);
-    }
-    state.counters["first_frame_ms"] = benchmark::Counter(firstFrame / double(state.iterations()));
-    state.counters["resident_MB"] = benchmark::Counter(resident);
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
-// The time of each iteration is exec -> usable main window (the list loaded, the
-// calculator drawn).
-BENCHMARK(BM_StartUp)->ArgName("saved")->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->Repetitions(7)->ReportAggregatesOnly(true);
+
+QString figure(const std::vector<double>& v, const char* unit)
+{
+    if (v.empty())
+        return QStringLiteral("no run");
+    return QStringLiteral("%1 %4 [%2–%3]")
+        .arg(median(v), 0, 'f', 1)
+        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
+        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1)
+        .arg(QLatin1String(unit));
+}
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    auto option = [&](const char* name, const QString& fallback) {
+        const int i = args.indexOf(QLatin1String(name));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    };
+    const int rounds = option("--rounds", QStringLiteral("7")).toInt();
+    std::vector<int> rowCounts;
+    for (const QString& n : option("--rows", QStringLiteral("0,1000,10000,100000")).split(u','))
+        rowCounts.push_back(n.toInt());
+    std::vector<std::pair<QString, QString>> programs{{QStringLiteral("after"), QStringLiteral(BRIMVALE_HOST_PROGRAM)}};
+    if (const QString before = option("--before", {}); !before.isEmpty())
+        programs.insert(programs.begin(), {QStringLiteral("before"), before});
+    const QString peer = QStandardPaths::findExecutable(option("--peer", QStringLiteral("speedcrunch")));
+
+    // One data folder per row count, made by a first start as a user's second start finds it.
+    std::map<int, std::unique_ptr<QTemporaryDir>> homes;
+    for (int rows : rowCounts) {
+        auto home = std::make_unique<QTemporaryDir>();
+        if (!startProgram(programs.back().second, home->path()) || !addCalculations(home->path(), rows)) {
+            std::fprintf(stderr, "the program did not reach its main window (%d rows)\n", rows);
+            return 1;
+        }
+        homes[rows] = std::move(home);
+    }
+    QTemporaryDir peerHome;
+
+    struct Config {
+        QString name;
+        QString program;
+        int rows = -1; // -1: the peer
+    };
+    std::vector<Config> configs;
+    for (const auto& [label, program] : programs)
+        for (int rows : rowCounts)
+            configs.push_back({label + QStringLiteral(" %1 rows").arg(rows), program, rows});
+    if (!peer.isEmpty())
+        configs.push_back({QStringLiteral("peer ") + QFileInfo(peer).fileName(), peer, -1});
+
+    const QString loadBefore = loadAverage();
+    std::map<QString, Series> series;
+    std::vector<double> ratios; // after, 1 000 rows (or the first count) / peer, per round
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<Config> order = configs;
+        std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+        std::map<QString, double> thisRound;
+        for (const Config& c : order) {
+            const std::optional<Run> run = c.rows < 0 ? startPeer(c.program, peerHome.path(), app.primaryScreen())
+                                                      : startProgram(c.program, homes[c.rows]->path());
+            if (!run) {
+                std::fprintf(stderr, "%s: no window\n", qPrintable(c.name));
+                continue;
+            }
+            series[c.name].ms.push_back(run->ms);
+            series[c.name].mb.push_back(run->residentMb);
+            thisRound[c.name] = run->ms;
+        }
+        const QString mine = QStringLiteral("after %1 rows")
+                                 .arg(std::count(rowCounts.begin(), rowCounts.end(), 1000) ? 1000 : rowCounts.front());
+        if (!peer.isEmpty() && thisRound.count(mine) && thisRound.count(configs.back().name))
+            ratios.push_back(thisRound[mine] / thisRound[configs.back().name]);
+        std::fprintf(stderr, "round %d of %d done (load %s)\n", round + 1, rounds, qPrintable(loadAverage()));
+    }
+
+    std::printf("start-up under Xvfb, %d interleaved rounds; load average %s at the start, %s at the end\n", rounds,
+                qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf("%-28s %-34s %s\n", "what", "exec -> usable window, median [min-max]", "resident memory");
+    for (const Config& c : configs) {
+        const Series& s = series[c.name];
+        std::printf("%-28s %-34s %s\n", qPrintable(c.name), qPrintable(figure(s.ms, "ms")), qPrintable(figure(s.mb, "MB")));
+    }
+    if (!ratios.empty())
+        std::printf("paired ratio, after (1000 rows) / %s first painted window: %s\n",
+                    qPrintable(QFileInfo(peer).fileName()), qPrintable(figure(ratios, "x")));
+    else
+        std::printf("no peer: %s not found\n", qPrintable(option("--peer", QStringLiteral("speedcrunch"))));
+    return 0;
+}

@@ -2,11 +2,18 @@
 
 #include "components/textitem.h"
 #include "components/vqgesturedetector.h"
+#include "components/vqicons.h"
+#include "core/translations.h"
+#include "core/ui/navigator.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QEvent>
 #include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
+#include <map>
 
 namespace varnhold {
 
@@ -25,6 +32,42 @@ QAccessible::Role roleOf(const QWidget* widget)
     return QAccessible::Client;
 }
 
+bool pressable(QAccessible::Role role)
+{
+    return role == QAccessible::Button || role == QAccessible::MenuItem || role == QAccessible::ButtonMenu ||
+           role == QAccessible::CheckBox || role == QAccessible::ComboBox;
+}
+
+// A widget under a route that covers it (a page under a dialog) takes no press from a
+// screen reader, as it takes none from the pointer or the keys.
+bool covered(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* navigator = dynamic_cast<const Navigator*>(w)) {
+            const RouteHandle route = navigator->routeOf(widget);
+            if (route.isValid() && !route.isCurrent())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool canPress(const QWidget* widget)
+{
+    if (!widget->isEnabled())
+        return false;
+    if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget))
+        return true;
+    const auto* detector = qobject_cast<const VqGestureDetector*>(widget);
+    return detector && detector->takesTaps();
+}
+
+bool opensMenu(const QWidget* widget)
+{
+    const auto* detector = qobject_cast<const VqGestureDetector*>(widget);
+    return detector && detector->props().onRightClick;
+}
+
 class KitAccessible : public QAccessibleWidget {
 public:
     explicit KitAccessible(QWidget* widget)
@@ -36,11 +79,14 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        if (t == QAccessible::Value) {
+            if (const auto* combo = qobject_cast<const QComboBox*>(widget()))
+                return combo->currentText();
+        }
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         const QString own = widget()->accessibleName();
-        const QAccessible::Role r = role();
-        if (own.isEmpty() && (r == QAccessible::Button || r == QAccessible::CheckBox))
+        if (own.isEmpty() && pressable(role()))
             return defaultAccessibleName(widget());
         return own;
     }
@@ -54,6 +100,41 @@ public:
             s.checked = checked.toBool();
         }
         return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        const QAccessible::Role r = role();
+        if (pressable(r) && canPress(widget()))
+            names << (r == QAccessible::CheckBox ? toggleAction() : pressAction());
+        if (opensMenu(widget()))
+            names << showMenuAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        QWidget* w = widget();
+        if (!actionNames().contains(action) || (action != setFocusAction() && covered(w))) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (action == pressAction() || action == toggleAction()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(w))
+                button->click();
+            else if (auto* combo = qobject_cast<QComboBox*>(w))
+                combo->showPopup();
+            else if (auto* detector = qobject_cast<VqGestureDetector*>(w))
+                detector->tap();
+            return;
+        }
+        if (action == showMenuAction()) {
+            if (auto* detector = qobject_cast<VqGestureDetector*>(w))
+                detector->rightClickAtCentre();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
     }
 };
 
@@ -70,6 +151,26 @@ QString plainText(const QString& text)
     return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
 
+// Sends the widget's start and end events as it is shown and hidden.
+class Announcer : public QObject {
+public:
+    Announcer(QAccessible::Event start, QAccessible::Event end, QObject* parent)
+        : QObject(parent), m_start(start), m_end(end)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            announce(watched, event->type() == QEvent::Show ? m_start : m_end);
+        return false;
+    }
+
+private:
+    QAccessible::Event m_start;
+    QAccessible::Event m_end;
+};
+
 } // namespace
 
 void installKitAccessibility()
@@ -84,10 +185,16 @@ void installKitAccessibility()
 void setAccessible(QWidget* widget, const AccessibleInfo& info)
 {
     installKitAccessibility();
-    if (info.role != QAccessible::NoRole)
+    if (info.role != QAccessible::NoRole && widget->property(roleProperty) != QVariant(int(info.role))) {
         widget->setProperty(roleProperty, int(info.role));
+        // An interface the platform made before (a combo box's, say) gives way to the kit's.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget); made && !dynamic_cast<KitAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     if (widget->accessibleName() != info.name)
         widget->setAccessibleName(info.name);
+    if (info.description && widget->accessibleDescription() != *info.description)
+        widget->setAccessibleDescription(*info.description);
     const QVariant before = widget->property(checkedProperty);
     const QVariant after = info.checked ? QVariant(*info.checked) : QVariant();
     if (before != after) {
@@ -97,6 +204,84 @@ void setAccessible(QWidget* widget, const AccessibleInfo& info)
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+namespace {
+std::map<int, AnnouncementListener>& listeners()
+{
+    static std::map<int, AnnouncementListener> all;
+    return all;
+}
+} // namespace
+
+void announce(QObject* object, QAccessible::Event type)
+{
+    QAccessibleEvent event(object, type);
+    QAccessible::updateAccessibility(&event);
+    const auto copy = listeners(); // a listener may remove itself
+    for (const auto& [ticket, listener] : copy)
+        listener(object, type);
+}
+
+int addAnnouncementListener(AnnouncementListener listener)
+{
+    static int next = 0;
+    listeners().emplace(++next, std::move(listener));
+    return next;
+}
+
+void removeAnnouncementListener(int ticket)
+{
+    listeners().erase(ticket);
+}
+
+void announceWhenShown(QWidget* widget, QAccessible::Event start, QAccessible::Event end)
+{
+    widget->installEventFilter(new Announcer(start, end, widget));
+}
+
+QString glyphMeaning(const vqIconData& icon)
+{
+    struct Meaning {
+        char32_t codePoint;
+        bool solid;
+        const char* french;
+        const char* english;
+    };
+    // The glyphs the kit and the program show without a label.
+    static const Meaning meanings[] = {
+        {0xF060, true, "Retour", "Back"},
+        {0xF0C9, true, "Menu", "Menu"},
+        {0xF142, true, "Menu", "Menu"},
+        {0xF129, true, "A propos", "About"},
+        {0xF05A, true, "Information", "Information"},
+        {0xF015, true, "Accueil", "Home"},
+        {0xF1EC, true, "Calculer", "Calculate"},
+        {0xF303, true, "Modifier", "Edit"},
+        {0xF044, false, "Modifier", "Edit"},
+        {0xF2ED, true, "Supprimer", "Delete"},
+        {0xF2ED, false, "Supprimer", "Delete"},
+        {0xF067, true, "Ajouter", "Add"},
+        {0xF055, true, "Ajouter", "Add"},
+        {0xF0C7, true, "Enregistrer", "Save"},
+        {0xF0C7, false, "Enregistrer", "Save"},
+        {0xF00C, true, "Valider", "Confirm"},
+        {0xF00D, true, "Fermer", "Close"},
+        {0xF057, true, "Fermer", "Close"},
+        {0xF057, false, "Fermer", "Close"},
+        {0xF073, false, "Date", "Date"},
+        {0xF073, true, "Date", "Date"},
+        {0xF15D, true, "Trier", "Sort"},
+        {0xF2F9, true, "Nouveau calcul", "New calculation"},
+        {0xF201, true, "Graphique", "Chart"},
+        {0xF03A, true, "Liste", "List"},
+    };
+    const bool solid = icon.fontFamily == IconFonts::solidFamily();
+    const bool english = lingua().locale().languageCode == QStringLiteral("en");
+    for (const Meaning& m : meanings)
+        if (m.codePoint == icon.codePoint && m.solid == solid)
+            return QString::fromUtf8(english ? m.english : m.french);
+    return {};
 }
 
 QString defaultAccessibleName(const QWidget* widget)
@@ -109,6 +294,11 @@ QString defaultAccessibleName(const QWidget* widget)
     for (const QWidget* part : widget->findChildren<QWidget*>())
         if (!part->toolTip().isEmpty())
             return plainText(part->toolTip());
+    for (const vqIcons* glyph : widget->findChildren<vqIcons*>())
+        for (const vqIconObject& object : glyph->icons())
+            if (object.icon)
+                if (const QString meaning = glyphMeaning(*object.icon); !meaning.isEmpty())
+                    return meaning;
     return {};
 }
 

@@ -20,7 +20,7 @@ public:
     void paintOverflow(QPainter& painter) const override
     {
         painter.save();
-        painter.setClipRect(rect());
+        painter.setClipRect(rect(), Qt::IntersectClip);
         VqGestureDetector::paintOverflow(painter);
         painter.restore();
     }
@@ -53,7 +53,7 @@ void BoxedContent::finishBuild(const Box& box, Tap tap, const QString& text)
     setAccessible(this, {.role = QAccessible::StaticText, .name = text});
     if (m_detector)
         setAccessible(m_detector, {.name = text});
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); }});
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); }});
     updateGeometry();
     update();
 }
@@ -108,13 +108,10 @@ void BoxedContent::paintBox(QPainter& painter) const
         painter.fillRect(QRectF(0, height() - border, width(), border), QColor::fromRgba(m_box.bottomBorderColor));
 }
 
-void BoxedContent::paintEvent(QPaintEvent*)
+void BoxedContent::paintEvent(QPaintEvent* event)
 {
-    // With an effect on, the effect draws the box under the shadows and the feedback.
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintBox(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

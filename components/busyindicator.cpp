@@ -6,6 +6,8 @@
 #include "components/theme.h"
 #include "core/device.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -113,7 +115,117 @@ void BusyIndicator::setProps(bool visible)
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_look.barrier);
     m_progress->setProps(m_look.strokeWidth, m_look.color);
     applyVisible(this, visible);
+    watchKeyboard(blocking());
     update();
+}
+
+bool BusyIndicator::blocking() const
+{
+    return m_look.barrier && isVisible();
+}
+
+bool BusyIndicator::covers(const QWidget* widget) const
+{
+    const QWidget* area = parentWidget();
+    if (!blocking() || !widget || !area || widget == this || widget == area || isAncestorOf(widget)
+        || !area->isAncestorOf(widget))
+        return false;
+    const QWidget* top = widget;
+    while (top->parentWidget() != area)
+        top = top->parentWidget();
+    const QObjectList& stack = area->children();
+    return stack.indexOf(const_cast<QWidget*>(top)) < stack.indexOf(const_cast<BusyIndicator*>(this));
+}
+
+// While the barrier shows, the keyboard leaves what it covers: the focus goes to the
+// barrier itself, Tab passes over the covered controls and their keys are dropped.
+void BusyIndicator::watchKeyboard(bool on)
+{
+    if (on == m_watching)
+        return;
+    m_watching = on;
+    if (on) {
+        qApp->installEventFilter(this);
+        QWidget* focused = QApplication::focusWidget();
+        if (covers(focused)) {
+            m_focusBefore = focused;
+            setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    qApp->removeEventFilter(this);
+    // The keyboard comes back where it was, unless it has moved on meanwhile.
+    QWidget* focused = QApplication::focusWidget();
+    if (m_focusBefore && (!focused || focused == this) && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore = nullptr;
+}
+
+void BusyIndicator::moveFocusOut(QWidget* from, bool forward)
+{
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
+            && !covers(w)) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool BusyIndicator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (covers(widget)) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (covers(widget)) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            QPointer<QWidget> from(widget);
+            QMetaObject::invokeMethod(
+                this,
+                [this, from, reason] {
+                    if (from && from->hasFocus() && covers(from))
+                        moveFocusOut(from, reason != Qt::BacktabFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void BusyIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchKeyboard(blocking());
+}
+
+void BusyIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    watchKeyboard(false);
+}
+
+void BusyIndicator::keyPressEvent(QKeyEvent* event)
+{
+    // Held by the barrier, the keyboard does nothing but Tab out of it.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void BusyIndicator::mousePressEvent(QMouseEvent* event)

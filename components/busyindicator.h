@@ -1,7 +1,9 @@
 #pragma once
 // The overlay a screen lays over itself while it waits for storage or a page load: a
-// centred spinner; on phones also a faint grey barrier that swallows taps, while on the
-// desktop the screen under it stays usable.
+// centred spinner; on phones also a faint grey barrier that swallows taps and keys (the
+// keyboard cannot reach what it covers), while on the desktop the screen under it stays
+// usable.
+#include <QPointer>
 #include <QRgb>
 #include <QWidget>
 
@@ -71,7 +73,15 @@ public:
     void setProps(bool visible);
     const Look& look() const { return m_look; }
 
+    // Whether the barrier, shown, covers that widget: a part of the content under it (a
+    // sibling's part stacked above it, like a raised button, is not covered).
+    bool covers(const QWidget* widget) const;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -79,7 +89,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool blocking() const;
+    void watchKeyboard(bool on);
+    void moveFocusOut(QWidget* from, bool forward);
+
     Look m_look;
+    bool m_watching = false;
+    QPointer<QWidget> m_focusBefore; // where the keyboard was when the barrier came
     // Parts, named for tests: progress.
     CircularProgressIndicator* m_progress = nullptr;
 };

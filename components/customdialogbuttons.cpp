@@ -68,14 +68,16 @@ void CustomDialogButtons::apply(Props p)
                                       .textFontSize = 18,
                                       .textFontWeight = 500});
 
+    nameForScreenReaders(p.dialogTitle.isEmpty() ? p.messageTitle : p.dialogTitle,
+                         p.messageIcon ? p.messageText : QString());
     showMessage(p.messageTitle, p.messageIcon, p.messageIconColor, p.messageText, std::move(p.dialogContent));
     setButtons(m_buttons, m_radius);
     // With buttons the card takes the whole width the route gives it (its insets of 30
     // are the route's); without, its content's width, at least the theme's minimum.
     setWidthRange(buttonBar() ? 0 : int(theme().dialogMinWidth), QWIDGETSIZE_MAX);
 
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintCard(painter); },
-                                   .reach = cardShadow.offset.y() + cardShadow.blurRadius});
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintCard(painter); },
+                                   .reach = boxShadowReach({cardShadow})});
     update();
 }
 
@@ -91,12 +93,10 @@ void CustomDialogButtons::paintCard(QPainter& painter) const
     painter.restore();
 }
 
-void CustomDialogButtons::paintEvent(QPaintEvent*)
+void CustomDialogButtons::paintEvent(QPaintEvent* event)
 {
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintCard(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

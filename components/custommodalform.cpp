@@ -69,6 +69,7 @@ public:
 CustomModalForm::CustomModalForm(QWidget* body, ModalFormActionButtons buttons, Props props, QWidget* parent)
     : QWidget(parent), m_buttons(buttons), m_props(std::move(props))
 {
+    announceWhenShown(this, QAccessible::DialogStart, QAccessible::DialogEnd);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(1, 1, 1, 1); // inside the border
     m_column->setSpacing(0);
@@ -145,6 +146,9 @@ void CustomModalForm::setProps(QWidget* body, ModalFormActionButtons buttons, Pr
 
 void CustomModalForm::apply()
 {
+    // A form without a title keeps the name its opener gave it.
+    setAccessible(this, {.role = QAccessible::Dialog,
+                         .name = m_props.title.isEmpty() ? accessibleName() : m_props.title});
     m_titleBar->setVisible(!m_props.title.isEmpty());
     m_title->setProps(m_props.title, {.multiLines = true,
                                       .textAlign = TextAlign::center,

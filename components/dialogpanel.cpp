@@ -1,5 +1,6 @@
 #include "components/dialogpanel.h"
 
+#include "components/accessibility.h"
 #include "components/dialogbuttonbar.h"
 #include "components/vqicons.h"
 #include "components/vqtext.h"
@@ -16,6 +17,8 @@ namespace varnhold {
 
 DialogPanel::DialogPanel(QWidget* parent) : QWidget(parent)
 {
+    // Announced when its route shows it, like the platform's own dialogs.
+    announceWhenShown(this, QAccessible::DialogStart, QAccessible::DialogEnd);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_body = new QWidget;
@@ -51,6 +54,21 @@ DialogPanel::DialogPanel(QWidget* parent) : QWidget(parent)
     // The scroll view starts at its end: the buttons are in view.
     QScrollBar* bar = m_scroll->verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, [bar](int, int max) { bar->setValue(max); });
+}
+
+void DialogPanel::setAlert(bool alert)
+{
+    m_alert = alert;
+    nameForScreenReaders(m_a11yTitle, m_a11yMessage);
+}
+
+void DialogPanel::nameForScreenReaders(const QString& title, const QString& message)
+{
+    m_a11yTitle = title;
+    m_a11yMessage = message;
+    setAccessible(this, {.role = m_alert ? QAccessible::AlertMessage : QAccessible::Dialog,
+                         .name = title.isEmpty() ? message : title,
+                         .description = title.isEmpty() ? QString() : message});
 }
 
 void DialogPanel::beginBuild(OnResult onResult, const std::optional<std::vector<dialogCheckOption>>& checkOptions)

@@ -34,6 +34,10 @@ public:
     static constexpr int sideInset = 30; // the route keeps this much free on each side
 
     DialogButtonBar* buttonBar() const { return m_bar; }
+
+    // A screen reader meets the panel as an alert (a question to answer) in place of a
+    // dialog; the desktop confirmation panel is always one.
+    void setAlert(bool alert);
     dialogButtons buttons() const { return m_set; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -61,6 +65,9 @@ protected:
     // Width rules: the natural width lies in [minWidth, maxWidth]; with buttons the panel
     // takes the whole width it is given, up to maxWidth.
     void setWidthRange(int minWidth, int maxWidth);
+    // What a screen reader hears of the panel: named by its title, else its message, and
+    // described by the message when the title names it.
+    void nameForScreenReaders(const QString& title, const QString& message);
 
     // A tap on a cell: the result goes to onResult, then the panel's route closes when
     // closesAfterResult(). Once it is closing, further taps do nothing.
@@ -87,6 +94,9 @@ private:
     int m_minWidth = 0;
     int m_maxWidth = QWIDGETSIZE_MAX;
     bool m_closing = false;
+    bool m_alert = false;
+    QString m_a11yTitle;
+    QString m_a11yMessage;
     OnResult m_onResult;
     bool m_visibility = true;
     std::vector<dialogCheckOption> m_checkOptions;

@@ -97,11 +97,15 @@ QCoro::Task<dialogReturn> Dialogs::showConfirm(QWidget* context, QString message
     if (Device::isDesktop())
         panel = new VqDialogButtons(dialogButtons::yesno, keep, {.messageText = message, .messageTitle = title});
     else
-        panel = new CustomDialogButtons(dialogButtons::confirmcancel, keep,
-                                        {.messageIcon = glyphs::warning(),
-                                         .messageIconColor = theme().dialogIconColor,
-                                         .messageText = message,
-                                         .messageTitle = title});
+    {
+        auto* custom = new CustomDialogButtons(dialogButtons::confirmcancel, keep,
+                                               {.messageIcon = glyphs::warning(),
+                                                .messageIconColor = theme().dialogIconColor,
+                                                .messageText = message,
+                                                .messageTitle = title});
+        custom->setAlert(true);
+        panel = custom;
+    }
     co_return co_await openPanel(context, panel, stored);
 }
 
@@ -172,6 +176,7 @@ velqAboutDialog::velqAboutDialog(QWidget* parent)
     : CustomDialogButtons(dialogButtons::none, [](const dialogReturn&) {}, {.borderRadius = 10}, parent)
 {
     setProps(dialogButtons::none, [](const dialogReturn&) {}, {.borderRadius = 10, .dialogContent = aboutContent(this)});
+    nameForScreenReaders(product::aboutname.isEmpty() ? product::name : product::aboutname, copyright::getString());
 }
 
 } // namespace varnhold

@@ -67,7 +67,7 @@ void ImageButton::apply()
 {
     m_tooltipArea->setToolTip(plainToolTip(m_props.tooltip));
     m_glyph->setProps({vqIconObject{m_icon, m_iconColor}}, m_iconSize);
-    OverflowEffect::repaint(this);
+    Overflow::repaint(this);
 }
 
 velqCheckImage::Look velqCheckImage::resolve(bool checked)

@@ -1,6 +1,7 @@
 #include "components/kit.h"
 
 #include "components/iconfont.h"
+#include "components/popupplacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,11 +41,25 @@ QString kitFontsDir(const QString& dataDir)
     return QDir(data).filePath(QStringLiteral("fonts"));
 }
 
-bool initKit(const QString& dataDir)
+void initKitTextFont()
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     QApplication::setFont(font);
+    keepToolTipsInsideWindows();
+}
+
+bool initKitIconFonts(const QString& dataDir)
+{
+    static std::optional<bool> loaded;
+    if (!loaded)
+        loaded = IconFonts::loadDefaults(kitFontsDir(dataDir));
+    return *loaded;
+}
+
+bool initKit(const QString& dataDir)
+{
+    initKitTextFont();
     return IconFonts::loadDefaults(kitFontsDir(dataDir));
 }
 

@@ -13,6 +13,11 @@ namespace varnhold {
 // beside the program. Returns false when an icon font file is missing or unreadable
 // (the texts still work; glyphs then draw as empty boxes). Call after QApplication exists.
 bool initKit(const QString& dataDir = {});
+// The two halves of initKit. The text font is cheap; the icon fonts are registered once
+// (later calls give the first call's answer), so a program can register them off its first
+// frame's path and call this again before anything draws a glyph.
+void initKitTextFont();
+bool initKitIconFonts(const QString& dataDir = {});
 
 // The folder initKit looked in for the icon fonts ("<data>/fonts").
 QString kitFontsDir(const QString& dataDir = {});

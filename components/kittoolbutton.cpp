@@ -25,7 +25,8 @@ void KitToolButton::setLook(const vqIconData& icon, QRgb color, int side, int pa
     setIconSize(QSize(side, side));
     setFixedSize(side + 2 * padding, side + 2 * padding);
     setToolTip(plainToolTip(tooltip));
-    setAccessible(this, {.name = tooltip});
+    // Without a tooltip a screen reader hears what the glyph shows.
+    setAccessible(this, {.name = tooltip.isEmpty() ? glyphMeaning(icon) : tooltip});
 }
 
 void KitToolButton::keyPressEvent(QKeyEvent* event)
@@ -34,9 +35,29 @@ void KitToolButton::keyPressEvent(QKeyEvent* event)
         QToolButton::keyPressEvent(event);
 }
 
+void KitToolButton::setHoverTint(QRgb tint)
+{
+    m_ownHover = true;
+    m_hoverTint = tint;
+    update();
+}
+
 void KitToolButton::paintEvent(QPaintEvent* event)
 {
-    QToolButton::paintEvent(event);
+    if (m_ownHover) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if ((underMouse() || isDown()) && isEnabled()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(m_hoverTint));
+            painter.drawEllipse(QRectF(rect()));
+        }
+        const QSize side = iconSize();
+        const QRect box(QPoint((width() - side.width()) / 2, (height() - side.height()) / 2), side);
+        icon().paint(&painter, box, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    } else {
+        QToolButton::paintEvent(event);
+    }
     if (!hasFocus())
         return;
     QPainter painter(this);

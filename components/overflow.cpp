@@ -1,8 +1,14 @@
 #include "components/overflow.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QSet>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QImage>
 #include <QPainter>
-#include <QRegion>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -12,206 +18,435 @@ namespace varnhold {
 
 namespace {
 
-OverflowEffect* ownEffect(const QWidget* widget)
-{
-    return widget ? qobject_cast<OverflowEffect*>(widget->graphicsEffect()) : nullptr;
-}
+constexpr const char* ownBackground = "varnholdOwnBackground";
 
-bool effectOn(const QWidget* widget)
-{
-    return widget->graphicsEffect() && widget->graphicsEffect()->isEnabled();
-}
+// What refresh recorded of a component.
+struct Record {
+    Overflow::Below below;
+    bool overflowing = false; // it or a part reaches beyond its box
+    double reach = 0;         // how far, as last measured
+    QPointer<QWidget> layer;  // what it draws beyond its box, just under it among its siblings
+};
 
-// True when an ancestor in the same window draws through an effect.
-bool underAnEffect(const QWidget* widget)
-{
-    if (widget->isWindow())
-        return false;
-    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (effectOn(w))
-            return true;
-        if (w->isWindow())
-            break;
+// Records of the components that called refresh, and the widgets whose paint draws the
+// overflow of their overflowing children.
+class Registry : public QObject {
+public:
+    QHash<const QWidget*, Record> records;
+
+    static Registry& instance()
+    {
+        static Registry* registry = new Registry;
+        return *registry;
     }
-    return false;
+
+    void watch(QWidget* widget)
+    {
+        if (watched.contains(widget))
+            return;
+        watched.insert(widget);
+        widget->installEventFilter(this);
+        forget(widget);
+    }
+
+    QSet<const QObject*> watched;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    void forget(QObject* object)
+    {
+        connect(object, &QObject::destroyed, this, [this, object] {
+            const auto it = records.find(static_cast<QWidget*>(object));
+            if (it != records.end()) {
+                if (it->layer)
+                    it->layer->deleteLater();
+                records.erase(it);
+            }
+            watched.remove(object);
+        });
+    }
+};
+
+const Record* recordOf(const QWidget* widget)
+{
+    const auto& records = Registry::instance().records;
+    const auto it = records.constFind(widget);
+    return it == records.constEnd() ? nullptr : &*it;
 }
 
-// The widget whose effect draws for `widget`: itself or an ancestor; null when none does
-// or when the enabled effect above is not ours.
-QWidget* hostOf(const QWidget* widget)
+bool isOverflowing(const QWidget* widget)
+{
+    const Record* r = recordOf(widget);
+    return r && r->overflowing;
+}
+
+// The nearest overflowing component that is the widget or encloses it, in its window.
+const QWidget* enclosingOverflowing(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (effectOn(w))
-            return ownEffect(w) ? const_cast<QWidget*>(w) : nullptr;
+        if (isOverflowing(w))
+            return w;
         if (w->isWindow())
             break;
     }
     return nullptr;
 }
 
-// The widget and every widget below it, parents before children. Not findChildren: while
-// Qt deletes a shown subtree, the parent measures its effect from a child's destruction and
-// the list being emptied holds null entries.
-void collect(QWidget* widget, std::vector<QWidget*>& out)
+// The outermost overflowing component that is the widget or encloses it.
+const QWidget* outermostOverflowing(const QWidget* widget)
+{
+    const QWidget* found = nullptr;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (isOverflowing(w))
+            found = w;
+        if (w->isWindow())
+            break;
+    }
+    return found;
+}
+
+// How far a widget's own drawing reaches beyond its box (with `withBelow`, its box too).
+double ownReach(const QWidget* widget, bool withBelow)
+{
+    double reach = 0;
+    if (const auto* o = dynamic_cast<const Overflowing*>(widget))
+        reach = o->overflowReach();
+    if (withBelow)
+        if (const Record* r = recordOf(widget))
+            reach = std::max(reach, r->below.reach);
+    return reach;
+}
+
+// The widget and its shown descendants in the same window, parents before children.
+void collectShown(QWidget* widget, std::vector<QWidget*>& out)
 {
     out.push_back(widget);
     for (QObject* child : widget->children())
-        if (child && child->isWidgetType())
-            collect(static_cast<QWidget*>(child), out);
-}
-
-// The component and its parts shown with it, parents before children.
-std::vector<QWidget*> partsOf(QWidget* component)
-{
-    std::vector<QWidget*> all;
-    collect(component, all);
-    std::vector<QWidget*> parts{component};
-    for (auto it = all.begin() + 1; it != all.end(); ++it)
-        if (!(*it)->isWindow() && (*it)->isVisibleTo(component))
-            parts.push_back(*it);
-    return parts;
-}
-
-// Enables the outermost effects of the subtree and disables the ones inside them.
-void settle(QWidget* root)
-{
-    std::vector<QWidget*> widgets;
-    collect(root, widgets);
-    for (QWidget* w : widgets)
-        if (OverflowEffect* e = ownEffect(w)) {
-            const bool on = !underAnEffect(w);
-            if (e->isEnabled() != on)
-                e->setEnabled(on);
+        if (child && child->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(child);
+            if (!w->isWindow() && !w->isHidden())
+                collectShown(w, out);
         }
+}
+
+// Each drawing starts from a painter as it comes, whatever the component set before.
+void freshHints(QPainter& painter)
+{
+    static const QPainter::RenderHints defaults = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        return p.renderHints();
+    }();
+    painter.setRenderHints(~QPainter::RenderHints(), false);
+    painter.setRenderHints(defaults);
+}
+
+// One piece of drawing beyond a box, and where it may land.
+struct Piece {
+    QWidget* widget;
+    QPoint offset;    // the widget's origin in the painting widget
+    QRegion clip;     // in the painting widget's coordinates
+    bool below;       // its `Below`, else its part's layer
+};
+
+// What the painting widget draws of the overflow of `root` (the painting widget itself, or
+// the component a layer lies under, at `rootOffset`) and of its parts: each piece clipped
+// to the painting widget less the boxes of the overflowing components between it and the
+// piece's widget (they paint inside themselves).
+void paintPieces(QWidget* painting, QWidget* root, QPoint rootOffset, QPainter& painter, const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    const QRect area = painting->rect();
+    std::vector<Piece> belows;
+    std::vector<Piece> feedback;
+    std::vector<Piece> shadows;
+    struct Frame {
+        QWidget* widget;
+        QPoint offset;
+        QRegion excluded;
+    };
+    // The farthest anything inside reaches beyond its box: what the root measured, and at
+    // least the tap feedback's circle.
+    const Record* rootRecord = recordOf(root);
+    const int farthest = int(std::ceil(std::max(rootRecord ? rootRecord->reach : 0.0, 50.0))) + 1;
+    const QRect bounds = region.boundingRect();
+    std::vector<Frame> stack;
+    {
+        stack.push_back({root, rootOffset, {}});
+        while (!stack.empty()) {
+            Frame f = std::move(stack.back());
+            stack.pop_back();
+            QWidget* w = f.widget;
+            const bool own = w == painting;
+            const bool nestedComponent = !own && isOverflowing(w);
+            if (nestedComponent)
+                f.excluded += QRect(f.offset, w->size());
+            const double reach = ownReach(w, nestedComponent);
+            const auto* part = dynamic_cast<const Overflowing*>(w);
+            // A feedback that stays inside its box is drawn here all the same.
+            if (reach > 0 || (part && part->overflowLayer() == Overflowing::Layer::feedback)) {
+                const int r = int(std::ceil(reach)) + 1;
+                const QRect grown = QRect(f.offset, w->size()).adjusted(-r, -r, r, r) & area;
+                if (region.intersects(grown)) {
+                    const QRegion clip = (region & grown) - f.excluded;
+                    if (!clip.isEmpty()) {
+                        if (nestedComponent && recordOf(w)->below.paint)
+                            belows.push_back({w, f.offset, clip, true});
+                        if (part)
+                            (part->overflowLayer() == Overflowing::Layer::feedback ? feedback : shadows)
+                                .push_back({w, f.offset, clip, false});
+                    }
+                }
+            }
+            // Children in reverse, so that they come off the stack in order; a child whose
+            // box, grown by the farthest reach there is, misses the region draws nothing here.
+            const QObjectList& children = w->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if (*it && (*it)->isWidgetType()) {
+                    auto* c = static_cast<QWidget*>(*it);
+                    if (c->isWindow() || c->isHidden())
+                        continue;
+                    const QPoint at = f.offset + c->pos();
+                    if (!bounds.intersects(QRect(at, c->size()).adjusted(-farthest, -farthest, farthest, farthest)))
+                        continue;
+                    stack.push_back({c, at, f.excluded});
+                }
+        }
+    }
+    for (const std::vector<Piece>* pieces : {&belows, &feedback, &shadows})
+        for (const Piece& p : *pieces) {
+            painter.save();
+            freshHints(painter);
+            painter.setClipRegion(p.clip);
+            painter.translate(p.offset);
+            if (p.below)
+                recordOf(p.widget)->below.paint(painter);
+            else
+                dynamic_cast<const Overflowing*>(p.widget)->paintOverflow(painter);
+            painter.restore();
+        }
+}
+
+// What an outermost overflowing component draws beyond its box, on a widget of its own
+// just under it among its siblings: over what lies before it, as the box itself is.
+class OutsideLayer : public QWidget {
+public:
+    explicit OutsideLayer(QWidget* owner)
+        : QWidget(owner->parentWidget())
+        , m_owner(owner)
+    {
+        setObjectName(QStringLiteral("overflowLayer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QWidget* owner() const { return m_owner; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!m_owner || m_owner->parentWidget() != parentWidget() || enclosingOverflowing(parentWidget()))
+            return;
+        QPainter painter(this);
+        paintPieces(this, m_owner, m_owner->pos() - pos(), painter, event->region());
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+// Puts the component's layer where its drawing beyond its box goes, or hides it.
+void placeLayer(QWidget* component)
+{
+    auto& records = Registry::instance().records;
+    const auto it = records.find(component);
+    if (it == records.end())
+        return;
+    Record& record = *it;
+    QWidget* parent = component->isWindow() ? nullptr : component->parentWidget();
+    const bool wanted = record.overflowing && parent && !component->isHidden() && !enclosingOverflowing(parent);
+    if (!wanted) {
+        if (record.layer)
+            record.layer->hide();
+        return;
+    }
+    if (record.layer && record.layer->parentWidget() != parent) {
+        record.layer->deleteLater();
+        record.layer = nullptr;
+    }
+    if (!record.layer)
+        record.layer = new OutsideLayer(component);
+    const int r = int(std::ceil(record.reach)) + 1;
+    record.layer->setGeometry(component->geometry().adjusted(-r, -r, r, r));
+    record.layer->stackUnder(component);
+    record.layer->show();
+}
+
+// The components around an overflowing one reach at least as far beyond their boxes as
+// it does beyond its own.
+void widenAround(QWidget* component)
+{
+    auto& records = Registry::instance().records;
+    const auto self = records.constFind(component);
+    if (self == records.constEnd() || !self->overflowing || component->isWindow())
+        return;
+    const double reach = self->reach;
+    for (QWidget* w = component->parentWidget(); w; w = w->parentWidget()) {
+        const auto it = records.find(w);
+        if (it != records.end() && it->overflowing && it->reach < reach) {
+            it->reach = reach;
+            placeLayer(w);
+        }
+        if (w->isWindow())
+            break;
+    }
+}
+
+bool Registry::eventFilter(QObject* object, QEvent* event)
+{
+    auto* widget = static_cast<QWidget*>(object);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched.contains(widget)) {
+            placeLayer(widget);
+            const double reach = std::max(ownReach(widget, true), recordOf(widget) ? recordOf(widget)->reach : 0.0);
+            if (reach <= 0)
+                break;
+            QRect old = widget->geometry();
+            if (event->type() == QEvent::Move)
+                old.moveTopLeft(static_cast<QMoveEvent*>(event)->oldPos());
+            else if (event->type() == QEvent::Resize)
+                old.setSize(static_cast<QResizeEvent*>(event)->oldSize());
+            QWidget* parent = widget->isWindow() ? nullptr : widget->parentWidget();
+            if (!parent)
+                break;
+            const int r = int(std::ceil(reach)) + 1;
+            // The parent repaints its children in those rectangles too; what reached
+            // beyond the parent is painted by a widget further up.
+            QWidget* target = parent;
+            QPoint shift;
+            if (const QWidget* outer = outermostOverflowing(parent); outer && !outer->isWindow()) {
+                target = outer->parentWidget();
+                shift = parent->mapTo(target, QPoint());
+            }
+            target->update(QRegion(old.adjusted(-r, -r, r, r).translated(shift)) +
+                           widget->geometry().adjusted(-r, -r, r, r).translated(shift));
+        }
+        break;
+    case QEvent::ParentChange:
+        placeLayer(widget);
+        widenAround(widget);
+        break;
+    case QEvent::ZOrderChange:
+        placeLayer(widget);
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace
 
-OverflowEffect::OverflowEffect(QWidget* component)
-    : QGraphicsEffect(component)
-    , m_component(component)
+void Overflow::refresh(QWidget* component, Below below)
 {
-    component->installEventFilter(this);
-}
-
-void OverflowEffect::refresh(QWidget* component, Below below)
-{
-    OverflowEffect* effect = ownEffect(component);
-    if (component->graphicsEffect() && !effect)
-        return;
+    Registry& registry = Registry::instance();
+    // A component that carries a graphics effect of its own paints inside its box.
+    const bool ownEffect = component->graphicsEffect() != nullptr;
     double reach = std::max(0.0, below.reach);
-    for (QWidget* w : partsOf(component))
-        reach = std::max(reach, partReach(w, w != component));
-    QWidget* above = component->parentWidget() ? hostOf(component->parentWidget()) : nullptr;
-    // Painted on its own (a grab of the component), the component would fill its background
-    // over what the effect drew under it.
-    constexpr const char* ownBackground = "varnholdOwnBackground";
-    if (reach <= 0) {
-        if (effect) {
-            component->setGraphicsEffect(nullptr);
-            component->setAttribute(Qt::WA_NoSystemBackground, component->property(ownBackground).toBool());
-            settle(component);
-        }
-    } else {
-        if (!effect) {
-            effect = new OverflowEffect(component);
-            component->setProperty(ownBackground, component->testAttribute(Qt::WA_NoSystemBackground));
-            component->setAttribute(Qt::WA_NoSystemBackground);
-            component->setGraphicsEffect(effect);
-        }
-        effect->m_below = std::move(below);
-        settle(component);
-        effect->updateBoundingRect();
-        effect->QGraphicsEffect::update();
-    }
-    if (above)
-        ownEffect(above)->updateBoundingRect();
-}
-
-bool OverflowEffect::drawsBelow(const QWidget* component)
-{
-    return ownEffect(component) && effectOn(component);
-}
-
-bool OverflowEffect::drawsOverflowOf(const QWidget* part)
-{
-    return hostOf(part) != nullptr;
-}
-
-void OverflowEffect::repaint(QWidget* part)
-{
-    if (QWidget* host = hostOf(part))
-        ownEffect(host)->QGraphicsEffect::update();
-    else
-        part->update();
-}
-
-double OverflowEffect::partReach(const QWidget* part, bool withBelow)
-{
-    double reach = 0;
-    if (const auto* o = dynamic_cast<const Overflowing*>(part))
-        reach = o->overflowReach();
-    if (const OverflowEffect* e = ownEffect(part); e && withBelow)
-        reach = std::max(reach, e->m_below.reach);
-    return reach;
-}
-
-double OverflowEffect::reach() const
-{
-    double reach = std::max(0.0, m_below.reach);
-    for (QWidget* w : partsOf(m_component))
-        reach = std::max(reach, partReach(w, w != m_component));
-    return reach;
-}
-
-QRectF OverflowEffect::boundingRectFor(const QRectF& rect) const
-{
-    // Grown from the component's edges, not the parts', so that moving parts need no update.
-    const double r = std::ceil(reach());
-    return rect.adjusted(-r, -r, r, r);
-}
-
-void OverflowEffect::draw(QPainter* painter)
-{
-    const auto parts = partsOf(m_component);
-    // A subtree brought in with its effect still on (through a container that was moved):
-    // Qt cannot draw that effect inside this one.
-    if (std::any_of(parts.begin() + 1, parts.end(), [](QWidget* w) { return effectOn(w); }))
-        settle(m_component);
-    auto at = [&](QWidget* w, auto paint) {
-        painter->save();
-        painter->translate(w->mapTo(m_component, QPoint(0, 0)));
-        paint();
-        painter->restore();
-    };
-    for (QWidget* w : parts)
-        if (OverflowEffect* e = ownEffect(w); e && e->m_below.paint)
-            at(w, [&] {
-                // A nested component paints its own box in its place among the widgets, over
-                // whatever its ancestors fill; drawn here it would lie under all of them.
-                // Only what reaches beyond it is drawn here.
-                if (w != m_component) {
-                    const QRect inside = w->rect();
-                    const int r = int(std::ceil(e->m_below.reach)) + 1;
-                    painter->setClipRegion(QRegion(inside.adjusted(-r, -r, r, r)) - QRegion(inside), Qt::IntersectClip);
-                }
-                e->m_below.paint(*painter);
-            });
-    for (const Overflowing::Layer layer : {Overflowing::Layer::feedback, Overflowing::Layer::textShadow})
+    if (!ownEffect) {
+        std::vector<QWidget*> parts;
+        collectShown(component, parts);
         for (QWidget* w : parts)
-            if (const auto* o = dynamic_cast<const Overflowing*>(w); o && o->overflowLayer() == layer)
-                at(w, [&] { o->paintOverflow(*painter); });
-    drawSource(painter);
+            reach = std::max(reach, ownReach(w, w != component));
+    }
+    Record& record = registry.records[component];
+    const double before = record.reach;
+    const bool wasOverflowing = record.overflowing;
+    record.below = std::move(below);
+    record.overflowing = !ownEffect && reach > 0;
+    record.reach = record.overflowing ? reach : 0;
+    registry.watch(component);
+    if (record.overflowing && !wasOverflowing) {
+        // Its own background would cover what is painted under its box.
+        component->setProperty(ownBackground, component->testAttribute(Qt::WA_NoSystemBackground));
+        component->setAttribute(Qt::WA_NoSystemBackground);
+    } else if (!record.overflowing && wasOverflowing) {
+        component->setAttribute(Qt::WA_NoSystemBackground, component->property(ownBackground).toBool());
+    }
+    placeLayer(component);
+    widenAround(component);
+    if (before > 0 || record.reach > 0)
+        repaint(component);
 }
 
-bool OverflowEffect::eventFilter(QObject* watched, QEvent* event)
+void Overflow::paintBelow(QWidget* component, QPainter& painter, const QRegion& region)
 {
-    if (watched == m_component && event->type() == QEvent::ParentChange) {
-        settle(m_component);
-        if (QWidget* above = m_component->parentWidget() ? hostOf(m_component->parentWidget()) : nullptr)
-            ownEffect(above)->updateBoundingRect();
+    const Record* record = recordOf(component);
+    if (!record)
+        return;
+    if (record->below.paint) {
+        painter.save();
+        freshHints(painter);
+        record->below.paint(painter);
+        painter.restore();
     }
-    return QGraphicsEffect::eventFilter(watched, event);
+    if (record->overflowing) {
+        painter.save();
+        paintPieces(component, component, QPoint(), painter, region);
+        painter.restore();
+    }
+}
+
+void Overflow::paintPart(QWidget* part, QPainter& painter, const QRegion& region)
+{
+    if (isOverflowing(part)) {
+        paintBelow(part, painter, region);
+        return;
+    }
+    if (drawsOverflowOf(part))
+        return;
+    // Alone, the part's drawing stays inside its box.
+    if (const auto* o = dynamic_cast<const Overflowing*>(part)) {
+        painter.save();
+        o->paintOverflow(painter);
+        painter.restore();
+    }
+}
+
+bool Overflow::drawsOverflowOf(const QWidget* part)
+{
+    return enclosingOverflowing(part) != nullptr;
+}
+
+bool Overflow::overflows(const QWidget* component)
+{
+    return isOverflowing(component);
+}
+
+void Overflow::repaint(QWidget* part)
+{
+    const QWidget* outer = outermostOverflowing(part);
+    const Record* record = recordOf(part);
+    const double reach = std::max(ownReach(part, true), record ? record->reach : 0.0);
+    if (!outer || reach <= 0 || part->isWindow() || outer->isWindow() || !outer->parentWidget()) {
+        part->update();
+        return;
+    }
+    QWidget* target = outer->parentWidget();
+    const int r = int(std::ceil(reach)) + 1;
+    target->update(QRect(part->mapTo(target, QPoint()), part->size()).adjusted(-r, -r, r, r));
+}
+
+void Overflow::track(QWidget* part)
+{
+    Registry::instance().watch(part);
 }
 
 } // namespace varnhold

@@ -1,22 +1,27 @@
 #pragma once
 // Painting beyond a widget's box. Painting inside a widget stops at its edges, yet a text's
-// shadow, a raised button's elevation or the tap feedback's circle reach past them. A
-// component with such parts carries an OverflowEffect: it draws the component's own box,
-// then what its parts paint beyond their boxes, then the component as it paints itself.
+// shadow, a raised button's elevation or the tap feedback's circle reach past them.
 //
-// Qt cannot draw one graphics effect inside another, so only the outermost effect of a
-// subtree is enabled and draws for every component inside it; the inner ones stay
-// installed, disabled, and take over again when their component leaves that subtree.
-// A component inside paints its own box itself, in its place among the widgets (over its
-// ancestors' backgrounds); the outer effect draws only what reaches beyond it.
-#include <QGraphicsEffect>
+// No graphics effect draws them: an effect re-renders its whole subtree on every change
+// inside it. Each widget paints the share that falls inside its own box instead, in its own
+// paint, so that a change repaints only the region it touches:
+// - a component whose box or parts reach beyond it (an "overflowing component") paints its
+//   box, then what the parts inside it paint beyond their own boxes (nested overflowing
+//   components' shadows, then the tap feedback, then the texts' shadows), then itself;
+// - what reaches beyond the outermost such component is painted by its parent, under that
+//   parent's children;
+// - a nested overflowing component paints what falls inside its own box itself, over its
+//   box, so its parts' feedback is seen on it.
+#include <QRect>
+#include <QRegion>
 #include <functional>
 
 class QPainter;
+class QWidget;
 
 namespace varnhold {
 
-// A part that paints beyond its box; the enclosing component's effect draws it.
+// A part that paints beyond its box; the enclosing components draw it.
 class Overflowing {
 public:
     // Drawn in this order, all of them under the widgets themselves.
@@ -38,37 +43,31 @@ struct OverflowBelow {
     double reach = 0; // how far beyond the component's box `paint` draws
 };
 
-class OverflowEffect : public QGraphicsEffect {
-    Q_OBJECT
+class Overflow {
 public:
     using Below = OverflowBelow;
 
-    // Puts the effect on the component while `below` or one of its parts (the component
-    // included) reaches beyond its box, and takes it off otherwise. Call it at the end of
-    // every build. A component that carries another graphics effect keeps it and paints
-    // inside its box.
+    // Records what the component draws under its parts and whether it, or one of its parts,
+    // reaches beyond its box. Call it at the end of every build.
     static void refresh(QWidget* component, Below below = {});
-    // True when the component's own effect draws its `Below`: its paintEvent must not.
-    static bool drawsBelow(const QWidget* component);
-    // True when an effect draws what this part paints beyond its box.
+    // Paints the component's `Below` and, when it overflows, what its parts draw beyond
+    // their boxes inside its own: the start of the component's paintEvent.
+    static void paintBelow(QWidget* component, QPainter& painter, const QRegion& region);
+    // For an Overflowing part's paintEvent: its drawing, unless an enclosing component
+    // paints it (then nothing).
+    static void paintPart(QWidget* part, QPainter& painter, const QRegion& region);
+    // True when enclosing components draw what this part paints beyond its box.
     static bool drawsOverflowOf(const QWidget* part);
-    // Repaints what the part draws beyond its box (the part itself without an effect).
+    // True when the component reaches beyond its box (it paints its parts' overflow).
+    static bool overflows(const QWidget* component);
+    // Repaints the part together with what it draws beyond its box.
     static void repaint(QWidget* part);
-
-    QRectF boundingRectFor(const QRectF& rect) const override;
-
-protected:
-    void draw(QPainter* painter) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Repaints what the part draws beyond its box whenever it moves, is resized, shown or
+    // hidden (an Overflowing part calls it once, from its constructor).
+    static void track(QWidget* part);
 
 private:
-    explicit OverflowEffect(QWidget* component);
-    // How far a part draws beyond its box (with `withBelow`, a nested component's box too).
-    static double partReach(const QWidget* part, bool withBelow);
-    double reach() const;
-
-    QWidget* m_component;
-    Below m_below;
+    Overflow() = delete;
 };
 
 } // namespace varnhold

@@ -1,5 +1,6 @@
 #include "components/showaboutform.h"
 
+#include "components/accessibility.h"
 #include "components/assetpicture.h"
 #include "components/custommodalform.h"
 #include "components/theme.h"
@@ -116,6 +117,9 @@ QCoro::Task<> ShowAboutForm(QWidget* context)
                                       .bodyMargin = QMarginsF(0, 5, 0, 5),
                                       .borderColor = theme().accentColor});
     form->setObjectName(QStringLiteral("aboutForm"));
+    setAccessible(form, {.role = QAccessible::Dialog,
+                         .name = product::mainmenuname.isEmpty() ? product::name : product::mainmenuname,
+                         .description = copyright::noticeWithCurrentYear()});
     *route = navigator->pushPopup(form, {.barrierDismissible = true, .barrierColor = 0x00000000u});
     co_await route->result();
 }

@@ -42,6 +42,7 @@ TextItem::TextItem(QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setExpanding(false);
+    Overflow::track(this);
 }
 
 TextItem::TextItem(const QString& text, const TextLook& look, QWidget* parent)
@@ -135,7 +136,7 @@ QRectF TextItem::textBox() const
 
 bool TextItem::shadowsDrawnByComponent() const
 {
-    return OverflowEffect::drawsOverflowOf(this);
+    return Overflow::drawsOverflowOf(this);
 }
 
 double TextItem::overflowReach() const
@@ -167,7 +168,7 @@ TextBlock TextItem::block() const
 void TextItem::changed()
 {
     updateGeometry();
-    update();
+    Overflow::repaint(this);
 }
 
 QSize TextItem::sizeHint() const

@@ -20,8 +20,8 @@ public:
     static TextLook of(const QWidget* widget);
 };
 
-// Its shadows reach beyond its box: inside a component they are drawn by the component's
-// OverflowEffect, under every text of it; alone, the item draws them inside its box.
+// Its shadows reach beyond its box: inside a component they are drawn by the components
+// around it (see overflow.h), under every text; alone, the item draws them inside its box.
 class TextItem : public QWidget, public Overflowing {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "components/velqpopupmenubutton.h"
 
+#include "components/popupplacement.h"
+
 #include "components/accessibility.h"
 #include "components/vqicons.h"
 
@@ -98,8 +100,9 @@ void velqPopupMenuButton::buildEntries()
 void velqPopupMenuButton::openMenu()
 {
     buildEntries();
-    // Over the button, moved in where the screen ends.
-    m_menu->popup(mapToGlobal(QPoint(0, 0)));
+    // Over the button, moved in where the window ends (on a phone the window is the screen).
+    const QRect wanted(mapToGlobal(QPoint(0, 0)), m_menu->sizeHint());
+    m_menu->popup(insideWindowOf(this, wanted).topLeft());
 }
 
 } // namespace varnhold

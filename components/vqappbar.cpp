@@ -2,6 +2,7 @@
 
 #include "components/imagebutton.h"
 #include "components/kit.h"
+#include "components/kittoolbutton.h"
 #include "components/overflow.h"
 #include "components/textitem.h"
 #include "components/theme.h"
@@ -91,13 +92,19 @@ void VqAppBar::apply(const QString& text, Props props)
         m_actionWidgets.clear();
         for (OwnedWidget& owned : props.actions)
             if (QWidget* w = owned.release()) {
+                // White glyphs on the bar's colour: a light tint under the mouse, not the
+                // platform's white raised face.
+                if (auto* button = qobject_cast<KitToolButton*>(w))
+                    button->setHoverTint(hoverTint);
+                for (KitToolButton* button : w->findChildren<KitToolButton*>())
+                    button->setHoverTint(hoverTint);
                 row->addWidget(w, 0, Qt::AlignVCenter);
                 w->show();
                 keepTabPlace(w, this);
                 m_actionWidgets.emplace_back(w);
             }
     }
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintBar(painter); },
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBar(painter); },
                                    .reach = boxShadowReach(m_look.shadows)});
     updateGeometry();
     update();
@@ -116,11 +123,13 @@ void VqAppBar::showEvent(QShowEvent* event)
 // stack loses the routes under it just after it has shown.
 void VqAppBar::updateLeading()
 {
+    // A route below wins over the side menu: with no system back button on this machine
+    // the arrow is the pointer's only way back.
     Leading kind = Leading::none;
-    if (m_onOpenDrawer)
-        kind = Leading::menu;
-    else if (Navigator* navigator = Navigator::of(this); navigator && navigator->isAncestorOf(this) && navigator->canPop(this))
+    if (Navigator* navigator = Navigator::of(this); navigator && navigator->isAncestorOf(this) && navigator->canPop(this))
         kind = Leading::back;
+    else if (m_onOpenDrawer)
+        kind = Leading::menu;
     m_leadingKind = kind;
     m_leading->findChild<QWidget*>(QStringLiteral("back"))->setVisible(kind == Leading::back);
     m_leading->findChild<QWidget*>(QStringLiteral("menu"))->setVisible(kind == Leading::menu);
@@ -146,12 +155,10 @@ void VqAppBar::paintBar(QPainter& painter) const
     painter.restore();
 }
 
-void VqAppBar::paintEvent(QPaintEvent*)
+void VqAppBar::paintEvent(QPaintEvent* event)
 {
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintBar(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

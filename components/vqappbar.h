@@ -25,7 +25,8 @@ class VqText;
 struct VqAppBarProps {
     std::vector<OwnedWidget> actions{};
     std::optional<double> elevation{}; // none: the theme's
-    std::function<void()> onOpenDrawer{}; // the page has a side menu: the menu icon opens it
+    // The page has a side menu: the menu icon opens it (a route below shows the back arrow).
+    std::function<void()> onOpenDrawer{};
 };
 
 class VqAppBar : public QWidget {
@@ -34,6 +35,7 @@ public:
     using Props = VqAppBarProps;
 
     static constexpr int barHeight = 60;
+    static constexpr QRgb hoverTint = 0x3DFFFFFF; // white at 24 % under a hovered action
 
     struct Look {
         QRgb background = 0;

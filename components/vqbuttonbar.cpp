@@ -101,7 +101,7 @@ void VqButtonBar::buildEntries()
         }
     }
     m_row->addStretch();
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintStrip(painter); },
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintStrip(painter); },
                                    .reach = boxShadowReach({shadow()})});
     updateGeometry();
 }
@@ -115,13 +115,10 @@ void VqButtonBar::paintStrip(QPainter& painter) const
     painter.restore();
 }
 
-void VqButtonBar::paintEvent(QPaintEvent*)
+void VqButtonBar::paintEvent(QPaintEvent* event)
 {
-    // With an effect on, the effect draws the strip under its shadow.
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintStrip(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

@@ -36,9 +36,9 @@ public:
         painter.save();
         const QRectF area(rect());
         if (clipRadius > 0)
-            painter.setClipPath(cornerPath(area, clipRadius, RoundedCorners::all()));
+            painter.setClipPath(cornerPath(area, clipRadius, RoundedCorners::all()), Qt::IntersectClip);
         else
-            painter.setClipRect(area);
+            painter.setClipRect(area, Qt::IntersectClip);
         if (hasFocus())
             painter.fillRect(area, QColor::fromRgba(theme().focusColor));
         const QRgb highlight = gfxColor::changeAlpha(hoverColor(), truncToInt(circleAlpha()));
@@ -211,7 +211,7 @@ void VqCardContainer::apply(Props p)
     m_onLongPress = std::move(p.onLongPress);
     wrapForTaps(m_look.tappable);
     updateClip();
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintDecoration(painter); },
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintDecoration(painter); },
                                    .reach = shadowReach()});
     updateGeometry();
     update();
@@ -288,13 +288,10 @@ void VqCardContainer::paintDecoration(QPainter& painter) const
     painter.restore();
 }
 
-void VqCardContainer::paintEvent(QPaintEvent*)
+void VqCardContainer::paintEvent(QPaintEvent* event)
 {
-    // With an effect on, the effect draws the decoration under the feedback and the shadows.
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintDecoration(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 bool VqCardContainer::eventFilter(QObject* watched, QEvent* event)

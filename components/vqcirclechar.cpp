@@ -1,5 +1,6 @@
 #include "components/vqcirclechar.h"
 
+#include "components/accessibility.h"
 #include "components/overflow.h"
 #include "components/painting.h"
 #include "components/velqtext.h"
@@ -7,6 +8,7 @@
 #include "core/stringutils.h"
 #include "core/ui/gfx.h"
 #include "core/numbertext.h"
+#include "core/translations.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,7 +136,11 @@ void VqCircleChar::apply()
     // The disc's shadow reaches beyond the margin the callers leave.
     const double reach = std::max(std::abs(discShadow.offset.x()), std::abs(discShadow.offset.y())) +
                          std::ceil(blurSigma(discShadow.blurRadius) * 3) + 1;
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintDisc(painter); }, .reach = reach});
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintDisc(painter); }, .reach = reach});
+    // A screen reader hears the whole title, not its initials; a new calculation has none.
+    const bool english = lingua().locale().languageCode == QStringLiteral("en");
+    const QString untitled = english ? QStringLiteral("New calculation") : QStringLiteral("Nouveau calcul");
+    setAccessible(m_disc, {.name = m_text.trimmed().isEmpty() ? untitled : m_text});
     update();
 }
 
@@ -152,12 +158,10 @@ void VqCircleChar::paintDisc(QPainter& painter) const
     painter.fillPath(disc, QColor::fromRgba(m_look.discColor));
 }
 
-void VqCircleChar::paintEvent(QPaintEvent*)
+void VqCircleChar::paintEvent(QPaintEvent* event)
 {
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintDisc(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

@@ -13,6 +13,7 @@ namespace varnhold {
 VqDialogButtons::VqDialogButtons(dialogButtons buttons, OnResult onResult, Props props, QWidget* parent)
     : DialogPanel(parent), m_buttons(buttons)
 {
+    setAlert(true);
     setProps(buttons, std::move(onResult), std::move(props));
 }
 
@@ -25,6 +26,7 @@ void VqDialogButtons::setProps(dialogButtons buttons, OnResult onResult, Props p
 
 void VqDialogButtons::apply(Props p)
 {
+    nameForScreenReaders(p.messageTitle, p.messageText);
     showMessage(p.messageTitle, glyphs::warning(), theme().dialogIconColor, p.messageText, std::move(p.dialogContent));
     setButtons(m_buttons, radius);
     if (Device::isDesktop()) {

@@ -253,7 +253,7 @@ void VqExpandedSection::apply(Props props)
     }
     m_props = std::move(props);
     setAccessible(m_tapLayer, {.name = defaultAccessibleName(m_fixedBox)});
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); },
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); },
                                    .reach = boxShadowReach(sectionShadow())});
     update();
 }
@@ -377,12 +377,10 @@ void VqExpandedSection::paintBox(QPainter& painter) const
     painter.restore();
 }
 
-void VqExpandedSection::paintEvent(QPaintEvent*)
+void VqExpandedSection::paintEvent(QPaintEvent* event)
 {
-    if (OverflowEffect::drawsBelow(this))
-        return;
     QPainter painter(this);
-    paintBox(painter);
+    Overflow::paintBelow(this, painter, event->region());
 }
 
 } // namespace varnhold

@@ -39,7 +39,7 @@ VqGestureDetector::VqGestureDetector(QWidget* child, const Props& props, QWidget
     m_fade->setObjectName(QStringLiteral("fadeController"));
     m_ripple->ticked = [this](double v) {
         m_rippleRadius = v * feedbackRadius;
-        OverflowEffect::repaint(this);
+        Overflow::repaint(this);
     };
     m_ripple->statusChanged = [this](AnimationController::Status s) {
         if (s == AnimationController::Status::completed)
@@ -47,7 +47,7 @@ VqGestureDetector::VqGestureDetector(QWidget* child, const Props& props, QWidget
     };
     m_fade->ticked = [this](double v) {
         m_circleAlpha = v * qAlpha(m_hoverColor);
-        OverflowEffect::repaint(this);
+        Overflow::repaint(this);
     };
 
     m_holdTimer.setSingleShot(true);
@@ -60,7 +60,7 @@ VqGestureDetector::VqGestureDetector(QWidget* child, const Props& props, QWidget
     });
     installKitAccessibility();
     applyTapPolicy();
-    OverflowEffect::refresh(this);
+    Overflow::refresh(this);
 }
 
 void VqGestureDetector::setProps(const Props& props)
@@ -70,8 +70,8 @@ void VqGestureDetector::setProps(const Props& props)
     if (!longPressWanted())
         m_holdTimer.stop();
     applyTapPolicy();
-    OverflowEffect::refresh(this);
-    OverflowEffect::repaint(this);
+    Overflow::refresh(this);
+    Overflow::repaint(this);
 }
 
 void VqGestureDetector::setChild(QWidget* child)
@@ -127,7 +127,7 @@ void VqGestureDetector::startFeedback(QPointF point)
     if (!feedbackOn())
         return;
     m_point = QPointF(std::abs(point.x()), std::abs(point.y()));
-    OverflowEffect::repaint(this);
+    Overflow::repaint(this);
     m_ripple->forward();
     m_fade->forward();
 }
@@ -196,7 +196,7 @@ void VqGestureDetector::mouseReleaseEvent(QMouseEvent* event)
     m_pressing = false;
     m_holdTimer.stop();
     if (feedbackOn()) {
-        OverflowEffect::repaint(this);
+        Overflow::repaint(this);
         if (m_rippleRadius == feedbackRadius)
             resetFeedback();
     }
@@ -222,12 +222,13 @@ void VqGestureDetector::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (key == Qt::Key_Menu && m_props.onRightClick) {
+    // The context-menu key, or Shift+F10 on keyboards without one.
+    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_props.onRightClick) {
         event->accept();
         if (!event->isAutoRepeat()) {
-            m_menuKeyDown = true;
-            const QPointF centre = QRectF(rect()).center();
-            reportRightClick(TapDownDetails{mapToGlobal(centre), centre});
+            m_menuKeyDown = key == Qt::Key_Menu;
+            rightClickAtCentre();
         }
         return;
     }
@@ -258,6 +259,20 @@ void VqGestureDetector::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     if (!m_menuKeyDown)
         reportRightClick(TapDownDetails{QPointF(event->globalPos()), QPointF(event->pos())});
+}
+
+void VqGestureDetector::tap()
+{
+    if (takesTaps())
+        activate();
+}
+
+void VqGestureDetector::rightClickAtCentre()
+{
+    if (!m_props.onRightClick)
+        return;
+    const QPointF centre = QRectF(rect()).center();
+    reportRightClick(TapDownDetails{mapToGlobal(centre), centre});
 }
 
 void VqGestureDetector::activate()
@@ -331,13 +346,13 @@ void VqGestureDetector::leaveEvent(QEvent* event)
 
 void VqGestureDetector::focusInEvent(QFocusEvent* event)
 {
-    OverflowEffect::repaint(this);
+    Overflow::repaint(this);
     QWidget::focusInEvent(event);
 }
 
 void VqGestureDetector::focusOutEvent(QFocusEvent* event)
 {
-    OverflowEffect::repaint(this);
+    Overflow::repaint(this);
     QWidget::focusOutEvent(event);
 }
 
@@ -358,13 +373,10 @@ void VqGestureDetector::paintOverflow(QPainter& painter) const
         skiaDraw::circle(painter, center, m_rippleRadius, m_splashColor);
 }
 
-void VqGestureDetector::paintEvent(QPaintEvent*)
+void VqGestureDetector::paintEvent(QPaintEvent* event)
 {
-    // Without an effect to draw it, the feedback stays inside the box.
-    if (OverflowEffect::drawsOverflowOf(this))
-        return;
     QPainter painter(this);
-    paintOverflow(painter);
+    Overflow::paintPart(this, painter, event->region());
 }
 
 } // namespace varnhold

@@ -46,7 +46,7 @@ struct VqGestureDetectorProps {
 };
 
 // The feedback is painted behind the child and is not cut at the detector's edges: the
-// circle of radius 50 may reach 50 beyond them (see OverflowEffect).
+// circle of radius 50 may reach 50 beyond them (see overflow.h).
 class VqGestureDetector : public QWidget, public Overflowing {
     Q_OBJECT
 public:
@@ -67,6 +67,11 @@ public:
     // A tap callback is given: the detector takes Tab focus, answers Space and Return and
     // shows a pointing hand.
     bool takesTaps() const;
+
+    // A tap at the centre, reported at once (the keys' and assistive technology's tap),
+    // and a right click there (the context-menu key's). Nothing without the callback.
+    void tap();
+    void rightClickAtCentre();
 
     // The feedback state, as the painter sees it.
     QPointF feedbackPoint() const { return m_point; }

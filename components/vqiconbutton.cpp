@@ -126,7 +126,7 @@ void VqIconButton::apply(Props props)
                                   });
     applyVisible(this, props.visible);
     setAccessible(this, {.name = props.text.isEmpty() ? defaultAccessibleName(this) : props.text});
-    OverflowEffect::refresh(this, {.paint = [this](QPainter& painter) { paintShadows(painter); },
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintShadows(painter); },
                                    .reach = shadowReach()});
     updateGeometry();
     update();
@@ -169,7 +169,7 @@ void VqIconButton::setHovered(bool hovered)
 
 void VqIconButton::lookChanged()
 {
-    OverflowEffect::repaint(this);
+    Overflow::repaint(this);
     update();
 }
 
@@ -218,13 +218,12 @@ void VqIconButton::paintShadows(QPainter& painter) const
     }
 }
 
-void VqIconButton::paintEvent(QPaintEvent*)
+void VqIconButton::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // The shadows, and what the parts draw beyond their boxes, under the face.
+    Overflow::paintBelow(this, painter, event->region());
     painter.setRenderHint(QPainter::Antialiasing);
-    // The shadows reach beyond the button: the effect draws them, unless there is none.
-    if (!OverflowEffect::drawsBelow(this))
-        paintShadows(painter);
     const QPainterPath path = faceShape();
     painter.fillPath(path, QColor::fromRgba(m_color));
     // Pressed, else keyboard focus, else hover tints the face.

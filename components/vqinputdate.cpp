@@ -144,7 +144,21 @@ void VqInputDate::apply()
     setAccessibleTexts(m_face, m_props.labelText, m_face->text());
     m_face->updateGeometry();
     m_face->update();
-    drawFrame(m_props.hasFocus, false, m_props.padding, velqInputUtils::getThemeTextStyle());
+    drawOwnFrame();
+}
+
+// Marked focused while the form's flag is set and the keyboard is on the face or in its
+// picker: after Tab has left for a control outside the form, no two controls look focused.
+void VqInputDate::drawOwnFrame()
+{
+    const bool keyboardHere = editorHoldsFocus(m_face) || m_pickerOpen;
+    drawFrame(m_props.hasFocus && keyboardHere, false, m_props.padding, velqInputUtils::getThemeTextStyle());
+}
+
+void VqInputDate::setPickerOpen(bool open)
+{
+    m_pickerOpen = open;
+    drawOwnFrame();
 }
 
 void VqInputDate::setFocusFlag()
@@ -157,6 +171,8 @@ void VqInputDate::onFaceFocus(bool focusIn, Qt::FocusReason reason)
 {
     if (!m_firstBuild && TapFocus::setsFlag(focusIn, reason, m_props.hasFocus))
         setFocusFlag();
+    else
+        drawOwnFrame();
 }
 
 void VqInputDate::onTap()
@@ -188,8 +204,11 @@ QCoro::Task<> VqInputDate::runPicker(QPointer<VqInputDate> self)
             if (self)
                 self->m_pending = fromQDateTime(t);
         };
+        self->setPickerOpen(true);
         QCoro::Task<bool> sheet = picker->showWheelSheet(context, start, std::move(onTurn));
         const bool ok = co_await std::move(sheet);
+        if (self)
+            self->setPickerOpen(false);
         if (!self || !ok || !self->m_pending)
             co_return;
         const LocalDateTime chosen = *self->m_pending;
@@ -203,8 +222,11 @@ QCoro::Task<> VqInputDate::runPicker(QPointer<VqInputDate> self)
         .lastDate = lastDate(),
         .locale = pickerLocale(),
     };
+    self->setPickerOpen(true);
     QCoro::Task<std::optional<QDate>> dialog = picker->showDatePicker(context, request);
     const std::optional<QDate> picked = co_await std::move(dialog);
+    if (self)
+        self->setPickerOpen(false);
     if (!self || !picked || !picked->isValid())
         co_return;
     self->choose(LocalDateTime{.year = picked->year(), .month = picked->month(), .day = picked->day()});

@@ -67,6 +67,8 @@ public:
 private:
     static QCoro::Task<> runPicker(QPointer<VqInputDate> self);
     void apply();
+    void drawOwnFrame();
+    void setPickerOpen(bool open);
     void setFocusFlag();
     void onTap();
     void onFaceFocus(bool focusIn, Qt::FocusReason reason);
@@ -77,6 +79,7 @@ private:
     std::optional<LocalDateTime> m_pending;
     TapFocus m_focus;
     bool m_firstBuild = true;
+    bool m_pickerOpen = false;
 };
 
 } // namespace varnhold

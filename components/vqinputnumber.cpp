@@ -7,7 +7,9 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace varnhold {
 
@@ -18,7 +20,7 @@ std::optional<QString> filterNumberEdit(const QString& previous, const QString& 
     static const QRegularExpression start(QStringLiteral("^\\d*\\.?\\d{0,2}"));
     if (whole.match(edited).hasMatch())
         return edited;
-    if (edited.size() > previous.size() && edited.startsWith(previous))
+    if (edited.size() == previous.size() + 1 && edited.startsWith(previous))
         return start.match(edited).captured(0);
     return std::nullopt;
 }
@@ -35,8 +37,11 @@ QValidator::State NumberEditFilter::validate(QString& input, int& pos) const
     const std::optional<QString> kept = filterNumberEdit(m_previous, input);
     // Refused, or nothing of the edit kept: the editor keeps its previous text (without
     // telling a change that did not happen).
-    if (!kept || (*kept == m_previous && input != m_previous))
+    if (!kept || (*kept == m_previous && input != m_previous)) {
+        if (input != m_previous && m_onRefused)
+            m_onRefused();
         return Invalid;
+    }
     if (*kept != input) {
         input = *kept;
         pos = std::min<int>(pos, int(input.size()));
@@ -55,6 +60,7 @@ VqInputNumber::VqInputNumber(const VqInputCurrencyProps& props, TextFor textFor,
     m_editor->setFrame(false);
     m_editor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_filter = new NumberEditFilter(m_editor);
+    m_filter->setOnRefused([this] { onRefused(); });
     m_editor->setValidator(m_filter);
     {
         const QSignalBlocker blocker(m_editor);
@@ -104,14 +110,26 @@ void VqInputNumber::apply()
         }
     }
     takeLabelAndPreset(m_props.labelText, m_props.decorationType);
-    // While in error the current message shows, also when only the message changed.
-    setErrorText(m_props.error ? std::optional<QString>(m_props.errorText) : std::nullopt);
     m_edited = false;
+    styleTextEditor(m_editor, textLook(), TextAlign::start, m_props.cursorColor);
+    showErrorState();
+}
 
-    const TextLook look = textLook();
-    styleTextEditor(m_editor, look, TextAlign::start, m_props.cursorColor);
-    setAccessibleTexts(m_editor, m_props.labelText, m_props.error ? m_props.errorText : QString());
-    drawFrame(m_props.hasFocus, m_editor->text().isEmpty(), m_props.padding, look);
+void VqInputNumber::showErrorState()
+{
+    // While in error the current message shows, also when only the message changed.
+    const bool inError = m_props.error || m_refused;
+    setErrorText(inError ? std::optional<QString>(m_props.errorText) : std::nullopt);
+    setAccessibleTexts(m_editor, m_props.labelText, inError ? m_props.errorText : QString());
+    drawFrame(m_props.hasFocus, m_editor->text().isEmpty(), m_props.padding, textLook());
+}
+
+void VqInputNumber::onRefused()
+{
+    if (m_firstBuild || !m_props.hasFocus || m_refused)
+        return;
+    m_refused = true;
+    showErrorState();
 }
 
 void VqInputNumber::setFocusFlag(bool value)
@@ -126,6 +144,7 @@ void VqInputNumber::onEditorFocus(bool focusIn, Qt::FocusReason reason)
 {
     if (m_firstBuild || !countsAsFocusChange(focusIn, reason, m_cursorFlag))
         return;
+    m_refused = false;
     setFocusFlag(focusIn);
     // Gaining the focus drops the rate's suffix (and empties a zero); the text shown is
     // read back as any edit, so the value it rounds to is reported once. Losing it puts
@@ -163,10 +182,15 @@ void VqInputNumber::onTextChange(const QString& text)
         return;
     const double number = Validator::doubleFromString(text);
     if (number <= m_props.maxValue) {
+        const bool wasRefused = std::exchange(m_refused, false);
         m_props.value = number;
+        QPointer<VqInputNumber> self(this);
         report(number);
+        if (wasRefused && self)
+            showErrorState();
         return;
     }
+    m_refused = true;
     // Refused: the text of the current value comes back once and that value is reported
     // once. A value above the maximum handed in by the form stays as it is.
     m_restoring = true;
@@ -175,7 +199,10 @@ void VqInputNumber::onTextChange(const QString& text)
         putText(m_textFor(m_props.value, true));
     }
     m_restoring = false;
+    QPointer<VqInputNumber> self(this);
     report(m_props.value);
+    if (self)
+        showErrorState();
 }
 
 // --- rate ---

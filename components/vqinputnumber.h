@@ -18,10 +18,11 @@ class QLineEdit;
 namespace varnhold {
 
 // What a number field keeps of an edit that turns `previous` into `edited`: the whole
-// text when it is a number with at most one point and two decimals; for an edit that
-// only added at the end, the part of it that is such a number from its start ("12.345"
-// keeps "12.34"); none for any other edit, which is refused (a stray character typed or
-// pasted inside the number never cuts off what follows it).
+// text when it is a number with at most one point and two decimals; for one character
+// typed at the end, the part that is such a number from its start ("12.345" keeps
+// "12.34"); none for any other edit, which is refused whole: a paste that is not a number
+// as it stands ("1,234.56") leaves the field as it was, and a stray character inside the
+// number never cuts off what follows it.
 std::optional<QString> filterNumberEdit(const QString& previous, const QString& edited);
 
 // The editor's filter over filterNumberEdit. Texts the field puts itself pass unchecked.
@@ -33,10 +34,13 @@ public:
 
     void setPrevious(const QString& text) { m_previous = text; }
     void setPassThrough(bool on) { m_passThrough = on; }
+    // Told each edit that is refused (the editor keeps its text).
+    void setOnRefused(std::function<void()> onRefused) { m_onRefused = std::move(onRefused); }
 
 private:
     QString m_previous;
     bool m_passThrough = false;
+    std::function<void()> m_onRefused;
 };
 
 // The parameters of VqInputDouble: the positional ones first, in their order, then the
@@ -95,6 +99,8 @@ private:
     void onTextChange(const QString& text);
     void report(double value);
     void onFrameTap();
+    void onRefused();
+    void showErrorState();
     TextLook textLook() const;
 
     VqInputCurrencyProps m_props;
@@ -105,6 +111,9 @@ private:
     bool m_edited = false;
     bool m_cursorFlag = false;
     bool m_restoring = false;
+    // The last edit was refused (not a number, or above the maximum): the range error
+    // shows until an edit is taken or the field loses the focus.
+    bool m_refused = false;
 };
 
 // The rate field: maximum 99, two decimals, " %" after the number while not focused.

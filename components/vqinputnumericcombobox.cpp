@@ -1,6 +1,8 @@
 #include "components/vqinputnumericcombobox.h"
 
+#include "components/accessibility.h"
 #include "components/iconfont.h"
+#include "components/popupplacement.h"
 #include "core/stringutils.h"
 #include "core/validator.h"
 #include "core/translations.h"
@@ -68,6 +70,20 @@ void NumericDropdown::showPopup()
     if (onOpen)
         onOpen();
     QComboBox::showPopup();
+    // The toolkit keeps the list on the screen; it stays inside the window (a phone's screen).
+    if (QWidget* list = view() ? view()->window() : nullptr; list && list != window())
+        keepInsideWindow(list, this);
+    m_popupOpen = view()->isVisible();
+    if (const auto onChange = m_onPopupChange)
+        onChange();
+}
+
+void NumericDropdown::hidePopup()
+{
+    QComboBox::hidePopup();
+    m_popupOpen = false;
+    if (const auto onChange = m_onPopupChange)
+        onChange();
 }
 
 QSize NumericDropdown::sizeHint() const
@@ -131,6 +147,7 @@ VqInputNumericComboBox::VqInputNumericComboBox(const Props& props, QWidget* pare
     m_dropdown = new NumericDropdown;
     m_dropdown->setObjectName(QStringLiteral("dropdown"));
     m_dropdown->setOnOpen([this] { setFocusFlag(); });
+    m_dropdown->setOnPopupChange([this] { drawOwnFrame(); });
     connect(m_dropdown, &QComboBox::activated, this,
             [this](int index) { onValueChange(m_dropdown->itemData(index).toString()); });
     watchPart(m_dropdown, [this](bool focusIn, Qt::FocusReason reason) { onDropdownFocus(focusIn, reason); });
@@ -216,8 +233,18 @@ void VqInputNumericComboBox::apply()
     }
     m_dropdown->setColors(entryLook().color, m_props.iconColor.value_or(themeIconColor),
                           m_props.backColor.value_or(themeBackColor));
-    setAccessibleTexts(m_dropdown, labelText, QString());
-    drawFrame(m_props.hasFocus, false, m_props.padding, velqInputUtils::getThemeTextStyle(), QMarginsF(10, 0, 10, 0));
+    setAccessible(m_dropdown, {.role = QAccessible::ComboBox, .name = labelText, .description = QString()});
+    drawOwnFrame();
+}
+
+// Marked focused while the form's flag is set and the keyboard is here (on the button or
+// in its open list): after Tab has left for a control outside the form, no two controls
+// look focused.
+void VqInputNumericComboBox::drawOwnFrame()
+{
+    const bool keyboardHere = editorHoldsFocus(m_dropdown) || m_dropdown->isPopupOpen();
+    drawFrame(m_props.hasFocus && keyboardHere, false, m_props.padding, velqInputUtils::getThemeTextStyle(),
+              QMarginsF(10, 0, 10, 0));
 }
 
 void VqInputNumericComboBox::setFocusFlag()
@@ -230,6 +257,8 @@ void VqInputNumericComboBox::onDropdownFocus(bool focusIn, Qt::FocusReason reaso
 {
     if (!m_firstBuild && TapFocus::setsFlag(focusIn, reason, m_props.hasFocus))
         setFocusFlag();
+    else
+        drawOwnFrame();
 }
 
 void VqInputNumericComboBox::onValueChange(const QString& text)

@@ -46,7 +46,11 @@ public:
 
     void setColors(QRgb text, QRgb icon, QRgb back);
     void setOnOpen(std::function<void()> onOpen) { m_onOpen = std::move(onOpen); }
+    // Told after the list has opened and after it has closed.
+    void setOnPopupChange(std::function<void()> onChange) { m_onPopupChange = std::move(onChange); }
+    bool isPopupOpen() const { return m_popupOpen; }
     void showPopup() override;
+    void hidePopup() override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -57,6 +61,8 @@ protected:
 
 private:
     std::function<void()> m_onOpen;
+    std::function<void()> m_onPopupChange;
+    bool m_popupOpen = false;
     QRgb m_text = 0xDD000000;
     QRgb m_icon = 0x8A000000;
 };
@@ -88,6 +94,7 @@ public:
 
 private:
     void apply();
+    void drawOwnFrame();
     void fillEntries();
     void setFocusFlag();
     void onDropdownFocus(bool focusIn, Qt::FocusReason reason);

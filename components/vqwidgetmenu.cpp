@@ -192,6 +192,7 @@ QWidget* makeRow(const vqMenuItem& item, std::function<void()> onTap)
                     1, Qt::AlignVCenter);
     auto* tap = new VqGestureDetector(row, {.centerEffect = false, .circleVisible = false, .onTap = std::move(onTap)});
     tap->setObjectName(QStringLiteral("row_") + item.key);
+    setAccessible(tap, {.role = QAccessible::MenuItem, .name = item.text});
     tap->setFixedHeight(int(VqWidgetMenu::rowHeight));
     return tap;
 }
@@ -334,6 +335,8 @@ void VqWidgetMenu::open(std::optional<QPointF> globalPoint)
                                       .shadowColor = 0x32000000,
                                       .shadowOffset = QPointF(0, 1)});
     card->setObjectName(QStringLiteral("card"));
+    setAccessible(card, {.role = QAccessible::PopupMenu, .name = QStringLiteral("Menu")});
+    announceWhenShown(card, QAccessible::PopupMenuStart, QAccessible::PopupMenuEnd);
     auto* content = new vqMenuContent(card);
     for (QWidget* row : rowWidgets)
         content->watchKeys(row);

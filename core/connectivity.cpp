@@ -1,6 +1,8 @@
 #include "core/connectivity.h"
 
-#include <QNetworkInformation>
+#include <QFileInfo>
+#include <QLibrary>
+#include <dlfcn.h>
 
 namespace varnhold {
 
@@ -18,29 +20,24 @@ int& checkCountRef()
     return count;
 }
 
+// The platform's network information lives in a piece of its own, loaded on the first check:
+// the desktop never asks, so it never loads the network library.
 ConnectionKind platformConnection()
 {
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+    using Check = int (*)();
+    static Check check = [] {
+        Dl_info self{};
+        if (!dladdr(reinterpret_cast<void*>(&platformConnection), &self) || !self.dli_fname)
+            return Check(nullptr);
+        const QString piece = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath() +
+                              QStringLiteral("/connectivity.so");
+        QLibrary library(piece);
+        return reinterpret_cast<Check>(library.resolve("varnhold_connection_kind"));
+    }();
+    const int kind = check ? check() : -1;
+    if (kind < 0 || kind > int(ConnectionKind::other))
         throw PlatformError("no network information backend");
-    const QNetworkInformation* info = QNetworkInformation::instance();
-    if (!info)
-        throw PlatformError("no network information backend");
-    if (info->reachability() == QNetworkInformation::Reachability::Disconnected)
-        return ConnectionKind::none;
-    switch (info->transportMedium()) {
-    case QNetworkInformation::TransportMedium::WiFi:
-        return ConnectionKind::wifi;
-    case QNetworkInformation::TransportMedium::Cellular:
-        return ConnectionKind::mobile;
-    case QNetworkInformation::TransportMedium::Ethernet:
-        return ConnectionKind::ethernet;
-    case QNetworkInformation::TransportMedium::Bluetooth:
-        return ConnectionKind::bluetooth;
-    case QNetworkInformation::TransportMedium::Unknown:
-        break;
-    }
-    return ConnectionKind::other;
+    return ConnectionKind(kind);
 }
 
 } // namespace

@@ -184,7 +184,9 @@ zelkPage::zelkPage(QWidget* parent) : QWidget(parent)
     m_column = new QVBoxLayout(m_items);
     m_column->setContentsMargins(0, 30, 0, 0);
     m_column->setSpacing(0);
-    m_column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // No alignment on the column itself: an aligned layout sizes its items from their
+    // one-line hints, and a wrapped line would keep the height of a few lines whatever its
+    // length. The lines fill the width; a stretch at the end keeps everything at the top.
     scroll->setWidget(m_items);
     build();
     startDetached(loadData(), QStringLiteral("the diagnostics page"));
@@ -275,8 +277,13 @@ void zelkPage::build()
             widget->setObjectName(QStringLiteral("freeText"));
             break;
         }
-        m_column->addWidget(widget);
+        // The wrapped lines fill the width; the rest keep their own width, on the left.
+        if (item.kind == Kind::line)
+            m_column->addWidget(widget);
+        else
+            m_column->addWidget(widget, 0, Qt::AlignLeft);
     }
+    m_column->addStretch(1);
 }
 
 QStringList zelkPage::shownTexts() const

@@ -147,6 +147,14 @@ void VqChartPie::syncProgress()
         m_progress->halt();
 }
 
+void VqChartPie::setSpokenTitles(const QStringList& titles)
+{
+    if (titles == m_spokenTitles)
+        return;
+    m_spokenTitles = titles;
+    updateAccessibleTexts();
+}
+
 void VqChartPie::updateAccessibleTexts()
 {
     if (m_pie.isEmpty()) {
@@ -156,7 +164,7 @@ void VqChartPie::updateAccessibleTexts()
     }
     QStringList parts;
     for (const PieSection& s : m_sections)
-        parts << (m_pie.items[size_t(s.item)].title + u' ' + s.title).trimmed();
+        parts << (m_spokenTitles.value(s.item, m_pie.items[size_t(s.item)].title) + u' ' + s.title).trimmed();
     setAccessibleName(parts.join(QStringLiteral(", ")));
     setAccessibleDescription(m_touchedIndex >= 0 ? parts.value(m_touchedIndex) : QString());
 }

@@ -47,6 +47,10 @@ public:
     const seriePieCharts& pieDatas() const { return m_pie; }
     const Props& props() const { return m_props; }
 
+    // The item titles a screen reader hears, in the interface's language, in the items'
+    // order (missing ones: the item's own title, which the ring does not show).
+    void setSpokenTitles(const QStringList& titles);
+
     int touchedIndex() const { return m_touchedIndex; }
     // True for the first second of the chart's life.
     bool waiting() const { return m_waiting; }
@@ -79,6 +83,7 @@ private:
     int sectionAt(const QPointF& point) const;
     void syncProgress();
     void updateAccessibleTexts();
+    QStringList m_spokenTitles;
     void paintEmpty(QPainter& painter, const QRectF& box) const;
 
     seriePieCharts m_pie;

@@ -4,6 +4,8 @@
 #include "core/numbertext.h"
 #include "core/translations.h"
 
+#include <cmath>
+
 namespace varnhold {
 
 CompoundInterestTexts CompoundInterestTexts::lookup()
@@ -66,6 +68,9 @@ QString fabNewTooltip()
 
 int wholeYears(double duration)
 {
+    // Only a file changed outside the program holds an infinite duration.
+    if (!std::isfinite(duration))
+        return 0;
     return truncToInt(duration);
 }
 

@@ -54,7 +54,8 @@ QString yearSuffix(double duration);
 QString fabSaveTooltip();
 QString fabNewTooltip();
 
-// The whole years of a duration as shown: 2.5 gives 2, NaN 0, clamped to the int range.
+// The whole years of a duration, the one value the header, the saved list and the edit form
+// show: 2.5 gives 2, NaN and the infinities 0, a huge value clamped to the int range.
 int wholeYears(double duration);
 
 // One cell of the inputs section's header: a label over a value and its unit.

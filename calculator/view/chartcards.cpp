@@ -2,13 +2,20 @@
 
 #include "calculator/charts/vqchartpie.h"
 #include "calculator/view/yeartable.h"
+#include "components/accessibility.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqicons.h"
+#include "components/textitem.h"
+#include "components/textstyle.h"
 #include "components/vqtext.h"
 #include "core/ui/gfx.h"
 #include "calculator/ads/banneradwidget.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace varnhold {
@@ -20,7 +27,8 @@ constexpr double kNoMarkerWidth = 18;
 
 QMarginsF bottom10() { return {0, 0, 0, 10}; }
 
-VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const QMarginsF& padding = {})
+VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const QMarginsF& padding = {},
+                                 double titleSize = kCardTitleFontSize)
 {
     return {.child = std::move(child),
             .constraints = BoxConstraints{.minHeight = kCardMinHeight},
@@ -28,7 +36,7 @@ VqCardContainer::Props cardProps(const QString& title, OwnedWidget child, const 
             .title = title,
             .titleAlign = TextAlign::center,
             .titleColor = cardTitleColor(),
-            .titleFontSize = kCardTitleFontSize};
+            .titleFontSize = titleSize};
 }
 
 // A card's content takes the card's whole width (its row fills what it is given) and
@@ -48,13 +56,65 @@ QVBoxLayout* column(QWidget* owner)
     return layout;
 }
 
-// The same card, rebuilt with another title: only when it changed, the card keeps its child.
-void retitle(VqCardContainer* card, QString& shown, const QString& title, const QMarginsF& padding = {})
+// The title's size in a card of its width: 18, or as much less as the whole text needs
+// to fit on its one line (a long translation is not cut at the card's edge).
+double fittedTitleSize(const VqCardContainer* card, const QString& title, const QMarginsF& padding)
 {
-    if (title == shown)
+    const auto* block = card->findChild<QWidget*>(QStringLiteral("block"));
+    const auto* shown = card->findChild<VqText*>(QStringLiteral("title"));
+    const auto* item = shown ? shown->findChild<TextItem*>(QStringLiteral("mainText")) : nullptr;
+    if (!block || !item || block->width() <= 0)
+        return kCardTitleFontSize;
+    TextLook look = item->look();
+    look.fontSize = kCardTitleFontSize;
+    const double natural = QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title);
+    // What the title's component puts around its text: its padding, and 1 for the rounding
+    // of its size (taken from the fixed padding, not from the layout, which may not have
+    // caught up with the last size yet); 1 more for the fade's rounding.
+    const QMarginsF padded = VqCardContainer::titlePadding;
+    const double around = padded.left() + padded.right() + 1;
+    // The block may be wider than the card shows it (content wider than the card is cut).
+    const double shownWidth = std::min<double>(block->width(), card->boxRect().width() - padding.left() - padding.right());
+    const double room = shownWidth - around - 1;
+    if (natural <= room || natural <= 0)
+        return kCardTitleFontSize;
+    // Text does not scale exactly with its size (hinting): measured at each step down.
+    double size = std::floor(kCardTitleFontSize * room / natural * 2) / 2;
+    for (; size > 10; size -= 0.5) {
+        look.fontSize = size;
+        if (QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title) <= room)
+            break;
+    }
+    return std::max(10.0, size);
+}
+
+// The title's room changes with the card's box and with its block, which content wider than
+// the card makes wider than the box.
+void watchTitleRoom(VqCardContainer* card, QObject* watcher)
+{
+    card->installEventFilter(watcher);
+    for (const char* part : {"box", "block"})
+        if (QWidget* w = card->findChild<QWidget*>(QLatin1String(part)))
+            w->installEventFilter(watcher);
+}
+
+// The same card, rebuilt with another title or title size: only when one changed; the card
+// keeps its child.
+void retitle(VqCardContainer* card, QString& shown, double& shownSize, const QString& title,
+             const QMarginsF& padding = {})
+{
+    const double size = fittedTitleSize(card, title, padding);
+    if (title == shown && size == shownSize)
         return;
     shown = title;
-    card->setProps(kCardColor, kCardMargin, cardProps(title, nullptr, padding));
+    shownSize = size;
+    card->setProps(kCardColor, kCardMargin, cardProps(title, nullptr, padding, size));
+}
+
+// A screen reader hears a line's label with its exact amount, not the short figure alone.
+void nameLine(QWidget* text, const AmountLine& line)
+{
+    setAccessible(text, {.role = QAccessible::StaticText, .name = line.label + u' ' + line.full});
 }
 
 VqTextProps lineProps(const AmountLine& line)
@@ -99,6 +159,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
     row->addStretch(1);
     m_pie = new VqChartPie(distributionPie(m_calc.datas(), depositColor, interestColor), {.size = pieSize});
     m_pie->setObjectName(QStringLiteral("pie"));
+    m_pie->setSpokenTitles({totalDepositLabel, totalInterestLabel});
     row->addWidget(m_pie, 0, Qt::AlignVCenter);
     row->addSpacing(int(gap));
     auto* lines = new QVBoxLayout;
@@ -117,6 +178,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
             line->addSpacing(int(kNoMarkerWidth));
         }
         m_lines[i] = new VqText(order[i]->reduced, lineProps(*order[i]));
+        nameLine(m_lines[i], *order[i]);
         m_shownLines[i] = *order[i];
         m_lines[i]->setObjectName(QLatin1String(names[i]));
         line->addWidget(m_lines[i], 0, Qt::AlignVCenter);
@@ -132,6 +194,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
 
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content)), this);
+    watchTitleRoom(m_card, this);
     column(this)->addWidget(m_card);
 }
 
@@ -141,16 +204,26 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
 {
     m_calc.refresh(values);
     m_pie->setProps(distributionPie(m_calc.datas(), depositColor, interestColor), {.size = pieSize});
+    m_pie->setSpokenTitles({totalDepositLabel, totalInterestLabel});
     const DistributionLines texts =
         distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
     const std::array<const AmountLine*, 3> order{&texts.deposits, &texts.interest, &texts.total};
     for (size_t i = 0; i < 3; ++i)
         if (*order[i] != m_shownLines[i]) {
             m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
+            nameLine(m_lines[i], *order[i]);
             m_shownLines[i] = *order[i];
         }
     m_slot->refresh();
-    retitle(m_card, m_title, title);
+    retitle(m_card, m_title, m_titleSize, title);
+}
+
+bool DistributionChart::eventFilter(QObject* watched, QEvent* event)
+{
+    // The title's room is the block's width, known once the card has laid it out.
+    if (event->type() == QEvent::Resize && (watched == m_card || m_card->isAncestorOf(qobject_cast<QWidget*>(watched))))
+        retitle(m_card, m_title, m_titleSize, m_title);
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- EvolutionChart ------------------------------------------------------------------
@@ -171,6 +244,7 @@ EvolutionChart::EvolutionChart(const dataCompoundInterestValues& values, const Q
     m_title = title;
     m_card = new VqCardContainer(kCardColor, kCardMargin, cardProps(title, OwnedWidget(content), {10, 0, 10, 10}),
                                  this);
+    watchTitleRoom(m_card, this);
     column(this)->addWidget(m_card);
     setProps(values, title, depositLabel, interestLabel, depositColor, interestColor);
 }
@@ -194,8 +268,21 @@ void EvolutionChart::setProps(const dataCompoundInterestValues& values, const QS
         m_chart.animate = false;
     }
     m_chart.widget(chartHeight);
+    // Like the ring: a chart named by its card's title, described by the last year's sums.
+    const std::vector<TableRowTexts> rows = tableRows(m_calc.datas().rows);
+    const QString summary = rows.empty() ? QString()
+                                         : depositLabel + u' ' + rows.back().deposits + QStringLiteral(", ") +
+                                               interestLabel + u' ' + rows.back().interests;
+    setAccessible(m_chartWidget->plot(), {.role = QAccessible::Chart, .name = title, .description = summary});
     m_slot->refresh();
-    retitle(m_card, m_title, title, {10, 0, 10, 10});
+    retitle(m_card, m_title, m_titleSize, title, {10, 0, 10, 10});
+}
+
+bool EvolutionChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_card || m_card->isAncestorOf(qobject_cast<QWidget*>(watched))))
+        retitle(m_card, m_title, m_titleSize, m_title, {10, 0, 10, 10});
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- DataTable -----------------------------------------------------------------------
@@ -216,9 +303,9 @@ DataTable::DataTable(const dataCompoundInterestValues& values, const QString& ti
     outer->addWidget(m_table);
     m_slot = AdBanner::ShowBanner({0, 10, 0, 10}, AdsBannerSize::banner);
     outer->addWidget(m_slot);
-    m_card = new VqCardContainer(kCardColor, kCardMargin,
-                                 {.child = OwnedWidget(content), .constraints = BoxConstraints{.minHeight = kCardMinHeight}},
-                                 this);
+    // No least height here (only the two chart cards have one): a short table keeps its
+    // title at the top of a card as tall as its rows.
+    m_card = new VqCardContainer(kCardColor, kCardMargin, {.child = OwnedWidget(content)}, this);
     column(this)->addWidget(m_card);
     setProps(values, title, rankLabel, depositLabel, interestLabel, totalLabel);
 }
@@ -238,6 +325,7 @@ void DataTable::setProps(const dataCompoundInterestValues& values, const QString
     const std::array<QString, 4> headings{rankLabel, depositLabel, interestLabel, totalLabel};
     if (recalculated || headings != m_table->headings())
         m_table->setRows(headings, tableRows(m_calc.datas().rows));
+    m_table->setAccessibleName(title);
     m_slot->refresh();
 }
 

@@ -54,9 +54,13 @@ public:
     // The three lines: deposits, interest, total.
     const std::array<VqText*, 3>& lines() const { return m_lines; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CardCalculation m_calc;
     QString m_title;
+    double m_titleSize = kCardTitleFontSize; // less where the card is too narrow for it
     VqCardContainer* m_card = nullptr;
     VqChartPie* m_pie = nullptr;
     std::array<VqText*, 3> m_lines{};
@@ -82,11 +86,15 @@ public:
     velqChartLinesAreaWidget* chartWidget() const { return m_chartWidget; }
     BannerAdWidgetNAF* adSlot() const { return m_slot; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CardCalculation m_calc;
     velqChartLinesArea m_chart{true};
     bool m_firstBuild = true;
     QString m_title;
+    double m_titleSize = kCardTitleFontSize;
     VqCardContainer* m_card = nullptr;
     velqChartLinesAreaWidget* m_chartWidget = nullptr;
     BannerAdWidgetNAF* m_slot = nullptr;

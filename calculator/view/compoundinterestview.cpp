@@ -15,6 +15,7 @@
 #include "core/device.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,16 +34,38 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 const QMarginsF kSectionPadding{10, 5, 10, 5};
 const QMarginsF kBelowInput{0, 0, 0, 10};
 
-VqTextProps headerCellProps(const HeaderCell& cell)
+constexpr double kHeaderValueSize = 22;
+constexpr double kHeaderSmallestValueSize = 12;
+constexpr double kHeaderGap = 3; // on each side of a cell's texts: two cells never touch
+
+// The value's size that lets the value and its unit fit inside the cell's gaps: 22 where
+// they fit, smaller (amounts of 100 to 999.99, rates of 10 % or more on a 360 px phone).
+double headerValueSize(const HeaderCell& cell, const QFont& base, double cellWidth)
 {
-    return {.textAbove = cell.label,
+    QFont value(base);
+    value.setPixelSize(int(kHeaderValueSize));
+    value.setWeight(QFont::Weight(600));
+    QFont unit(base);
+    unit.setPixelSize(14);
+    const double valueWidth = QFontMetricsF(value).horizontalAdvance(cell.value);
+    const double unitWidth = cell.unit.isEmpty() ? 0 : QFontMetricsF(unit).horizontalAdvance(cell.unit);
+    const double room = cellWidth - 2 * kHeaderGap;
+    if (cellWidth <= 0 || valueWidth <= 0 || valueWidth + unitWidth <= room)
+        return kHeaderValueSize;
+    return std::max(kHeaderSmallestValueSize, std::floor(kHeaderValueSize * (room - unitWidth) / valueWidth));
+}
+
+VqTextProps headerCellProps(const HeaderCell& cell, double valueSize = kHeaderValueSize)
+{
+    return {.padding = QMarginsF(kHeaderGap, 0, kHeaderGap, 0),
+            .textAbove = cell.label,
             .textAboveColor = kWhite,
             .textAboveFontSize = 10,
             .textAfter = cell.unit,
             .textAfterColor = kWhite,
             .textAfterFontSize = 14,
             .textColor = kWhite,
-            .textFontSize = 22,
+            .textFontSize = valueSize,
             .textFontWeight = 600};
 }
 
@@ -177,6 +200,9 @@ void CompoundInterest::makeParts()
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a Tab stop of its own (it would show nothing): Tab goes to the cards' controls,
+    // whose unused keys (Page Down, Ctrl+End) still scroll it.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_listContent = new QWidget;
     m_listContent->setObjectName(QStringLiteral("listContent"));
     m_listLayout = new QVBoxLayout(m_listContent);
@@ -249,6 +275,8 @@ OwnedWidget CompoundInterest::_getExpandedSectionTitle()
         m_headerCells[i] = cell;
     }
     m_header = header;
+    // The cells' width decides the values' size.
+    header->installEventFilter(this);
     return OwnedWidget(header);
 }
 
@@ -272,10 +300,12 @@ OwnedWidget CompoundInterest::_getExpandedSectionChild()
     m_regularInput->setObjectName(kRegularDepositName);
     m_rateInput->setObjectName(kInterestRateName);
     m_durationInput->setObjectName(kDurationName);
-    grid->addWidget(m_initialInput, 0, 0);
-    grid->addWidget(m_regularInput, 0, 2);
-    grid->addWidget(m_rateInput, 1, 0);
-    grid->addWidget(m_durationInput, 1, 2);
+    // At the top of their cells: the error text under one field makes its row taller
+    // without moving the field beside it, so the two columns stay level.
+    grid->addWidget(m_initialInput, 0, 0, Qt::AlignTop);
+    grid->addWidget(m_regularInput, 0, 2, Qt::AlignTop);
+    grid->addWidget(m_rateInput, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_durationInput, 1, 2, Qt::AlignTop);
     m_inputs = inputs;
     return OwnedWidget(inputs);
 }
@@ -284,11 +314,17 @@ void CompoundInterest::buildHeader()
 {
     // Only the cells whose text changed are built again: each build lays the header out anew.
     const std::array<HeaderCell, 4> cells = headerCells(*m_values, m_texts);
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (m_headerCells[i] && m_shownHeader[i] != cells[i]) {
-            m_headerCells[i]->setProps(cells[i].value, headerCellProps(cells[i]));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        VqText* cell = m_headerCells[i];
+        if (!cell)
+            continue;
+        const double size = headerValueSize(cells[i], cell->font(), cell->width());
+        if (m_shownHeader[i] != cells[i] || m_headerValueSizes[i] != size) {
+            cell->setProps(cells[i].value, headerCellProps(cells[i], size));
             m_shownHeader[i] = cells[i];
+            m_headerValueSizes[i] = size;
         }
+    }
 }
 
 void CompoundInterest::buildInputs()
@@ -518,7 +554,9 @@ void CompoundInterest::layOutOverlays()
 
 bool CompoundInterest::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_section && event->type() == QEvent::Resize) {
+    if (watched == m_header && event->type() == QEvent::Resize) {
+        buildHeader();
+    } else if (watched == m_section && event->type() == QEvent::Resize) {
         // The section's real height, from its first layout on (a closed section reports
         // no animation, so 48 would otherwise stay).
         takeHeaderHeight(m_section->height());

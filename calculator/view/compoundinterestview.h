@@ -160,6 +160,7 @@ private:
     QPointer<QWidget> m_header;
     std::array<QPointer<VqText>, 4> m_headerCells;
     std::array<std::optional<HeaderCell>, 4> m_shownHeader{};
+    std::array<double, 4> m_headerValueSizes{};
     QPointer<QWidget> m_inputs;
     QPointer<VqInputCurrency> m_initialInput;
     QPointer<VqInputCurrency> m_regularInput;

@@ -3,7 +3,9 @@
 #include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPaintEvent>
 #include <cmath>
@@ -57,11 +59,196 @@ YearTableGeometry yearTableGeometry(double width, int yearRows, double rowHeight
     return g;
 }
 
+namespace {
+
+// A screen reader reads the painted table as a table: a column header cell for each
+// heading and a cell for each value, named by its text.
+class YearTableAccessible;
+
+class YearTableCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    YearTableCell(const YearTableAccessible* table, int row, int column) // row -1: the headings
+        : m_table(table), m_row(row), m_column(column)
+    {
+    }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        if (!isValid())
+            s.invisible = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+private:
+    const YearTableAccessible* m_table;
+    int m_row;
+    int m_column;
+};
+
+class YearTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit YearTableAccessible(YearTable* table) : QAccessibleWidget(table, QAccessible::Table) {}
+    ~YearTableAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    YearTable* yearTable() const { return static_cast<YearTable*>(widget()); }
+
+    // The cell of a row (-1: the headings) and a column, made once and kept.
+    QAccessibleInterface* cell(int row, int column) const
+    {
+        if (row < -1 || row >= rowCount() || column < 0 || column >= columnCount())
+            return nullptr;
+        const int key = (row + 1) * 4 + column;
+        if (const auto found = m_cells.constFind(key); found != m_cells.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* made = new YearTableCell(this, row, column);
+        m_cells.insert(key, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+
+    int childCount() const override { return (rowCount() + 1) * columnCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index < 0 ? nullptr : cell(index / 4 - 1, index % 4);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (const QAccessibleTableCellInterface* c = const_cast<QAccessibleInterface*>(child)->tableCellInterface())
+            return (c->rowIndex() + 1) * 4 + c->columnIndex();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = yearTable()->mapFromGlobal(QPoint(x, y));
+        const YearTableGeometry g = yearTable()->geometryFor(yearTable()->width());
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (g.cell(r, c).contains(local))
+                    return cell(r - 1, c);
+        return nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override { return row < 0 ? nullptr : cell(row, column); }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override
+    {
+        return column >= 0 && column < 4 ? yearTable()->headings()[size_t(column)] : QString();
+    }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return 4; }
+    int rowCount() const override { return int(yearTable()->rows().size()); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    mutable QHash<int, QAccessible::Id> m_cells;
+};
+
+bool YearTableCell::isValid() const
+{
+    return m_table->isValid() && m_row < m_table->rowCount();
+}
+
+QWindow* YearTableCell::window() const { return m_table->window(); }
+
+QAccessibleInterface* YearTableCell::parent() const { return const_cast<YearTableAccessible*>(m_table); }
+
+QAccessibleInterface* YearTableCell::table() const { return parent(); }
+
+QList<QAccessibleInterface*> YearTableCell::columnHeaderCells() const
+{
+    if (m_row < 0)
+        return {};
+    return {m_table->cell(-1, m_column)};
+}
+
+QString YearTableCell::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name || !isValid())
+        return {};
+    const YearTable* table = m_table->yearTable();
+    if (m_row < 0)
+        return table->headings()[size_t(m_column)];
+    const TableRowTexts& r = table->rows()[size_t(m_row)];
+    const QString* texts[4] = {&r.year, &r.deposits, &r.interests, &r.total};
+    return *texts[m_column];
+}
+
+QRect YearTableCell::rect() const
+{
+    if (!isValid())
+        return {};
+    const YearTable* table = m_table->yearTable();
+    const QRect local = table->geometryFor(table->width()).cell(m_row + 1, m_column).toAlignedRect();
+    return QRect(table->mapToGlobal(local.topLeft()), local.size());
+}
+
+QAccessibleInterface* yearTableFactory(const QString&, QObject* object)
+{
+    if (auto* table = qobject_cast<YearTable*>(object))
+        return new YearTableAccessible(table);
+    return nullptr;
+}
+
+} // namespace
+
 YearTable::YearTable(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(yearTableFactory);
+        return true;
+    }();
+    (void)installed;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("table"));
 }
 
 void YearTable::setRows(const std::array<QString, 4>& headings, std::vector<TableRowTexts> rows)
@@ -69,10 +256,11 @@ void YearTable::setRows(const std::array<QString, 4>& headings, std::vector<Tabl
     const bool resized = rows.size() != m_rows.size();
     m_headings = headings;
     m_rows = std::move(rows);
-    setAccessibleName(QStringList{m_headings.begin(), m_headings.end()}.join(QStringLiteral(", ")));
     if (resized)
         updateGeometry();
     update();
+    QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&changed);
 }
 
 double YearTable::rowHeight() const

@@ -2,7 +2,6 @@
 
 #include "core/dateformat.h"
 #include "core/validator.h"
-#include "core/storage/asyncmutex.h"
 #include "core/storage/sqlite.h"
 
 #include <vector>
@@ -112,15 +111,10 @@ QString quoted(const QString& name)
     return u'\'' + n + u'\'';
 }
 
-// One operation at a time: each is a lookup-create-update chain, and two chains that
-// interleave would create a second row for the same key.
-AsyncFifoMutex& storeLock()
-{
-    static AsyncFifoMutex m;
-    return m;
-}
-
-// The steps of an operation run on the worker's connection, as one request.
+// The steps of an operation run on the worker's connection, as one request, and each
+// lookup-then-create inside a write transaction: the worker runs one request at a time, so
+// no chain of this process can come between them, and the write lock taken at its start
+// keeps another process from creating the same key between the lookup and the insert.
 int64_t classId(SqliteConnection& c, const QString& name)
 {
     const int64_t found = sqlite::getId(c, QStringLiteral("OBJECT_CLASS"), QStringLiteral("[Name]=") + quoted(name));
@@ -199,12 +193,13 @@ QCoro::Task<bool> setValue(QString className, QString attributeName, dbValueType
 QCoro::Task<std::optional<QString>> getValueText(QString className, QString attributeName, dbValueTypes kind,
                                                  Value defaultValue, int64_t idFile)
 {
-    auto guard = co_await storeLock().lock();
     auto job = [=](SqliteConnection& c) {
-        ValueKey k = findValue(c, className, attributeName, kind, idFile);
-        if (k.valueId == -1)
-            k.valueId = createValue(c, k, idFile, defaultValue);
-        return k;
+        return c.inWriteTransaction([&] {
+            ValueKey k = findValue(c, className, attributeName, kind, idFile);
+            if (k.valueId == -1)
+                k.valueId = createValue(c, k, idFile, defaultValue);
+            return k;
+        });
     };
     const ValueKey k = co_await sqlite::database()->run(std::move(job));
     if (k.valueId == -1)
@@ -216,7 +211,6 @@ QCoro::Task<std::optional<QString>> getValueText(QString className, QString attr
 
 QCoro::Task<void> dbObject::checkTable()
 {
-    auto guard = co_await storeLock().lock();
     // Each table with its indexes in one request, so a failure never leaves a table whose
     // indexes are missing for good.
     for (const TableDef& t : tables())
@@ -225,26 +219,26 @@ QCoro::Task<void> dbObject::checkTable()
 
 QCoro::Task<int64_t> dbObject::getClassIdAsync(QString name)
 {
-    auto guard = co_await storeLock().lock();
-    auto job = [name = std::move(name)](SqliteConnection& c) { return classId(c, name); };
+    auto job = [name = std::move(name)](SqliteConnection& c) {
+        return c.inWriteTransaction([&] { return classId(c, name); });
+    };
     co_return co_await sqlite::database()->run(std::move(job));
 }
 
 QCoro::Task<int64_t> dbObject::GetAttributeIdAsync(QString name, dbValueTypes kind)
 {
-    auto guard = co_await storeLock().lock();
-    auto job = [name = std::move(name), kind](SqliteConnection& c) { return attributeId(c, name, kind); };
+    auto job = [name = std::move(name), kind](SqliteConnection& c) {
+        return c.inWriteTransaction([&] { return attributeId(c, name, kind); });
+    };
     co_return co_await sqlite::database()->run(std::move(job));
 }
 
 QCoro::Task<bool> dbObject::setValues(QString className, QList<dbObjectValue> values, int64_t idFile)
 {
-    auto guard = co_await storeLock().lock();
     try {
-        // One value alone needs no transaction of its own; several are kept together.
+        // One value or several: the lookups, the rows made and the values written are kept
+        // together.
         auto job = [className = std::move(className), values = std::move(values), idFile](SqliteConnection& c) {
-            if (values.size() == 1)
-                return writeValue(c, className, values.front(), idFile);
             c.inWriteTransaction([&] {
                 for (const dbObjectValue& v : values)
                     writeValue(c, className, v, idFile);

@@ -7,6 +7,7 @@
 #include "core/storage/sqlite.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <concepts>
 #include <cstdint>
@@ -110,6 +111,7 @@ public:
         if (!loaded)
             co_return 0;
         rows = std::move(*loaded);
+        m_filled = rows;
         co_return int64_t(rows.size());
     }
 
@@ -182,19 +184,35 @@ public:
         row.ModDate = LocalDateTime::now();
         const int64_t id = int64_t(row.Id);
         ColumnMap map = toMap(row);
+        // A column the owner left as the fill gave it keeps its stored bytes: the model may hold
+        // it only with a loss (a title that is not UTF-8, a date that does not read).
+        QStringList keep;
+        if (size_t(index) < m_filled.size() && int64_t(m_filled[size_t(index)].Id) == id) {
+            const ColumnMap filled = toMap(m_filled[size_t(index)]);
+            for (const auto& [key, value] : map)
+                if (const Value* before = filled.find(key); before && *before == value)
+                    keep << key;
+        }
+        const Row written = row;
         const QList<Value> args{Value(id)}; // named before co_await, for gcc 12 (README, Coroutine rules)
-        const int64_t changed = co_await sqlite::update(table, map, args);
+        const int64_t changed = co_await sqlite::update(table, map, args, keep);
         // An update that reached no row would otherwise report a save that never happened.
         if (changed == 0)
             throw DbError(QStringLiteral("ROW_NOT_FOUND"), QStringLiteral("The row to update is not in the table"),
                           table + QStringLiteral(" Id ") + QString::number(id));
-        co_return !life.expired() && inRange(index) ? int64_t(rows[size_t(index)].Id) : id;
+        if (life.expired() || !inRange(index))
+            co_return id;
+        if (size_t(index) < m_filled.size())
+            m_filled[size_t(index)] = written;
+        co_return int64_t(rows[size_t(index)].Id);
     }
 
 private:
     bool inRange(int64_t i) const { return i >= 0 && i < int64_t(rows.size()); }
 
     QString m_tableName;
+    // The rows as the last fill gave them, to tell the columns an update changes.
+    std::vector<Row> m_filled;
     // Expires with the data set; the coroutines above hold weak references to it.
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

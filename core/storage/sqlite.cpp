@@ -71,10 +71,16 @@ QCoro::Task<int64_t> insertCopy(QString table, ColumnMap map)
     co_return co_await sqlite::database()->insertMap(std::move(table), std::move(map));
 }
 
-QCoro::Task<int64_t> updateCopy(QString table, ColumnMap map, QList<Value> args)
+QCoro::Task<int64_t> updateCopy(QString table, ColumnMap map, QList<Value> args, QStringList keep)
 {
-    co_return co_await sqlite::database()->updateMap(std::move(table), std::move(map), QStringLiteral("Id = ?"),
-                                                     std::move(args));
+    if (keep.isEmpty())
+        co_return co_await sqlite::database()->updateMap(std::move(table), std::move(map), QStringLiteral("Id = ?"),
+                                                         std::move(args));
+    auto job = [table = std::move(table), map = std::move(map), args = std::move(args),
+                keep = std::move(keep)](SqliteConnection& c) {
+        return c.updateMapKeeping(table, map, keep, QStringLiteral("Id = ?"), args);
+    };
+    co_return co_await sqlite::database()->run(std::move(job));
 }
 
 } // namespace
@@ -258,10 +264,10 @@ QCoro::Task<int64_t> sqlite::insert(const QString& table, ColumnMap& map)
     return insertCopy(table, map);
 }
 
-QCoro::Task<int64_t> sqlite::update(const QString& table, ColumnMap& map, QList<Value> args)
+QCoro::Task<int64_t> sqlite::update(const QString& table, ColumnMap& map, QList<Value> args, QStringList keep)
 {
     replaceBooleans(map);
-    return updateCopy(table, map, std::move(args));
+    return updateCopy(table, map, std::move(args), std::move(keep));
 }
 
 QCoro::Task<bool> sqlite::deleteByTagAsync(QString table, int64_t id)

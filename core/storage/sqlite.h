@@ -51,8 +51,10 @@ public:
     // Not coroutines: they change the caller's map, then await copies (README, Coroutine rules).
     // Booleans in the caller's map become 1/0 (the caller sees the change); the new Id.
     static QCoro::Task<int64_t> insert(const QString& table, ColumnMap& map);
-    // The same boolean rule; "Id = ?" with args; the number of rows changed.
-    static QCoro::Task<int64_t> update(const QString& table, ColumnMap& map, QList<Value> args);
+    // The same boolean rule; "Id = ?" with args; the number of rows changed. The columns named
+    // in keep are written back with the bytes they hold (SqliteConnection::updateMapKeeping).
+    static QCoro::Task<int64_t> update(const QString& table, ColumnMap& map, QList<Value> args,
+                                       QStringList keep = {});
     // Soft delete: Deleted, DeletedDate and ModDate set together; false on any error.
     static QCoro::Task<bool> deleteByTagAsync(QString table, int64_t id);
 

@@ -50,6 +50,10 @@ struct SqliteApi {
     decltype(&::sqlite3_column_text) column_text = nullptr;
     decltype(&::sqlite3_column_blob) column_blob = nullptr;
     decltype(&::sqlite3_column_bytes) column_bytes = nullptr;
+    decltype(&::sqlite3_column_value) column_value = nullptr;
+    decltype(&::sqlite3_value_dup) value_dup = nullptr;
+    decltype(&::sqlite3_value_free) value_free = nullptr;
+    decltype(&::sqlite3_bind_value) bind_value = nullptr;
     decltype(&::sqlite3_errmsg) errmsg = nullptr;
     decltype(&::sqlite3_errstr) errstr = nullptr;
     decltype(&::sqlite3_extended_errcode) extended_errcode = nullptr;
@@ -136,6 +140,10 @@ std::shared_ptr<const SqliteApi> loadLibrary(const QString& libraryName)
     VARNHOLD_RESOLVE(column_text);
     VARNHOLD_RESOLVE(column_blob);
     VARNHOLD_RESOLVE(column_bytes);
+    VARNHOLD_RESOLVE(column_value);
+    VARNHOLD_RESOLVE(value_dup);
+    VARNHOLD_RESOLVE(value_free);
+    VARNHOLD_RESOLVE(bind_value);
     VARNHOLD_RESOLVE(errmsg);
     VARNHOLD_RESOLVE(errstr);
     VARNHOLD_RESOLVE(extended_errcode);
@@ -290,13 +298,27 @@ SqliteConnection::Rows SqliteConnection::run(const QString& sql, const QList<Val
     return rows;
 }
 
+// Values copied out of a row as SQLite holds them (type and bytes), freed with the holder.
+struct SqliteConnection::StoredValues {
+    const SqliteApi& api;
+    std::vector<sqlite3_value*> values;
+    ~StoredValues()
+    {
+        for (sqlite3_value* v : values)
+            if (v)
+                api.value_free(v);
+    }
+};
+
 void SqliteConnection::queryEach(const QString& sql, const QList<Value>& args,
                                  const std::function<void(ColumnMap&&)>& onRow)
 {
     run(sql, args, &onRow);
 }
 
-void SqliteConnection::run(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>* onRow)
+void SqliteConnection::run(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>* onRow,
+                           const std::vector<sqlite3_value*>* stored,
+                           const std::function<void(sqlite3_stmt*)>* onStoredRow)
 {
     notifySpy(sql);
     const QByteArray text = utf8Of(sql, sql, 0);
@@ -323,6 +345,12 @@ void SqliteConnection::run(const QString& sql, const QList<Value>& args, const s
     for (int i = 0; i < int(args.size()); ++i) {
         const Value& v = args[i];
         const int pos = i + 1;
+        if (stored && size_t(i) < stored->size() && (*stored)[size_t(i)]) {
+            rc = m_api->bind_value(st.stmt, pos, (*stored)[size_t(i)]);
+            if (rc != SQLITE_OK)
+                fail(rc, sql);
+            continue;
+        }
         switch (v.kind()) {
         case Value::Kind::Null:
             rc = m_api->bind_null(st.stmt, pos);
@@ -359,6 +387,10 @@ void SqliteConnection::run(const QString& sql, const QList<Value>& args, const s
             break;
         if (rc != SQLITE_ROW)
             fail(rc, sql);
+        if (onStoredRow) {
+            (*onStoredRow)(st.stmt);
+            continue;
+        }
         if (!onRow)
             continue;
         ColumnMap row;
@@ -421,22 +453,57 @@ int64_t SqliteConnection::insertMap(const QString& table, const ColumnMap& map)
 int64_t SqliteConnection::updateMap(const QString& table, const ColumnMap& map, const QString& where,
                                     const QList<Value>& whereArgs)
 {
+    return updateMapKeeping(table, map, {}, where, whereArgs);
+}
+
+int64_t SqliteConnection::updateMapKeeping(const QString& table, const ColumnMap& map, const QStringList& keep,
+                                           const QString& where, const QList<Value>& whereArgs)
+{
     if (map.isEmpty())
         throw DbError(DbError::sqliteCodeName(SQLITE_MISUSE), QStringLiteral("An update needs at least one column"),
                       table, SQLITE_MISUSE);
     QStringList sets;
     QList<Value> args;
+    QStringList kept; // the columns of the map to write back as stored, in the map's order
     for (const auto& [key, value] : map) {
         sets << quoteIdentifier(key) + QStringLiteral(" = ?");
         args << value;
+        if (keep.contains(key))
+            kept << quoteIdentifier(key);
     }
     args << whereArgs;
     QString sql = QStringLiteral("UPDATE ") + quoteIdentifier(table) + QStringLiteral(" SET ") +
                   sets.join(QStringLiteral(", "));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    execute(sql, args);
-    return changes();
+    if (kept.isEmpty()) {
+        execute(sql, args);
+        return changes();
+    }
+    // The kept columns are read and written back in one transaction, so what they hold
+    // cannot change between the two.
+    return inWriteTransaction([&] {
+        QString select = QStringLiteral("SELECT ") + kept.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                         quoteIdentifier(table);
+        if (!where.isEmpty())
+            select += QStringLiteral(" WHERE ") + where;
+        StoredValues stored{*m_api, std::vector<sqlite3_value*>(size_t(args.size()), nullptr)};
+        bool copied = false; // the condition names one row (its Id); the first is the one
+        const std::function<void(sqlite3_stmt*)> copyRow = [&](sqlite3_stmt* row) {
+            if (std::exchange(copied, true))
+                return;
+            int column = 0;
+            int position = 0;
+            for (const auto& entry : map) {
+                if (keep.contains(entry.first))
+                    stored.values[size_t(position)] = m_api->value_dup(m_api->column_value(row, column++));
+                ++position;
+            }
+        };
+        run(select, whereArgs, nullptr, nullptr, &copyRow);
+        run(sql, args, nullptr, &stored.values);
+        return changes();
+    });
 }
 
 int64_t SqliteConnection::lastInsertRowid() const { return m_api->last_insert_rowid(m_db); }

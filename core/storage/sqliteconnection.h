@@ -6,6 +6,7 @@
 #include "core/value.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,8 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_value;
+struct sqlite3_stmt;
 
 namespace varnhold {
 
@@ -51,6 +54,11 @@ public:
     // the number of rows changed.
     int64_t updateMap(const QString& table, const ColumnMap& map, const QString& where,
                       const QList<Value>& whereArgs = {});
+    // The same statement, but the columns named in keep are written back with what they hold
+    // now (its type and bytes, read in the same transaction): a value the caller could only
+    // decode with a loss (a text that is not UTF-8, a date that does not read) stays as it was.
+    int64_t updateMapKeeping(const QString& table, const ColumnMap& map, const QStringList& keep,
+                             const QString& where, const QList<Value>& whereArgs = {});
 
     int64_t lastInsertRowid() const;
     int64_t changes() const;
@@ -86,8 +94,13 @@ public:
 private:
     SqliteConnection(std::shared_ptr<const SqliteApi> api, sqlite3* db, QString path);
     struct Statement;
+    struct StoredValues;
     Rows run(const QString& sql, const QList<Value>& args, bool wantRows);
-    void run(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>* onRow);
+    // stored[i], when set, is bound in place of args[i]; onStoredRow sees each row as SQLite
+    // holds it, in place of onRow.
+    void run(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>* onRow,
+             const std::vector<sqlite3_value*>* stored = nullptr,
+             const std::function<void(sqlite3_stmt*)>* onStoredRow = nullptr);
     [[noreturn]] void fail(int rc, const QString& details) const;
     void rollbackQuietly(bool outermost) noexcept;
 

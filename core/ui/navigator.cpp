@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <coroutine>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace varnhold {
@@ -65,6 +67,73 @@ using detail::RouteState;
 
 namespace {
 int g_transitionMs = 300;
+} // namespace
+
+namespace {
+
+// The toolkit's own popup window open over this navigator's window (a drop-down list, a
+// menu), closed as its Escape would close it.
+bool closeToolkitPopupOver(const QWidget* window)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    const QWidget* anchor = popup->parentWidget();
+    while (anchor && anchor->window() != window)
+        anchor = anchor->parentWidget();
+    if (!anchor)
+        return false;
+    for (QWidget* w = popup; w; w = w->parentWidget())
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->hidePopup();
+            return true;
+        }
+    popup->close();
+    return true;
+}
+
+// Whether a popup window of the toolkit was open when the key being handled arrived. The
+// drop-down list closes itself on Escape before the page's back shortcut fires (the
+// shortcut's override goes to the list first, then again to the field under it), so the
+// shortcut alone cannot tell a back meant for the list from one meant for the page.
+class PopupAtKey final : public QObject {
+public:
+    static PopupAtKey& instance()
+    {
+        static PopupAtKey* watch = [] {
+            auto* w = new PopupAtKey;
+            w->setParent(qApp);
+            qApp->installEventFilter(w);
+            return w;
+        }();
+        return *watch;
+    }
+    // Whether the key that fired the shortcut found a popup open; asked once per key.
+    bool takePopupWasOpen() { return std::exchange(m_open, false); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The filters of the application see the key before the popup does.
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (QApplication::activePopupWidget())
+                m_open = true;
+            break;
+        case QEvent::KeyPress: // a key no shortcut took
+        case QEvent::KeyRelease:
+            m_open = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_open = false;
+};
+
 } // namespace
 
 // The widget of one route: for a page, the page filling it over the window colour;
@@ -438,11 +507,17 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
     // The system back of a phone on a page: shortcuts, so that they win over a focused
     // child that would take the keys for itself (a text browser goes back on Alt+Left).
     if (state->kind == RouteKind::page && Device::isPhone()) {
+        PopupAtKey::instance(); // watching from now on
         std::weak_ptr<RouteState> weak = state;
         for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
             auto* shortcut = new QShortcut(keys, host);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
             connect(shortcut, &QShortcut::activated, this, [this, weak] {
+                // A back pressed on a list or a menu closes it, and only it.
+                if (PopupAtKey::instance().takePopupWasOpen()) {
+                    closeToolkitPopupOver(window());
+                    return;
+                }
                 if (auto s = weak.lock(); s && s == topState())
                     systemBack();
             });
@@ -540,6 +615,9 @@ bool Navigator::canPop(const QWidget* widget) const
 
 bool Navigator::systemBack()
 {
+    // The top-most thing open is closed, and only it: a list or menu over the page first.
+    if (closeToolkitPopupOver(window()))
+        return true;
     if (m_routes.size() <= 1)
         return false;
     closeRoute(m_routes.last(), QVariant());

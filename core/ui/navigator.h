@@ -118,9 +118,10 @@ public:
     // under the new page until its transition has ended.
     void removeRoutesExcept(const RouteHandle& keep);
 
-    // The platform back: closes the top route with an empty result, unless it is the
-    // only one. Returns whether a route was closed. On phones Escape and Alt+Left do it
-    // on a page (a popup closes on them as on a tap on its barrier).
+    // The platform back: closes the top-most thing open and only it. A drop-down list or
+    // a menu open over the window first; else the top route with an empty result, unless it
+    // is the only one. Returns whether something was closed. On phones Escape and Alt+Left
+    // do it on a page (a popup closes on them as on a tap on its barrier).
     bool systemBack();
 
     QList<RouteHandle> routes() const; // open routes, bottom first

@@ -140,14 +140,29 @@ bool FitsTheScreens(LONG width, LONG height)
            height <= kScreensPerSide * ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
 }
 
+// A size cut to the work area of the window's monitor: a minimum (or a size) the screen
+// cannot show would put the window's own buttons out of reach, and Windows lets a minimum
+// win over the largest size it tracks.
+void FitToWorkArea(HWND window, LONG* width, LONG* height)
+{
+    RECT work{};
+    if (!WorkAreaOf(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &work))
+        return;
+    *width = std::min(*width, work.right - work.left);
+    *height = std::min(*height, work.bottom - work.top);
+}
+
 void ApplyMinimumSize(HWND window, MINMAXINFO* info)
 {
     const State& s = TheState();
     if (!info || (s.min_width == 0 && s.min_height == 0))
         return;
     const UINT dpi = WindowDpi(window);
-    info->ptMinTrackSize.x = Scale(s.min_width, dpi);
-    info->ptMinTrackSize.y = Scale(s.min_height, dpi);
+    LONG width = Scale(s.min_width, dpi);
+    LONG height = Scale(s.min_height, dpi);
+    FitToWorkArea(window, &width, &height);
+    info->ptMinTrackSize.x = width;
+    info->ptMinTrackSize.y = height;
 }
 
 LRESULT Place(HWND window, BrimvaleWindowPlacement* block)
@@ -181,6 +196,7 @@ LRESULT Place(HWND window, BrimvaleWindowPlacement* block)
         height = Scale(placement.height, dpi);
         if (!FitsTheScreens(width, height))
             return BRIMVALE_WC_REFUSED;
+        FitToWorkArea(window, &width, &height);
     }
     if (move) {
         x = Scale(placement.x, dpi);

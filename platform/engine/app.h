@@ -6,6 +6,8 @@
 // is null); the entry builds its root widget and hands it to runApp.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace brimvale::engine {
@@ -22,6 +24,11 @@ Messenger* applicationMessenger();
 
 // The running engine's asset bundle folder (absolute), or "" when no engine runs.
 QString assetBundlePath();
+
+// Runs `finish` once when the program ends: after the host's loop has stopped, before the
+// remaining windows and the toolkit go. The application completes there what it still has on
+// its way to the disk, running the UI thread's events while it waits.
+void atProgramEnd(std::function<void()> finish);
 
 } // namespace brimvale::engine
 

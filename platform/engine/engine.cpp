@@ -398,4 +398,9 @@ QString assetBundlePath()
     return engine ? EngineAccess::d(engine)->assetsFolder : QString();
 }
 
+void atProgramEnd(std::function<void()> finish)
+{
+    win32::AddShutdownRoutine(std::move(finish));
+}
+
 } // namespace brimvale::engine

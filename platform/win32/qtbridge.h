@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QApplication;
@@ -18,9 +19,13 @@ namespace brimvale::win32 {
 // show windows on, the process ends with exit code 1 and a line saying so.
 QApplication* EnsureQtApplication();
 
-// After the program's entry has returned: runs the pending deletions and ends the application
-// object when this layer made it.
+// After the program's entry has returned: runs the routines added below, then the pending
+// deletions, and ends the application object when this layer made it.
 void ShutdownQtApplication();
+
+// Runs once, first thing in ShutdownQtApplication (in the order added): the host's loop has
+// stopped and the application object is still whole, so a routine may run its own events.
+void AddShutdownRoutine(std::function<void()> routine);
 
 // The widget that shows a window's client area (a child window's own widget), or null.
 // Child windows are placed inside it.

@@ -4,6 +4,7 @@
 // starts on the same folder and finds it all again. The file is checked through a
 // second connection.
 #include "app_test_support.h"
+#include "tests/application/app_fixture.h"
 #include "tests/support/test_support.h"
 #include "application/itemlistview.h"
 #include "application/itemlistwidget.h"
@@ -20,6 +21,7 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputtext.h"
 #include "components/vqsnackbar.h"
+#include "components/vqtext.h"
 #include "core/assetloader.h"
 #include "core/globalstate.h"
 #include "core/translations.h"
@@ -27,6 +29,7 @@
 #include "tests/storage/storage_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -304,6 +307,138 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
     const QByteArray log = again.readAll();
     EXPECT_EQ(again.exitCode(), 0) << log.constData();
     EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.constData();
+}
+
+// The road as a user walks it with the keyboard: keys go where the keyboard focus is, with
+// no click first in the edit form, and what is checked is what the widgets show.
+TEST_F(DesktopRoad, AsAUserTypes)
+{
+    CoutCapture quiet;
+    startOn(root);
+    auto* section = calc()->findChild<VqExpandedSection*>("section");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    // A keyboard types into whatever holds the focus, the window itself when nothing does.
+    const auto keys = [&](const QString& text) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClicks(target ? target : app.get(), text);
+        QCoreApplication::processEvents();
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : app.get(), k, mods);
+        QCoreApplication::processEvents();
+    };
+    const auto addFromTheList = [&](const QString& title) {
+        clickOn(list()->findChild<QWidget*>("add"));
+        waitForForm();
+        testsupport::spin(20);
+        keys(title); // no click: the form opens with the keyboard in the title
+        EXPECT_EQ(editor()->row().Title, title);
+        key(Qt::Key_Return); // Return in the title is "Ok"
+        waitClosed();
+    };
+    auto* initial = calc()->findChild<VqInputNumber*>("initialdeposit");
+    const auto headerInitial = [&] { return calc()->findChild<VqText*>("initialdepositCell")->text(); };
+    const auto fieldFocused = [&] { return QApplication::focusWidget() == initial->editor(); };
+
+    // Two calculations added with the keyboard alone.
+    addFromTheList(QStringLiteral("Plan A"));
+    ASSERT_EQ(look().count("ITEMS WHERE Title = 'Plan A'"), 1);
+    addFromTheList(QStringLiteral("Retraite"));
+    ASSERT_EQ(look().count("ITEMS WHERE Title = 'Retraite'"), 1);
+    const int64_t a = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Plan A'").ifInt();
+    const int64_t r = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Retraite'").ifInt();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == r && list()->state().rows().size() == 2; }));
+
+    // Retraite's deposit becomes 5000 (a click into the field, then keys).
+    clickOn(initial->editor());
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("5000"));
+    waitSnackGone();
+    clickOn(fab());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return look().one("SELECT InitialDeposit FROM ITEMS WHERE Id = " + QString::number(r)) == Value(5000.0); }));
+
+    // 7777 typed for Plan A, then the row Retraite chosen: the field shows Retraite's value
+    // and lets the keyboard go, so the next key cannot write into Retraite.
+    waitSnackGone();
+    clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == a; }));
+    clickOn(initial->editor());
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("7777"));
+    ASSERT_EQ(initial->editor()->text(), QStringLiteral("7777"));
+    clickOn(rowOf(r)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == r; }));
+    testsupport::spin(20);
+    EXPECT_EQ(headerInitial(), QStringLiteral("5K"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("5000.00"));
+    EXPECT_FALSE(fieldFocused());
+    keys(QStringLiteral("1"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("5000.00"));
+    EXPECT_EQ(page->values()->initialdeposit, 5000);
+    // Back in the field, a key edits the value it shows.
+    clickOn(initial->editor());
+    key(Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Backspace);
+    keys(QStringLiteral("9"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("50009"));
+    EXPECT_EQ(page->values()->initialdeposit, 50009);
+    EXPECT_EQ(look().one("SELECT InitialDeposit FROM ITEMS WHERE Id = " + QString::number(a)), Value(1000.0));
+
+    // A save with the keyboard in the field, then "new": the field shows the defaults.
+    clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == a; }));
+    clickOn(initial->editor());
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("2000"));
+    waitSnackGone();
+    clickOn(fab());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return look().one("SELECT InitialDeposit FROM ITEMS WHERE Id = " + QString::number(a)) == Value(2000.0); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fab()->iconCode() == CompoundInterest::newIconCode; }));
+    waitSnackGone();
+    clickOn(fab());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == -1; }));
+    testsupport::spin(20);
+    EXPECT_EQ(headerInitial(), QStringLiteral("3K"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("3000.00"));
+    EXPECT_FALSE(fieldFocused());
+
+    // A deletion moves the selection while the field holds the focus.
+    waitSnackGone();
+    clickOn(rowOf(a)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == a; }));
+    clickOn(initial->editor());
+    ASSERT_TRUE(fieldFocused());
+    clickOn(list()->findChild<QWidget*>("button:delete"));
+    answer(dialogResults::yes);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == r && list()->state().rows().size() == 1; }));
+    testsupport::spin(20);
+    EXPECT_EQ(headerInitial(), QStringLiteral("5K"));
+    EXPECT_EQ(initial->editor()->text(), QStringLiteral("5000.00"));
+    EXPECT_FALSE(fieldFocused());
+
+    // "Modifier" opens the form with the keyboard in the title; Escape is "Annuler".
+    waitSnackGone();
+    clickOn(list()->findChild<QWidget*>("button:edit"));
+    waitForForm();
+    testsupport::spin(20);
+    keys(QStringLiteral("Oubli"));
+    EXPECT_EQ(form()->findChild<VqInputText*>("title")->lineEdit()->text(), QStringLiteral("Oubli"));
+    key(Qt::Key_Escape);
+    waitClosed();
+    EXPECT_EQ(look().count("ITEMS WHERE Title = 'Retraite'"), 1);
+    // A double click opens it the same way.
+    testsupport::spin(20);
+    doubleClickOn(rowOf(r)->findChild<QWidget*>("card"));
+    waitForForm();
+    testsupport::spin(20);
+    keys(QStringLiteral("Maison"));
+    key(Qt::Key_Return);
+    waitClosed();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'Maison'") == 1; }));
 }
 
 // Run by the test above in a second process; skipped on its own.

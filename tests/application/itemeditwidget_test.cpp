@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <limits>
 
 namespace apptest {
 namespace {
@@ -76,6 +77,19 @@ TEST_F(ItemEditWidgetTest, ChangesReachTheCallbackAsAbsoluteValues)
     title->selectAll();
     QTest::keyClicks(title, "Maison");
     EXPECT_EQ(changes.back().Title, "Maison");
+}
+
+// A duration changed outside the program takes the whole years the list and the header
+// show (the box then clamps them to its 1..30 entries).
+TEST_F(ItemEditWidgetTest, DurationBoxTakesTheSafeWholeYears)
+{
+    for (const auto& [duration, years] : {std::pair(std::numeric_limits<double>::infinity(), 0),
+                                          std::pair(-std::numeric_limits<double>::infinity(), 0),
+                                          std::pair(1e300, 2147483647), std::pair(1e9, 1000000000)}) {
+        row.Duration = duration;
+        ItemEditWidget edit(row, &errors, [](const itemModel&) {});
+        EXPECT_EQ(edit.findChild<varnhold::VqInputNumericComboBox*>("duration")->props().value, years) << duration;
+    }
 }
 
 TEST_F(ItemEditWidgetTest, RefreshShowsTheErrorFlags)

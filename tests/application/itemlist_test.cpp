@@ -5,6 +5,7 @@
 #include "calculator/view/calculatortexts.h"
 
 #include <QTest>
+#include <limits>
 
 namespace apptest {
 namespace {
@@ -270,7 +271,14 @@ TEST(ItemListRules, DurationUnitTable)
                  {1.5, "1", "datetime.years", "ans"},
                  {2, "2", "datetime.years", "ans"},
                  {0.5, "0", "datetime.year", "an"},
-                 {30, "30", "datetime.years", "ans"}};
+                 {30, "30", "datetime.years", "ans"},
+                 // Only a file changed outside the program holds these.
+                 {std::numeric_limits<double>::infinity(), "0", "datetime.years", "ans"},
+                 {-std::numeric_limits<double>::infinity(), "0", "datetime.year", "an"},
+                 {std::numeric_limits<double>::quiet_NaN(), "0", "datetime.year", "an"},
+                 {1e9, "1000000000", "datetime.years", "ans"},
+                 {1e300, "2147483647", "datetime.years", "ans"},
+                 {-1e300, "-2147483648", "datetime.year", "an"}};
     for (const auto& c : cases) {
         EXPECT_EQ(durationYearsText(c.duration), c.years) << c.duration;
         EXPECT_EQ(durationUnitKey(c.duration), c.key) << c.duration;

@@ -8,11 +8,15 @@
 #include "application/itemrowcontent.h"
 #include "components/busyindicator.h"
 #include "components/iconfont.h"
+#include "components/textitem.h"
+#include "components/vqcardcontainer.h"
+#include "components/vqtext.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqsnackbar.h"
 #include "core/ui/standard.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAbstractButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -278,6 +282,139 @@ TEST_F(ListWidgetTest, KeyboardReachesTheRowsAndNamesThem)
     // The context-menu key opens the row's menu.
     key(Qt::Key_Menu);
     EXPECT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
+}
+
+// A row costs one Tab stop, not three (its card and its "more" button answer the pointer
+// only); Shift+F10 opens its menu like the menu key, the "more" button stays pressable
+// for a screen reader and says whose menu it is, and the amounts say what they are.
+TEST_F(ListWidgetTest, EachRowIsOneTabStopWithItsAmountsNamed)
+{
+    add("a", 1);
+    add("b", 2);
+    make();
+    tapArea(0)->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(row(0)->isAncestorOf(QApplication::focusWidget()))
+        << "one stop for the first row, not " << QApplication::focusWidget()->objectName().toStdString() << " in "
+        << QApplication::focusWidget()->parentWidget()->objectName().toStdString();
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), tapArea(0));
+
+    QTest::keyClick(root->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !topContent() || !topContent()->findChild<QWidget*>("row_edit"); }));
+
+    auto* more = row(0)->findChild<QWidget*>("moreMenu")->findChild<VqGestureDetector*>("tapArea");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(more);
+    EXPECT_EQ(a->text(QAccessible::Name), "Menu a");
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
+    key(Qt::Key_Escape);
+
+    const ItemRowTexts& texts = row(0)->content()->texts();
+    const std::vector<std::pair<const char*, QString>> cells{
+        {"initialdeposit", "Dépôt initial " + texts.initialDeposit},
+        {"regulardeposit", "Dépôts réguliers " + texts.regularDeposit},
+        {"interestrate", "Taux de rendement " + texts.rate + "%"},
+        {"duration", "Durée " + texts.years + " " + texts.yearsUnit}};
+    for (const auto& [name, spoken] : cells)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row(0)->content()->findChild<QWidget*>(name))->text(QAccessible::Name),
+                  spoken)
+            << name;
+}
+
+// A row as wide as in the 1024 x 768 window: the title is as tall as its line (nothing
+// fades), an amount is not cut by the next icon, and the texts keep off the card's edge.
+TEST_F(ListWidgetTest, RowTextsShowWholeWithRoomOnTheLeft)
+{
+    add(QStringLiteral("Retraite"), 1, -500);
+    add(QStringLiteral("Études des enfants"), 2, 9999999);
+    make();
+    list->setGeometry(0, 0, 320, 600);
+    testsupport::spin(20);
+    const auto text = [](QWidget* in, const char* name) {
+        auto* shown = in->findChild<VqText*>(QLatin1String(name));
+        return shown ? shown->findChild<TextItem*>(QStringLiteral("mainText")) : nullptr;
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(row(i), nullptr);
+        QWidget* r = row(i)->findChild<ItemRowContent*>();
+        ASSERT_NE(r, nullptr);
+        TextItem* title = text(r, "title");
+        ASSERT_NE(title, nullptr);
+
+        EXPECT_FALSE(title->block().overflows(title->textBox().size()))
+            << title->textBox().width() << "x" << title->textBox().height() << " for " << title->block().naturalSize().width()
+            << "x" << title->block().naturalSize().height();
+        auto* card = row(i)->findChild<VqCardContainer*>("card");
+        EXPECT_GE(title->mapTo(card, QPoint(0, 0)).x() - card->boxRect().left(), 5);
+        const char* cells[] = {"initialdeposit", "regulardeposit", "interestrate", "duration"};
+        for (int c = 0; c < 4; ++c) {
+            TextItem* amount = text(r, cells[c]);
+            ASSERT_NE(amount, nullptr);
+            EXPECT_FALSE(amount->block().overflows(amount->textBox().size()))
+                << amount->text().toStdString() << " in " << amount->textBox().width() << "x" << amount->textBox().height()
+                << " for " << amount->block().naturalSize().width() << " row " << r->width();
+            QWidget* cell = r->findChild<VqText*>(QLatin1String(cells[c]));
+            QWidget* next = c < 3 ? static_cast<QWidget*>(r->findChild<VqText*>(QLatin1String(cells[c + 1])))
+                                  : r->findChild<QWidget*>("graph");
+            EXPECT_LE(amount->mapTo(r, QPoint(amount->width(), 0)).x(), next->mapTo(r, QPoint(0, 0)).x())
+                << amount->text().toStdString();
+            EXPECT_LE(cell->mapTo(r, QPoint(cell->width(), 0)).x(), next->mapTo(r, QPoint(0, 0)).x());
+        }
+    }
+    EXPECT_EQ(text(row(0)->findChild<ItemRowContent*>(), "initialdeposit")->text(), QStringLiteral("-500.00"));
+}
+
+// While the mouse drags a row, the row follows the pointer over the others and the drop
+// line shows where it lands; both go once it is dropped.
+TEST_F(ListWidgetTest, DragShowsTheRowAndTheDropLineUnderway)
+{
+    add("a", 1);
+    add("b", 2);
+    add("c", 3);
+    make();
+    QWindow* w = root->windowHandle();
+    QWidget* line = view()->viewport()->findChild<QWidget*>("dropIndicator");
+    ASSERT_NE(line, nullptr);
+    ItemListRow* dragged = row(0);
+    const QPoint from = tapArea(0)->mapTo(root, tapArea(0)->rect().center());
+    const int grab = tapArea(0)->mapTo(dragged, tapArea(0)->rect().center()).y();
+    const int h = view()->rowHeight();
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 6; ++step) {
+        const QPoint at = from + QPoint(0, h * 3 / 2 * step / 6);
+        QTest::mouseMove(w, at);
+        QCoreApplication::processEvents();
+        if (step < 2)
+            continue; // past the drag distance from the second step on
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(line->isVisible());
+        const int pointer = view()->viewport()->mapFrom(root, at).y();
+        EXPECT_EQ(line->geometry().top() + 1, view()->rowTop(std::clamp((pointer + h / 2) / h, 0, 3)));
+        EXPECT_EQ(dragged->y(), pointer - grab);
+        EXPECT_TRUE(dragged->lifted());
+        EXPECT_EQ(dragged->content()->texts().title, "a");
+    }
+    // The dragged row lies over the one under it.
+    const QWidgetList order = [&] {
+        QWidgetList l;
+        for (QObject* c : view()->viewport()->children())
+            if (auto* r = qobject_cast<ItemListRow*>(c); r && r->isVisible())
+                l << r;
+        return l;
+    }();
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(order.last(), dragged);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(0, h * 3 / 2));
+    testsupport::spin(20);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_FALSE(dragged->lifted());
+    EXPECT_EQ(titles(), (QStringList{"b", "a", "c"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(row(i)->y(), view()->rowTop(i) - view()->verticalScrollBar()->value());
 }
 
 TEST_F(ListWidgetTest, DraggedRowMovesUntilTheNextReload)

@@ -1,7 +1,9 @@
 // Shows the saved-calculations list beside the calculator, as the main window lays them
 // out, over a temporary database with a few saved rows, and writes two PNGs: the window,
 // then the window with the edit form of the selected row open.
-// list_window <list.png> <form.png>
+// list_window <list.png> <form.png> [<drag.png> <table1.png> <table2.png>]: with the last three,
+// also a drag of the first row under way, then the calculator with one and two years.
+#include "application/itemlistview.h"
 #include "application/itemlistwidget.h"
 #include "application/schema.h"
 #include "application/showitemedit.h"
@@ -22,6 +24,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 using namespace varnhold;
@@ -119,6 +122,7 @@ int main(int argc, char** argv)
     row->addWidget(calculator, 2);
     navigator->setHome(page);
     window.show();
+    window.activateWindow(); // no window manager under Xvfb: the keyboard comes here
     settle(800);
     list->setProps({.id = pageId});
     calculator->setProps(values, true, [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false,
@@ -129,7 +133,30 @@ int main(int argc, char** argv)
 
     startDetached(ShowItemEdit(list, pageId), QStringLiteral("ShowItemEdit"));
     settle(800);
-    const bool ok = shoot(&window, args[2]);
+    bool ok = shoot(&window, args[2]);
+    if (ok && args.size() >= 6) {
+        // Escape closes the form, as "Annuler".
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+        settle(300);
+        ItemListView* view = list->view();
+        QWidget* grip = view->rowWidget(0)->findChild<QWidget*>(QStringLiteral("contentMenu"));
+        const QPoint from = grip->mapTo(&window, QPoint(60, 20));
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(window.windowHandle(), from + QPoint(0, view->rowHeight() * 3 / 2 * step / 6));
+            settle(30);
+        }
+        ok = shoot(&window, args[3]);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, from + QPoint(0, view->rowHeight() * 3 / 2));
+        settle(300);
+        for (int years : {1, 2}) {
+            values->duration = years;
+            calculator->setProps(values, true, [](dataCompoundInterestValues&) {}, [](bool) {}, [](bool) {}, false,
+                                 {.id = int(pageId), .onNew = [] {}, .onSave = [](dataCompoundInterestValues) -> QCoro::Task<bool> { co_return false; }});
+            settle(800);
+            ok = ok && shoot(&window, args[3 + years]);
+        }
+    }
     sqlite::shutdown();
     return ok ? 0 : 1;
 }

@@ -1,12 +1,14 @@
 // The loading page: the bar follows the progress (never dividing by a zero maximum) and the
 // first build sets the currency values.
 #include "application/loadingpage.h"
+#include "core/assetloader.h"
 #include "core/globalstate.h"
 #include "core/typedlists.h"
 #include "core/culture.h"
 
 #include <QImage>
 #include <QLocale>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace brimvale;
@@ -31,9 +33,36 @@ TEST(LoadingPage, BarFractionGuardsAMaximumOfZeroOrLess)
         EXPECT_DOUBLE_EQ(loadingPage::barFraction(c.value, c.max), c.expected) << c.value << "/" << c.max;
 }
 
+// On the desktop the page stays blank (the main window's page colour) until the start-up has
+// run long enough to be seen, then shows the splash and the bar.
+TEST(LoadingPage, ShowsOnlyOnceTheStartUpRunsLongEnoughToBeSeen)
+{
+    varnhold::AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_ASSETS));
+    loadingPage page;
+    page.resize(900, 600);
+    globalVar::dataInitProgress().setMax(9);
+    globalVar::dataInitProgress().setValue(3);
+    page.build();
+    EXPECT_FALSE(page.revealed());
+    const QImage blank = page.grab().toImage();
+    EXPECT_EQ(blank.pixel(10, 10), loadingPage::blankColor);
+    EXPECT_EQ(blank.pixel(450, 300), loadingPage::blankColor);
+    EXPECT_EQ(blank.pixel(10, blank.height() - 1), loadingPage::blankColor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.revealed(); }, 60000));
+    const QImage shown = page.grab().toImage();
+    EXPECT_EQ(shown.pixel(10, 10), loadingPage::background);
+    EXPECT_EQ(shown.pixel(10, shown.height() - 1), loadingPage::barColor);
+    int splash = 0; // pixels of the picture in the middle
+    for (int y = 250; y < 350; ++y)
+        for (int x = 400; x < 500; ++x)
+            splash += shown.pixel(x, y) != loadingPage::background;
+    EXPECT_GT(splash, 100);
+}
+
 TEST(LoadingPage, EachStepMovesTheBarOverBlue)
 {
     loadingPage page;
+    page.setRevealDelayForTests(0);
     page.resize(900, 600);
     globalVar::dataInitProgress().setMax(0);
     globalVar::dataInitProgress().setValue(0);

@@ -207,6 +207,44 @@ TEST_F(MainWindowTest, SavingAStoredCalculationChangesOnlyItsAmountsAndModDate)
     EXPECT_NE(after.value("ModDate"), before.value("ModDate"));
 }
 
+// A row another program wrote, with a title and a comment that are not valid UTF-8 and dates
+// that do not read: saving its amounts leaves every other column's type and bytes as stored.
+TEST_F(MainWindowTest, SavingAStoredCalculationKeepsTheOtherColumnsBytes)
+{
+    inspect().exec("INSERT INTO ITEMS (IdKey, IdFile, AddDate, ModDate, Deleted, DeletedDate, Tag, Title, ActionDate, "
+                   "InitialDeposit, RegularDeposit, Duration, InterestRate, Comment) VALUES ('k', -1, "
+                   "'2024-02-30 25:61:61', '2024-13-45', 0, NULL, 't', CAST(X'48C328FFFE41' AS TEXT), 'garbage', "
+                   "1000, 100, 10, 5, CAST(X'00C3' AS TEXT))");
+    QStringList columns;
+    for (const auto& c : inspect().rows("PRAGMA table_info(ITEMS)"))
+        columns << *c.value("name").ifText();
+    QStringList cells;
+    for (const QString& c : columns)
+        cells << "typeof([" + c + "]) || ':' || hex([" + c + "]) AS [" + c + "]";
+    const QString bytes = "SELECT " + cells.join(", ") + " FROM ITEMS";
+    const ColumnMap before = inspect().rows(bytes).front();
+    EXPECT_EQ(before.value("Title"), Value(u"text:48C328FFFE41"));
+
+    open();
+    ASSERT_EQ(page->currentId(), 1);
+    page->values()->update(dataCompoundInterestValues(2500, 100, 12, 6));
+    EXPECT_TRUE(save());
+
+    const ColumnMap after = inspect().rows(bytes).front();
+    ColumnMap expected = before;
+    auto real = [](const char* text) { return Value("real:" + QString::fromLatin1(QByteArray(text).toHex().toUpper())); };
+    expected.set("InitialDeposit", real("2500.0"));
+    expected.set("Duration", real("12.0"));
+    expected.set("InterestRate", real("6.0"));
+    expected.set("ModDate", after.value("ModDate"));
+    EXPECT_EQ(after, expected); // the regular deposit, unchanged, too
+    const Value modDate = inspect().one("SELECT ModDate FROM ITEMS");
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}(\d{3})?$)")
+                    .match(*modDate.ifText())
+                    .hasMatch())
+        << modDate.debugString().toStdString();
+}
+
 TEST_F(MainWindowTest, SavingAfterTheShownCalculationWasDeletedTakesTheNewRoad)
 {
     const int64_t id = addRow("Plan A", 2000, 3);
@@ -237,9 +275,33 @@ TEST_F(MainWindowTest, AStorageErrorInSaveIsLoggedAndShowsNoSuccess)
     EXPECT_FALSE(save());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Saving the calculation failed"), std::string::npos) << err;
-    EXPECT_EQ(snack(), QString());
+    EXPECT_EQ(snack(), lingua().commontext("errors.save", "Le calcul n'a pas pu être enregistré"));
     EXPECT_EQ(page->currentId(), id);
     EXPECT_EQ(form.opens, 0);
+}
+
+// The storage refuses the update of the shown calculation: the screen says so, as the edit
+// form does, and the round button still offers to save what the row does not hold.
+TEST_F(MainWindowTest, AFailedUpdateSaysSoAndKeepsTheButtonInSaveMode)
+{
+    const int64_t id = addRow("Plan A", 2000, 3);
+    open();
+    ASSERT_EQ(page->currentId(), id);
+    inspect().exec("CREATE TRIGGER refuse BEFORE UPDATE ON ITEMS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    CoutCapture quiet;
+    testing::internal::CaptureStderr();
+    page->calculator()->findChild<VqInputCurrency*>("initialdeposit")->props().onChanged(2500);
+    auto* fab = page->calculator()->findChild<varnhold::CalculatorFab*>("fab");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fab->iconCode() == CompoundInterest::saveIconCode; }));
+    QTest::mouseClick(fab, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !snack().isEmpty(); }));
+    testing::internal::GetCapturedStderr();
+    VqSnackBar* bar = SnackBarHost::of(page.get())->current();
+    EXPECT_EQ(bar->style(), varnhold::VqSnackBarStyles::error1);
+    EXPECT_EQ(snack(), lingua().commontext("errors.save", "Le calcul n'a pas pu être enregistré"));
+    testsupport::spin(20);
+    EXPECT_EQ(fab->iconCode(), CompoundInterest::saveIconCode);
+    EXPECT_EQ(inspect().one("SELECT InitialDeposit FROM ITEMS"), Value(2000.0));
 }
 
 TEST_F(MainWindowTest, NewResetsTheValuesAndTheSelectionAndStoresThePageState)

@@ -6,11 +6,17 @@
 #include "components/kittoolbutton.h"
 #include "components/vqappbar.h"
 #include "components/vqinputnumber.h"
+#include "components/vqinputnumericcombobox.h"
 #include "components/vqinputtext.h"
 #include "tests/application/phone_pages_fixture.h"
+#include "tests/support/printers.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QHelpEvent>
+#include <QApplication>
 #include <QLineEdit>
+#include <cstdlib>
 
 namespace apptest {
 namespace {
@@ -265,6 +271,106 @@ TEST_F(CalcPageTest, SavesOverlappingTheRestoreStoreOneRowPerValue)
     EXPECT_EQ(inspect().count("OBJECT_VAL_FLOAT"), 4);
     EXPECT_EQ(inspect().count("OBJECT_VAL_INTEGER"), 1);
     EXPECT_EQ(inspect().count("OBJECT_VAL_BOOLEAN"), 1);
+}
+
+// A calculator page stacked over another (the side menu's calculator button) shows the back
+// arrow; on it and on the only page, a back with the duration list open closes the list only.
+TEST_F(CalcPageTest, ABackWithTheDurationListOpenClosesOnlyTheListOnTheStackedAndTheOnlyPage)
+{
+    calcpage* first = open();
+    EXPECT_EQ(first->appBar()->leading(), VqAppBar::Leading::menu);
+    auto* stacked = new calcpage();
+    Pages::push(nav, stacked);
+    ASSERT_TRUE(waitFor([stacked] { return stacked->restored() && stacked->pendingReads() == 0; }));
+    ASSERT_TRUE(waitFor([this, stacked] { return top<calcpage>() == stacked; }));
+    EXPECT_EQ(stacked->appBar()->leading(), VqAppBar::Leading::back);
+
+    for (calcpage* page : {stacked, first}) {
+        SCOPED_TRACE(page == stacked ? "stacked" : "only");
+        NumericDropdown* dropdown = page->view()->findChild<VqInputNumericComboBox*>(QStringLiteral("duration"))->dropdown();
+        ASSERT_TRUE(waitFor([dropdown] { return dropdown->visibleRegion().contains(dropdown->rect().center()); }));
+        clickOn(dropdown);
+        QWidget* list = dropdown->view()->window();
+        ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([list] { return !list->isVisible(); }));
+        settle();
+        EXPECT_EQ(top<calcpage>(), page);
+        // Then the back closes the stacked page; the only one stays.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(top<calcpage>(), first);
+        EXPECT_EQ(nav->routes().size(), 1);
+    }
+}
+
+// Amounts of 100 to 999.99 and rates of 10 % or more fill the header's four equal columns of
+// a 360 px phone: the values are made smaller, and no two cells' texts touch.
+TEST_F(CalcPageTest, TheHeaderKeepsFourEqualColumnsWhoseTextsNeverTouch)
+{
+    const int64_t id = addItem(QStringLiteral("plein"), day(1), 999.99, 999.99, 20, 12.5);
+    auto* page = home(new calcpage(id));
+    ASSERT_TRUE(waitFor([page, id] { return page->restored() && page->pendingReads() == 0 && page->id() == id; }));
+    settle();
+    QWidget* header = page->view()->findChild<QWidget*>(QStringLiteral("headerRow"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->width(), 360 - 2 * int(header->mapTo(page, QPoint(0, 0)).x()));
+    for (const char* name : {"initialdepositCell", "regulardepositCell", "interestrateCell", "durationCell"}) {
+        auto* cell = header->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_TRUE(cell) << name;
+        EXPECT_NEAR(cell->width(), header->width() / 4.0, 1.0) << name;
+    }
+    // The blue under the cells is the section's.
+    const QImage shot = page->grab(QRect(header->mapTo(page, QPoint(0, 0)), header->size())).toImage();
+    if (const char* dir = std::getenv("BRIMVALE_SHOT_DIR"))
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/calc-header-999.png"));
+    // Text is white on the blue section: no light pixel on either side of a column's edge.
+    for (int k = 1; k < 4; ++k) {
+        const int edge = header->width() * k / 4;
+        for (int x = edge - 1; x <= edge + 1; ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                ASSERT_LT(qRed(shot.pixel(x, y)), 120) << "text at x=" << x << ", y=" << y;
+    }
+}
+
+// The floating button's tooltip lies inside the phone window, not against the screen's edge.
+TEST_F(CalcPageTest, TheFloatingButtonsTooltipStaysInsideTheWindow)
+{
+    calcpage* page = open();
+    QWidget* fab = page->fab();
+    ASSERT_TRUE(fab);
+    const QPoint at = fab->rect().center();
+    QHelpEvent ask(QEvent::ToolTip, at, fab->mapToGlobal(at));
+    QApplication::sendEvent(fab, &ask);
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(waitFor([&tip] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = w;
+        return tip != nullptr;
+    }));
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    EXPECT_TRUE(inside.contains(tip->geometry())) << testing::PrintToString(tip->geometry()) << " in "
+                                                  << testing::PrintToString(inside);
+    tip->hide();
+}
+
+// A hovered app-bar action keeps its white glyph readable: a light tint on the bar's blue,
+// not the platform's white raised face.
+TEST_F(CalcPageTest, AHoveredAppBarActionStaysOnTheBarsColour)
+{
+    calcpage* page = open();
+    KitToolButton* list = action(page, "list");
+    ASSERT_TRUE(list);
+    QTest::mouseMove(window->windowHandle(), list->mapTo(window, list->rect().center()));
+    ASSERT_TRUE(waitFor([list] { return list->underMouse(); }));
+    settle();
+    const QImage shot = page->grab(QRect(list->mapTo(page, QPoint(0, 0)), list->size())).toImage();
+    if (const char* dir = std::getenv("BRIMVALE_SHOT_DIR"))
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/appbar-hover.png"));
+    // Above the glyph, inside the round tint: still clearly blue.
+    const QRgb above = shot.pixel(shot.width() / 2, 6);
+    EXPECT_GT(qBlue(above) - qRed(above), 60) << std::hex << above;
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #include "application/phone/editpage.h"
 #include "components/kittoolbutton.h"
 #include "components/vqinputdate.h"
+#include "components/vqinputnumericcombobox.h"
 #include "components/vqinputnumber.h"
 #include "components/vqinputtext.h"
 #include "tests/application/phone_pages_fixture.h"
+#include "tests/support/printers.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <cmath>
 
@@ -162,6 +166,37 @@ TEST_F(EditPageTest, ABackWritesNothingAndGivesNoResult)
     typeTitle(page, QStringLiteral("abandon"));
     ASSERT_TRUE(nav->systemBack());
     EXPECT_EQ(closedWith(), std::nullopt);
+    EXPECT_EQ(inspect().count("ITEMS"), 0);
+}
+
+// A back with the duration list open closes the list and nothing else: the page and what
+// was typed on it stay; the next back closes the page. The list lies inside the window.
+TEST_F(EditPageTest, ABackWithTheDurationListOpenClosesOnlyTheList)
+{
+    const std::pair<const char*, QKeyCombination> backs[] = {{"escape", QKeyCombination(Qt::Key_Escape)},
+                                                             {"alt+left", QKeyCombination(Qt::AltModifier, Qt::Key_Left)}};
+    for (const auto& [name, back] : backs) {
+        SCOPED_TRACE(name);
+        editpage* page = open(-1, kGiven);
+        typeTitle(page, QStringLiteral("garde"));
+        NumericDropdown* dropdown = page->findChild<VqInputNumericComboBox*>(QStringLiteral("duration"))->dropdown();
+        clickOn(dropdown);
+        QWidget* list = dropdown->view()->window();
+        ASSERT_TRUE(waitFor([list] { return list->isVisible(); }));
+        const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+        EXPECT_TRUE(inside.contains(list->geometry())) << testing::PrintToString(list->geometry()) << " in " << testing::PrintToString(inside);
+
+        QTest::keyClick(QApplication::focusWidget(), back.key(), back.keyboardModifiers());
+        ASSERT_TRUE(waitFor([list] { return !list->isVisible(); }));
+        settle();
+        ASSERT_EQ(top<editpage>(), page);
+        EXPECT_FALSE(result->has_value());
+        EXPECT_EQ(titleField(page)->lineEdit()->text(), QStringLiteral("garde"));
+
+        QTest::keyClick(QApplication::focusWidget(), back.key(), back.keyboardModifiers());
+        EXPECT_EQ(closedWith(), std::nullopt);
+        EXPECT_TRUE(waitFor([this, page] { return top<editpage>() != page; }));
+    }
     EXPECT_EQ(inspect().count("ITEMS"), 0);
 }
 

@@ -1,6 +1,9 @@
-// The phone road through the real root and start-up chain on a temporary database: the
-// consent on the first start, then the calculator, the list, the edit page, the side menu,
-// a legal page and the diagnostics page.
+// The phone road as the program runs it: the phone entry, then the root inside a window made
+// the way the host makes it (1024 x 768, then sized by the phone set-up through the window
+// shell), the whole start-up chain on a real temporary data folder and preferences file,
+// keys typed into the focused field, pointer taps, the snack bars and texts shown; then a
+// second process on the same folder that finds the saved calculation, the sort and the
+// consent again.
 #include "application/phone/calcpage.h"
 #include "application/phone/consentpage.h"
 #include "application/phone/diagnostics.h"
@@ -8,126 +11,280 @@
 #include "application/phone/legal.h"
 #include "application/phone/listpage.h"
 #include "application/phone/listrowcard.h"
+#include "application/phone/phoneentry.h"
 #include "application/phone/sidemenu.h"
 #include "application/phone/webpage.h"
+#include "application/loadingpage.h"
 #include "application/root.h"
-#include "calculator/view/compoundinterestview.h"
 #include "calculator/ads/adsdata.h"
+#include "calculator/view/compoundinterestview.h"
+#include "components/dialogbuttonbar.h"
 #include "components/imagebutton.h"
+#include "components/kit.h"
 #include "components/kittoolbutton.h"
 #include "components/vqappbar.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqiconbutton.h"
+#include "components/vqinputnumber.h"
+#include "components/vqinputnumericcombobox.h"
 #include "components/vqinputtext.h"
+#include "components/vqsnackbar.h"
+#include "core/assetloader.h"
+#include "core/async.h"
+#include "core/device.h"
 #include "core/globalstate.h"
+#include "core/translations.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen.h"
 #include "platform/services/phone/fakeservices.h"
+#include "tests/application/app_fixture.h"
 #include "tests/application/app_test_support.h"
-#include "tests/application/phone_pages_fixture.h"
+#include "tests/support/printers.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace apptest {
 namespace {
 
-class PhoneRoadTest : public PhonePagesTest {
+const char* const kRootVariable = "BRIMVALE_PHONE_ROAD_ROOT";
+
+// The window shell over a window made as the host makes it: setSize sizes the window, and
+// what waits for the window runs on the next turn of the loop after the first frame of the
+// application has been painted (as the real shell does). It also notes the size of the
+// window at each frame the application paints, and the loading page's layout then.
+class HostLikeShell final : public QObject, public WindowShell {
+public:
+    struct Frame {
+        QSize window;
+        QSize loadingPage; // empty when the frame is not the loading page's
+        double loadingAspect = 0;
+    };
+
+    explicit HostLikeShell(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~HostLikeShell() override { qApp->removeEventFilter(this); }
+
+    void whenReady(std::function<void()> callback) override
+    {
+        m_waiting.push_back(std::move(callback));
+        if (m_firstFrame)
+            QTimer::singleShot(0, this, [this] { runWaiting(); });
+    }
+    void setMinimumSize(QSize s) override { calls << QStringLiteral("min %1x%2").arg(s.width()).arg(s.height()); }
+    void setSize(QSize s) override
+    {
+        calls << QStringLiteral("size %1x%2").arg(s.width()).arg(s.height());
+        m_window->resize(s);
+    }
+    void centre() override { calls << QStringLiteral("centre"); }
+    void setTitle(const QString& t) override { calls << QStringLiteral("title ") + t; }
+    void show() override { calls << QStringLiteral("show"); }
+
+    QStringList calls;
+    QList<Frame> frames;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        // The application's frames: what the root holds, not the host's own background.
+        if (widget->window() != m_window || widget == m_window || !widget->isVisible())
+            return false;
+        Frame frame{.window = m_window->size(), .loadingPage = QSize(), .loadingAspect = 0};
+        if (auto* loading = qobject_cast<loadingPage*>(widget)) {
+            frame.loadingPage = loading->size();
+            frame.loadingAspect = loading->aspectRatio();
+        }
+        frames << frame;
+        if (!m_firstFrame) {
+            m_firstFrame = true;
+            QTimer::singleShot(0, this, [this] { runWaiting(); });
+        }
+        return false;
+    }
+
+private:
+    void runWaiting()
+    {
+        auto run = std::move(m_waiting);
+        m_waiting.clear();
+        for (auto& f : run)
+            f();
+    }
+    QWidget* m_window;
+    bool m_firstFrame = false;
+    std::vector<std::function<void()>> m_waiting;
+};
+
+class PhoneRoad : public storagetest::StorageTest {
 protected:
     void SetUp() override
     {
-        PhonePagesTest::SetUp();
-        delete window; // the root is the window here
-        window = nullptr;
-        preferences = &fakes::useFakePreferences();
+        StorageTest::SetUp();
+        useRoot(qEnvironmentVariable(kRootVariable));
+    }
+    // A second start runs on the first one's folder.
+    void useRoot(const QString& dataRoot)
+    {
+        if (!dataRoot.isEmpty()) {
+            root = dataRoot;
+            pathUtils::setRootOverride(root);
+        }
+        Device::setOverride(Device::Kind::android);
+        Navigator::setTransitionDuration(0);
+        static const bool kit = initKit(QFileInfo(QStringLiteral(BRIMVALE_TEST_ASSETS)).path());
+        (void)kit;
+        AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_ASSETS));
+        PhoneServices::setPreferences(std::make_unique<JsonFilePreferencesStore>(preferencesFile()));
         crashes = &fakes::useFakeCrashReporter();
     }
     void TearDown() override
     {
-        root.reset();
-        window = nullptr;
-        PhonePagesTest::TearDown();
+        app = nullptr;
+        window.reset();
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::spin(300); // what the pages started finishes before the database closes
+        StorageTest::TearDown();
+    }
+    QString preferencesFile() const { return root + QStringLiteral("/preferences.json"); }
+
+    // The program's start: the host's window at 1024 x 768, the phone entry, and in it the
+    // root put into the window's column and built, as the engine and the entry do.
+    void start()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(1024, 768);
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        shell = std::make_shared<HostLikeShell>(window.get());
+        Fakes& f = appFakes;
+        startDetached(phoneMain([this, column, &f] {
+                          myApp::Options options = f.options();
+                          options.windowShell = shell;
+                          app = new myApp(options);
+                          column->addWidget(app);
+                          app->build();
+                      }),
+                      QStringLiteral("phone entry"));
+        ASSERT_TRUE(app);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !shell->frames.isEmpty(); }, 60000));
+        nav = app->navigator();
     }
 
-    // The root with the standard chain; the fixture has opened the database and made the schema.
-    myApp* start()
+    template <typename Page = QWidget>
+    Page* top() const
     {
-        StartupSteps steps;
-        steps.dbInitialise = []() -> QCoro::Task<> { co_return; };
-        steps.checkTable = []() -> QCoro::Task<> { co_return; };
-        root = std::make_unique<myApp>(appFakes.options(steps));
-        window = root.get();
-        nav = root->navigator();
-        root->show();
-        root->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
-        root->build();
-        waitFor([] { return globalVar::initAppPerform; });
-        return root.get();
-    }
-    // Space on the part, or on the tap area inside it.
-    void tap(QWidget* w)
-    {
-        ASSERT_TRUE(w);
-        if (!qobject_cast<VqGestureDetector*>(w) && !qobject_cast<QAbstractButton*>(w))
-            if (auto* area = w->findChild<VqGestureDetector*>())
-                w = area;
-        QTest::keyClick(w, Qt::Key_Space);
-        QCoreApplication::processEvents();
+        return qobject_cast<Page*>(nav->topRoute().content());
     }
     template <typename Page>
     Page* waitTop()
     {
-        waitFor([this] { return top<Page>() != nullptr; });
+        EXPECT_TRUE(QTest::qWaitFor([this] { return top<Page>() != nullptr; }, 60000));
         return top<Page>();
+    }
+    static bool waitUntil(const std::function<bool()>& condition) { return testsupport::waitUntil(condition); }
+
+    // A pointer tap at the middle of the part, once it is laid out there (a section that
+    // opens lays its inputs out as it grows).
+    void clickOn(QWidget* widget)
+    {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(waitUntil([widget] { return widget->visibleRegion().contains(widget->rect().center()); }));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window.get(), widget->rect().center()));
+        QCoreApplication::processEvents();
+    }
+    // Keys to whatever has the focus, as a keyboard sends them.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    static void type(const QString& text)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClicks(focus, text);
+        QCoreApplication::processEvents();
+    }
+    QRect windowRect() const { return QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }
+
+    // Opens the button's menu with a tap, checks it lies inside the window, and taps the entry.
+    void choose(velqPopupMenuButton* button, const QString& key)
+    {
+        ASSERT_TRUE(button);
+        clickOn(button);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = button->findChild<QMenu*>()) && menu->isVisible(); }));
+        EXPECT_TRUE(windowRect().contains(menu->geometry())) << "menu at " << testing::PrintToString(menu->geometry()) << " in " << testing::PrintToString(windowRect());
+        QAction* picked = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toString() == key)
+                picked = a;
+        ASSERT_TRUE(picked) << key.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(picked).center());
+        QCoreApplication::processEvents();
+    }
+    QString snack(QWidget* page) const
+    {
+        VqSnackBar* bar = SnackBarHost::of(page)->current();
+        return bar ? bar->look().message : QString();
+    }
+    static QString text(const char* key) { return lingua().text(QString::fromLatin1(key)); }
+    storagetest::Inspector look() const { return storagetest::Inspector(dbFile()); }
+    QString storedPreferences() const
+    {
+        QFile file(preferencesFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void checkNoUnexpectedCrashRecord()
+    {
+        for (const auto& [what, error] : crashes->recorded)
+            if (what != QStringLiteral("ad network")) // the null network of this machine
+                ADD_FAILURE() << what.toStdString() << ": " << error.toStdString();
     }
 
     Fakes appFakes;
-    std::unique_ptr<myApp> root;
-    fakes::FakePreferencesStore* preferences = nullptr;
+    std::unique_ptr<QWidget> window;
+    std::shared_ptr<HostLikeShell> shell;
+    myApp* app = nullptr; // the window's child
+    Navigator* nav = nullptr;
     fakes::FakeCrashReporter* crashes = nullptr;
 };
 
-TEST_F(PhoneRoadTest, FirstStartShowsTheConsentThenOnlyTheCalculatorEvenAfterARebuild)
+// The phone entry sets crash reporting up and switches it on before anything runs, and the
+// toolkit's own critical messages reach it; what nothing handled is printed and recorded.
+TEST_F(PhoneRoad, TheEntryAwaitsCrashReportingBeforeTheApplicationAndRoutesErrorsToIt)
 {
-    myApp* app = start();
-    EXPECT_EQ(app->size(), QSize(360, 640));
-    appFakes.shell->runPending();
-    EXPECT_EQ(appFakes.shell->calls, QStringList{"size 360x640"}) << "no desktop window set-up";
-    auto* consent = waitTop<privacyconsentpage>();
-    ASSERT_TRUE(consent);
-    EXPECT_EQ(nav->routes().size(), 1);
+    if (!qEnvironmentVariable(kRootVariable).isEmpty())
+        GTEST_SKIP();
+    QStringList stepsWhenRun;
+    runTask(phoneMain([&] { stepsWhenRun = crashes->steps; }));
+    EXPECT_EQ(stepsWhenRun, (QStringList{QStringLiteral("initialise"), QStringLiteral("collection on")}));
+    EXPECT_TRUE(waitUntil([] { return !adsData::androidAppId.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([this] { return !crashes->recorded.isEmpty(); })); // the null ad network's failure
 
-    tap(consent->findChild<VqIconButton*>(QStringLiteral("accept")));
-    auto* calc = waitTop<calcpage>();
-    ASSERT_TRUE(calc);
-    EXPECT_EQ(nav->routes().size(), 1);
-    EXPECT_TRUE(waitFor([this] { return preferences->values().value(legal::consentKey) == QVariant(true); }));
-
-    // A later rebuild of the root (the ad timer's) leaves the pages' stack alone.
-    app->build();
-    settle();
-    EXPECT_EQ(nav->routes().size(), 1);
-    EXPECT_EQ(top<calcpage>(), calc);
-}
-
-TEST_F(PhoneRoadTest, WithTheConsentStoredTheCalculatorComesFirst)
-{
-    preferences->values().insert(legal::consentKey, true);
-    start();
-    EXPECT_TRUE(waitTop<calcpage>());
-    EXPECT_EQ(nav->routes().size(), 1);
-}
-
-TEST_F(PhoneRoadTest, ThePhoneEntryStartsTheAdsAndSendsWhatNothingHandledToCrashReporting)
-{
-    start();
-    EXPECT_TRUE(waitFor([] { return !adsData::androidAppId.isEmpty(); }));
-    EXPECT_EQ(debugLines("INITIALISATION:ADMOB").size(), 2);
-    // The network is not awaited: the start went on without it, and the null network of this
-    // machine fails its start, which the guard records.
-    EXPECT_TRUE(waitFor([this] { return !crashes->recorded.isEmpty(); }));
-    ASSERT_EQ(crashes->recorded.size(), 1);
-    EXPECT_EQ(crashes->recorded.front().first, QStringLiteral("ad network"));
-    EXPECT_TRUE(waitTop<privacyconsentpage>());
+    qCritical("a critical message of the toolkit");
+    qWarning("a warning only");
+    EXPECT_EQ(crashes->toolkit, QStringList{QStringLiteral("a critical message of the toolkit")});
 
     crashes->recorded.clear();
     CoutCapture out;
@@ -135,83 +292,195 @@ TEST_F(PhoneRoadTest, ThePhoneEntryStartsTheAdsAndSendsWhatNothingHandledToCrash
         throw std::runtime_error("lost");
         co_return;
     }(), QStringLiteral("a test task"));
-    ASSERT_TRUE(waitFor([&] { return !crashes->recorded.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !crashes->recorded.empty(); }));
     ASSERT_EQ(crashes->recorded.size(), 1);
     EXPECT_EQ(crashes->recorded.front().second, QStringLiteral("lost"));
     EXPECT_TRUE(out.lines().contains(QStringLiteral("runZonedGuarded: Caught error in my root zone.")));
 }
 
-TEST_F(PhoneRoadTest, ConsentCalculatorSaveListEditDeleteSideMenuLegalPageDiagnostics)
+TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
 {
+    if (!qEnvironmentVariable(kRootVariable).isEmpty())
+        GTEST_SKIP() << "the second start runs below";
     start();
+
+    // The window is phone-sized before the first frame: every frame is painted at 360 x 640,
+    // and the loading page is laid out for it; the ratio is the phone's.
+    EXPECT_EQ(window->size(), phoneWindowSize);
+    EXPECT_EQ(app->size(), phoneWindowSize);
+    for (const HostLikeShell::Frame& frame : std::as_const(shell->frames)) {
+        EXPECT_EQ(frame.window, phoneWindowSize);
+        if (!frame.loadingPage.isEmpty()) {
+            EXPECT_EQ(frame.loadingPage, phoneWindowSize);
+            EXPECT_DOUBLE_EQ(frame.loadingAspect, double(frame.loadingPage.width()) / frame.loadingPage.height());
+        }
+    }
+    EXPECT_DOUBLE_EQ(Screen::ratio().height(), 1.0);
+    EXPECT_DOUBLE_EQ(Screen::ratio().width(), 640.0 / 604.0);
+    EXPECT_FALSE(shell->calls.contains(QStringLiteral("min 1024x768"))) << "no desktop window set-up";
+
+    // 1. The consent on the first start, accepted with a tap; stored in the preferences file.
     auto* consent = waitTop<privacyconsentpage>();
     ASSERT_TRUE(consent);
-    tap(consent->findChild<VqIconButton*>(QStringLiteral("accept")));
+    clickOn(consent->findChild<VqIconButton*>(QStringLiteral("accept")));
     auto* calc = waitTop<calcpage>();
     ASSERT_TRUE(calc);
-    ASSERT_TRUE(waitFor([calc] { return calc->restored(); }));
+    EXPECT_EQ(nav->routes().size(), 1);
+    EXPECT_TRUE(waitUntil([this] { return storedPreferences().contains(legal::consentKey); }));
+    ASSERT_TRUE(waitUntil([calc] { return calc->restored(); }));
+    EXPECT_EQ(calc->appBar()->text(), text("pages.calc.title"));
+    // A later build of the root (a timer's, a resize's) leaves the pages' stack alone.
+    app->build();
+    testsupport::spin(50);
+    EXPECT_EQ(nav->routes().size(), 1);
+    EXPECT_EQ(top<calcpage>(), calc);
 
-    // Save what the calculator shows under a title.
-    calc->values()->initialdeposit = 4200;
+    // 2. An amount typed into the field the tap focused.
+    QLineEdit* initial = calc->view()->findChild<VqInputNumber*>(QStringLiteral("initialdeposit"))->editor();
+    clickOn(initial);
+    ASSERT_TRUE(waitUntil([initial] { return QApplication::focusWidget() == initial; }));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("4200"));
+    EXPECT_TRUE(waitUntil([calc] { return calc->values()->initialdeposit == 4200; }));
+
+    // 3. Saved under a title: refused without one, then typed; the duration list opened on
+    // the way closes alone on a back and lies inside the window.
     clickOn(calc->fab());
     auto* edit = waitTop<editpage>();
     ASSERT_TRUE(edit);
-    ASSERT_TRUE(waitFor([edit] { return edit->loaded(); }));
-    auto* title = edit->findChild<VqInputText*>(QStringLiteral("title"));
-    clickOn(title->lineEdit());
-    QTest::keyClicks(title->lineEdit(), QStringLiteral("Voyage"));
+    ASSERT_TRUE(waitUntil([edit] { return edit->loaded(); }));
     clickOn(edit->saveButton());
-    ASSERT_TRUE(waitFor([calc] { return calc->id() != -1 && calc->pendingReads() == 0; }));
-    EXPECT_EQ(calc->appBar()->text(), QStringLiteral("Voyage"));
-    EXPECT_EQ(inspect().count("ITEMS WHERE Deleted = 0 AND InitialDeposit = 4200"), 1);
-
-    // The list: edit the row from its menu, then delete it.
-    clickOn(calc->findChild<KitToolButton*>(QStringLiteral("list")));
-    auto* list = waitTop<listpage>();
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(waitFor([list] { return list->loadsDone() == 1 && list->cards().size() == 1; }));
-    choose(list->cards().front()->menuButton(), QStringLiteral("edit"));
-    edit = waitTop<editpage>();
-    ASSERT_TRUE(edit);
-    ASSERT_TRUE(waitFor([edit] { return edit->loaded(); }));
-    title = edit->findChild<VqInputText*>(QStringLiteral("title"));
-    clickOn(title->lineEdit());
-    QTest::keyClicks(title->lineEdit(), QStringLiteral(" 2"));
+    EXPECT_TRUE(waitUntil([&] { return !snack(edit).isEmpty(); }));
+    EXPECT_EQ(top<editpage>(), edit);
+    clickOn(edit->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit());
+    type(QStringLiteral("Voyage"));
+    auto* duration = edit->findChild<VqInputNumericComboBox*>(QStringLiteral("duration"));
+    clickOn(duration->dropdown());
+    QWidget* list = duration->dropdown()->view()->window();
+    ASSERT_TRUE(waitUntil([list] { return list->isVisible(); }));
+    EXPECT_TRUE(windowRect().contains(list->geometry())) << "list at " << testing::PrintToString(list->geometry()) << " in " << testing::PrintToString(windowRect());
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([list] { return !list->isVisible(); }));
+    testsupport::spin(50);
+    ASSERT_EQ(top<editpage>(), edit) << "the back closed the page under the list";
+    EXPECT_EQ(edit->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit()->text(), QStringLiteral("Voyage"));
     clickOn(edit->saveButton());
-    ASSERT_TRUE(waitFor([list] { return list->loadsDone() == 2; }));
-    EXPECT_EQ(list->rows().front().Title, QStringLiteral("Voyage 2"));
-    choose(list->cards().front()->menuButton(), QStringLiteral("delete"));
-    answerConfirmation(Answer::confirm);
-    ASSERT_TRUE(waitFor([list] { return list->loadsDone() == 3; }));
-    EXPECT_TRUE(list->rows().empty());
-    QTest::keyClick(root->windowHandle(), Qt::Key_Escape); // the system back
     ASSERT_EQ(waitTop<calcpage>(), calc);
-    ASSERT_TRUE(waitFor([calc] { return calc->id() == -1 && calc->pendingReads() == 0; }));
-    EXPECT_EQ(calc->appBar()->text(), text("pages.calc.title"));
+    ASSERT_TRUE(waitUntil([calc] { return calc->id() != -1 && calc->pendingReads() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return snack(calc) == text("pages.calc.informations.save"); }));
+    EXPECT_EQ(calc->appBar()->text(), QStringLiteral("Voyage"));
+    const int64_t voyage = calc->id();
+    EXPECT_EQ(look().count("ITEMS WHERE Deleted = 0 AND Title = 'Voyage' AND InitialDeposit = 4200"), 1);
 
-    // The side menu, a legal text, and the diagnostics after ten taps on the header picture.
+    // Two older calculations, saved earlier.
+    auto older = [](const QString& title, int day) {
+        itemModel m = itemModel::New();
+        m.Title = title;
+        m.ActionDate = LocalDateTime{.year = 2024, .month = 3, .day = day, .hour = 10};
+        return runTask(itemDB::insertAsync(m));
+    };
+    older(QStringLiteral("Auto"), 1);
+    older(QStringLiteral("Bateau"), 2);
+
+    // 4. The list, newest first; sorted by title from the sort menu; one deleted from its
+    // row's menu (kept in the file, marked deleted).
+    clickOn(calc->findChild<KitToolButton*>(QStringLiteral("list")));
+    auto* listPage = waitTop<listpage>();
+    ASSERT_TRUE(listPage);
+    ASSERT_TRUE(waitUntil([listPage] { return listPage->loadsDone() >= 1 && listPage->cards().size() == 3; }));
+    const auto titles = [listPage] {
+        QStringList t;
+        for (const itemModel& r : listPage->rows())
+            t << r.Title;
+        return t;
+    };
+    EXPECT_EQ(titles(), (QStringList{"Voyage", "Bateau", "Auto"}));
+    choose(listPage->sortButton(), QStringLiteral("title"));
+    EXPECT_TRUE(waitUntil([&] { return titles() == QStringList{"Auto", "Bateau", "Voyage"}; }));
+    const int loads = listPage->loadsDone();
+    choose(listPage->cards()[1]->menuButton(), QStringLiteral("delete"));
+    ASSERT_TRUE(waitUntil([this] { return nav->topRoute().kind() == RouteKind::popup; }));
+    clickOn(nav->topRoute().content()->findChild<DialogCellButton*>(QStringLiteral("cell_confirm")));
+    ASSERT_TRUE(waitUntil([&] { return listPage->loadsDone() > loads; }));
+    EXPECT_TRUE(waitUntil([&] { return snack(listPage) == text("pages.list.informations.delete"); }));
+    EXPECT_EQ(titles(), (QStringList{"Auto", "Voyage"}));
+    EXPECT_EQ(look().count("ITEMS WHERE Deleted = 1 AND Title = 'Bateau'"), 1);
+
+    // 5. Back to the calculator, the side menu (its header 160 high on a 360 px phone), the
+    // terms of use, and the diagnostics after ten taps on the header's picture.
+    press(Qt::Key_Escape);
+    ASSERT_EQ(waitTop<calcpage>(), calc);
     ASSERT_EQ(calc->appBar()->leading(), VqAppBar::Leading::menu);
-    tap(calc->appBar()->findChild<ImageButton*>(QStringLiteral("menu")));
+    clickOn(calc->appBar()->findChild<ImageButton*>(QStringLiteral("menu")));
     auto* drawer = waitTop<mainDrawer>();
     ASSERT_TRUE(drawer);
-    tap(drawer->findChild<QWidget*>(QStringLiteral("termsOfUse")));
+    QWidget* header = drawer->findChild<QWidget*>(QStringLiteral("header"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->height(), 160);
+    clickOn(drawer->findChild<QWidget*>(QStringLiteral("termsOfUse")));
     auto* legalPage = waitTop<webviewpage>();
     ASSERT_TRUE(legalPage);
-    ASSERT_TRUE(nav->systemBack());
+    // Titled from the table, the text of the language's file under it (its heading is the title).
+    const QString termsTitle = lingua().commontext(QStringLiteral("mainmenu.termsofuse"));
+    EXPECT_EQ(legalPage->findChild<VqAppBar*>(QStringLiteral("appBar"))->text(), termsTitle);
+    ASSERT_TRUE(waitUntil([&] { return legalPage->findChild<QTextBrowser*>()->toPlainText().startsWith(termsTitle); }))
+        << legalPage->findChild<QTextBrowser*>()->toPlainText().toStdString();
+    press(Qt::Key_Escape);
     ASSERT_EQ(waitTop<mainDrawer>(), drawer);
     for (int i = 0; i < mainDrawer::tapsToDiagnostics; ++i)
-        tap(drawer->findChild<VqGestureDetector*>(QStringLiteral("headerPicture")));
+        clickOn(drawer->findChild<VqGestureDetector*>(QStringLiteral("headerPicture")));
     auto* diagnostics = waitTop<zelkPage>();
     ASSERT_TRUE(diagnostics);
-    ASSERT_TRUE(waitFor([diagnostics] { return diagnostics->loaded(); }));
-
-    // Back down to the calculator, which was there all along.
+    ASSERT_TRUE(waitUntil([diagnostics] { return diagnostics->loaded(); }));
+    EXPECT_TRUE(diagnostics->shownTexts().contains(QStringLiteral("ITEMS: 3"))) << diagnostics->shownTexts().join(u'\n').toStdString();
     while (nav->routes().size() > 1)
-        nav->systemBack();
+        press(Qt::Key_Escape);
     EXPECT_EQ(top<calcpage>(), calc);
-    for (const auto& [what, error] : crashes->recorded)
-        if (what != QStringLiteral("ad network")) // the null network of this machine
-            ADD_FAILURE() << what.toStdString() << ": " << error.toStdString();
+    checkNoUnexpectedCrashRecord();
+
+    // 6. The process ends; a fresh one starts on the same folder.
+    delete app;
+    app = nullptr;
+    window.reset();
+    testsupport::spin(300);
+    sqlite::shutdown();
+    QProcess again;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kRootVariable), root);
+    env.insert(QStringLiteral("BRIMVALE_PHONE_ROAD_SHOWN"), QString::number(voyage));
+    again.setProcessEnvironment(env);
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PhoneRoad.SecondStartFindsTheCalculationTheSortAndTheConsent")});
+    ASSERT_TRUE(again.waitForFinished(120000));
+    const QByteArray log = again.readAll();
+    EXPECT_EQ(again.exitCode(), 0) << log.constData();
+    EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.constData();
+}
+
+// Run by the test above in a second process; skipped on its own.
+TEST_F(PhoneRoad, SecondStartFindsTheCalculationTheSortAndTheConsent)
+{
+    if (qEnvironmentVariable(kRootVariable).isEmpty())
+        GTEST_SKIP() << "started by FromTheFirstStartToTheNext";
+    start();
+    // The consent is found: the calculator comes first, alone, showing the saved calculation.
+    auto* calc = waitTop<calcpage>();
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(nav->routes().size(), 1);
+    ASSERT_TRUE(waitUntil([calc] { return calc->restored() && calc->pendingReads() == 0; }));
+    EXPECT_EQ(calc->id(), qEnvironmentVariable("BRIMVALE_PHONE_ROAD_SHOWN").toLongLong());
+    EXPECT_EQ(calc->appBar()->text(), QStringLiteral("Voyage"));
+    EXPECT_EQ(calc->values()->initialdeposit, 4200);
+
+    // The list keeps the title order; the deleted one stays out.
+    clickOn(calc->findChild<KitToolButton*>(QStringLiteral("list")));
+    auto* listPage = waitTop<listpage>();
+    ASSERT_TRUE(listPage);
+    ASSERT_TRUE(waitUntil([listPage] { return listPage->loadsDone() >= 1 && listPage->cards().size() == 2; }));
+    EXPECT_EQ(listPage->sortColumn(), itemSortColumns::title);
+    EXPECT_EQ(listPage->rows().front().Title, QStringLiteral("Auto"));
+    EXPECT_EQ(listPage->rows().back().Title, QStringLiteral("Voyage"));
+    checkNoUnexpectedCrashRecord();
 }
 
 } // namespace

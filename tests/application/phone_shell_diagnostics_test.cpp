@@ -3,12 +3,17 @@
 #include "application/phone/legal.h"
 #include "calculator/ads/adsdata.h"
 #include "core/async.h"
+#include "components/textitem.h"
+#include "components/velqtext.h"
+#include "core/culture.h"
 #include "core/globalstate.h"
 #include "tests/application/app_fixture.h"
 #include "tests/application/phone_shell_support.h"
 #include "tests/support/test_support.h"
 
 #include <QPushButton>
+#include <cmath>
+#include <cstdlib>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -50,6 +55,61 @@ TEST_F(Diagnostics, ShowsTheStartValuesUntilLoadedThenTheFreshDatabase)
     EXPECT_EQ(shownLine(*page, "ITEMS"), QStringLiteral("0"));
     EXPECT_EQ(shownLine(*page, "Device.isAndroid"), QStringLiteral("true"));
     EXPECT_EQ(shownLine(*page, "Device.isDesktop"), QStringLiteral("false"));
+}
+
+// A phone's environment is long: its line wraps over as many lines as it needs (up to 99)
+// and shows whole, the last variable included.
+TEST_F(Diagnostics, ALongEnvironmentShowsWhole)
+{
+    RuntimeFacts facts = fakes::fixedRuntimeFacts();
+    for (int i = 0; i < 40; ++i)
+        facts.environment.append({QStringLiteral("VARIABLE_%1").arg(i, 2, 10, QChar(u'0')),
+                                  QStringLiteral("/a/rather/long/value/number/%1").arg(i)});
+    facts.environment.append({QStringLiteral("ZZ_LAST"), QStringLiteral("the end")});
+    PhoneServices::setRuntimeFacts(facts);
+    auto* page = new zelkPage;
+    PhoneWindow phone(page);
+    QTRY_VERIFY(page->loaded());
+    PhoneWindow::settle();
+    velqText* line = nullptr;
+    for (velqText* t : page->findChildren<velqText*>())
+        if (t->text().startsWith(QStringLiteral("Device.environment: ")))
+            line = t;
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("ZZ_LAST: the end}"))) << line->text().toStdString();
+    auto* text = line->findChild<TextItem*>(QStringLiteral("mainText"));
+    ASSERT_NE(text, nullptr);
+    const TextBlock block = text->block();
+    const int lines = block.lineCount(text->width());
+    EXPECT_GT(lines, 20);
+    EXPECT_LE(lines, 99);
+    EXPECT_GE(text->height(), int(std::floor(block.heightForWidth(text->width()))));
+    if (const char* dir = std::getenv("BRIMVALE_SHOT_DIR"))
+        line->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/diagnostics-environment.png"));
+}
+
+// The platform's locale name, in one form on both lines that show it.
+TEST_F(Diagnostics, TheLocaleNameShowsInOneForm)
+{
+    const QByteArray saved = qgetenv("LANG");
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    const QByteArray savedMessages = qgetenv("LC_MESSAGES");
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qputenv("LANG", "fr_FR.UTF-8");
+    Culture::setLocaleNameProvider({}); // the platform's own
+    PhoneServices::setRuntimeFacts(std::nullopt);
+    auto* page = new zelkPage;
+    PhoneWindow phone(page);
+    const QString culture = shownLine(*page, "Culture.localCode");
+    const QString device = shownLine(*page, "Device.localeName");
+    qputenv("LANG", saved);
+    if (!savedAll.isEmpty())
+        qputenv("LC_ALL", savedAll);
+    if (!savedMessages.isEmpty())
+        qputenv("LC_MESSAGES", savedMessages);
+    EXPECT_EQ(culture, QStringLiteral("fr_FR.UTF-8"));
+    EXPECT_EQ(device, culture);
 }
 
 TEST_F(Diagnostics, AMissingTableStopsTheLoadWithoutARebuild)

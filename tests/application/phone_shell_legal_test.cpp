@@ -166,6 +166,32 @@ TEST(LegalTexts, TheFileFollowsTheLanguageAndOpensOnAWebPageTitledFromTheTable)
     EXPECT_EQ(phone.routeCount(), 3);
 }
 
+// Deletion is a soft delete: the policy says so in both languages, rather than promising
+// an erasure the program does not do.
+TEST(LegalTexts, ThePrivacyPolicySaysADeletedCalculationStaysInTheFile)
+{
+    setUpPhone();
+    struct Case {
+        const char* locale;
+        const char* hiddenAndKept;
+        const char* until;
+    };
+    for (const Case& c : {Case{"fr_FR", "marqué comme supprimé", "données de l'application sont supprimées"},
+                          Case{"en_GB", "marked as deleted", "application's data is removed"}}) {
+        SCOPED_TRACE(c.locale);
+        Culture::setLocaleNameProvider([&c] { return QString::fromLatin1(c.locale); });
+        runTask(lingua().init({QStringLiteral("fr"), QStringLiteral("en")}));
+        PhoneWindow phone;
+        runTask(legal::showPrivacyPolicyPage(phone.navigator));
+        auto* page = phone.top<webviewpage>();
+        ASSERT_NE(page, nullptr);
+        const QString shown = qobject_cast<TextBrowserWebView*>(page->webView())->browser()->toPlainText();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.hiddenAndKept))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.until))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("effacer vos calculs"))) << shown.toStdString();
+    }
+}
+
 // A tap that starts the read: the failure is logged, nothing is pushed, nothing escapes.
 TEST(LegalTexts, AMissingFileOpensNothingAndTheErrorIsReported)
 {

@@ -156,6 +156,8 @@ TEST_F(DrawerFixture, TheHeaderHeightFollowsTheScreenWidth)
 {
     Screen::initFromMediaSize(QSizeF(720, 604));
     EXPECT_EQ(mainDrawer::headerHeight(), 320);
+    Screen::initFromMediaSize(QSizeF(360, 604));
+    EXPECT_EQ(mainDrawer::headerHeight(), 160);
 }
 
 TEST_F(DrawerFixture, TheTenthTapOpensTheDiagnosticsAndTheCountStartsAgainAtEachOpening)
@@ -192,11 +194,21 @@ TEST_F(DrawerFixture, TheHomeIconDoesNothing)
 TEST_F(DrawerFixture, TheCalculatorButtonClosesTheMenuThenStacksANewPageEachTime)
 {
     for (int n = 1; n <= 2; ++n) {
-        tap(openDrawer()->findChild<ImageFlatButton*>("calculator"));
+        // A stacked page shows the back arrow, the pointer's way back; its menu opens from
+        // the page's own opener.
+        if (n == 1) {
+            tap(openDrawer()->findChild<ImageFlatButton*>("calculator"));
+        } else {
+            EXPECT_EQ(phone->top<BarPage>()->bar->leading(), VqAppBar::Leading::back);
+            mainDrawer::open(phone->navigator);
+            ASSERT_NE(phone->top<mainDrawer>(), nullptr);
+            tap(phone->top<mainDrawer>()->findChild<ImageFlatButton*>("calculator"));
+        }
         PhoneWindow::settle();
         EXPECT_EQ(calcPages, n);
         EXPECT_EQ(phone->routeCount(), 1 + n); // no menu left under the new page
         EXPECT_EQ(phone->navigator->pageCount(), 1 + n);
+        EXPECT_EQ(phone->top<BarPage>()->bar->leading(), VqAppBar::Leading::back);
     }
     phone->navigator->systemBack();
     phone->navigator->systemBack();

@@ -10,6 +10,7 @@
 #include "components/vqinputtext.h"
 #include "components/vqsnackbar.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace apptest {
@@ -153,6 +154,49 @@ TEST_F(ShowItemEditTest, FailedSaveKeepsTheFormAndItsValues)
 
     inspect().exec("DROP TRIGGER refuse");
     clickOn(cell(form(), dialogResults::ok));
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(outcome()->ok());
+    EXPECT_EQ(inspect().count("ITEMS"), 1);
+}
+
+// The keys a user types as the form opens go into the title, for a new and for a stored
+// calculation: no click first, the keys go where the keyboard focus is.
+TEST_F(ShowItemEditTest, OpensWithTheKeyboardInTheTitle)
+{
+    const int64_t id = add(QStringLiteral("Retraite"), 1);
+    for (const int64_t opened : {int64_t(-1), id}) {
+        SCOPED_TRACE(opened);
+        open(opened);
+        QLineEdit* title = form()->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit();
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == title; }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Plan"));
+        EXPECT_EQ(title->text(), QStringLiteral("Plan"));
+        EXPECT_EQ(edited().Title, QStringLiteral("Plan"));
+        clickOn(cell(form(), dialogResults::cancel));
+        ASSERT_TRUE(closed());
+    }
+}
+
+// Escape is the keyboard's "Annuler" (the form's barrier ignores taps); Return in the
+// title is its "Ok", refused like the button while the title is empty.
+TEST_F(ShowItemEditTest, EscapeCancelsAndReturnInTheTitleSaves)
+{
+    open(-1);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Oubli"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(outcome()->result, ModalFormActionResults::cancel);
+    EXPECT_EQ(inspect().count("ITEMS"), 0);
+
+    open(-1);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    testsupport::spin(20);
+    ASSERT_TRUE(form());
+    EXPECT_TRUE(titleError().has_value());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Maison"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(closed());
     EXPECT_TRUE(outcome()->ok());
     EXPECT_EQ(inspect().count("ITEMS"), 1);

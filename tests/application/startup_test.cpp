@@ -6,6 +6,7 @@
 #include "application/mainwindows.h"
 #include "application/phone/legal.h"
 #include "application/preferences.h"
+#include "components/desktopstatebar.h"
 #include "core/assetloader.h"
 #include "core/copyright.h"
 #include "core/globalstate.h"
@@ -79,7 +80,8 @@ TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
     EXPECT_FALSE(globalVar::initAppPerform);
     ASSERT_NE(root.loading(), nullptr);
     EXPECT_EQ(root.homePage(), root.loading());
-    EXPECT_EQ(root.loading()->failure(), QStringLiteral("Le démarrage a échoué : ") + QString::fromUtf8(GetParam().label));
+    EXPECT_EQ(root.loading()->failure(), QStringLiteral("Le démarrage a échoué\nÉtape : ") + QString::fromUtf8(GetParam().label) +
+                                             QStringLiteral("\nErreur : broken on purpose"));
     EXPECT_NE(err.find(std::string("start-up: ") + GetParam().stepName + " failed: broken on purpose"), std::string::npos)
         << err;
     EXPECT_TRUE(fakes.menu->sent.isEmpty());
@@ -115,7 +117,9 @@ TEST_F(StartupTest, ADatabaseFolderThatCannotBeMadeStopsAtOneOfNine)
     ASSERT_TRUE(testsupport::waitUntil([&] { return app.loading() && !app.loading()->failure().isEmpty(); }));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(globalVar::dataInitProgress().value, 1);
-    EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué : base de données"));
+    EXPECT_EQ(app.loading()->failure(), QStringLiteral("Le démarrage a échoué\nÉtape : base de données\n"
+                                                       "Un fichier empêche de créer le dossier des données :\n"
+                                                       "Fichier : ") + QDir::toNativeSeparators(root + "/appdatas"));
     EXPECT_NE(err.find("start-up: database failed"), std::string::npos) << err;
 }
 
@@ -211,6 +215,36 @@ TEST_F(StartupTest, StatusBarYearFollowsTheClockAtEachBuild)
     fakes.year = 2032;
     root.build();
     EXPECT_TRUE(root.statusText().endsWith(" 2032")) << root.statusText().toStdString();
+}
+
+// The bar under the page is the kit's: 20 high, across the window, its line centred.
+TEST_F(StartupTest, StatusBarIsTheKitsBarWithItsTextCentred)
+{
+    myApp::Options options = fakes.options(apptest::quietSteps());
+    options.makeMainPage = [] { return new QWidget; };
+    myApp root(options);
+    root.resize(1024, 768);
+    root.show();
+    root.build();
+    auto* bar = root.findChild<varnhold::DesktopStateBar*>(QStringLiteral("statusbar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, root.statusBar());
+    EXPECT_EQ(bar->text(), varnhold::copyright::noticeWithYear(2031));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar->width() == root.width(); }));
+    EXPECT_EQ(bar->height(), 20);
+    EXPECT_EQ(bar->mapTo(&root, QPoint(0, bar->height())).y(), root.height());
+    // Where the text's ink lies on the grey strip.
+    const QImage shot = bar->grab().toImage();
+    const QRgb grey = shot.pixel(1, 1);
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != grey) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR((left + right) / 2.0, shot.width() / 2.0, 3 * shot.devicePixelRatio());
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include <QAccessible>
 #include <QLayout>
 #include <QLineEdit>
+#include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <chrono>
@@ -374,6 +376,25 @@ TEST_F(CalculatorView, InvalidValuesKeepTheLastResultOrShowTheEmptyForms)
     EXPECT_TRUE(view.findChild<VqInputCurrency*>(kInitialDepositName)->props().error);
 }
 
+// A negative initial deposit from the page shows its error text under that field: the
+// fields of the other column stay level with their neighbours.
+TEST_F(CalculatorView, ErrorTextKeepsTheTwoColumnsLevel)
+{
+    Page page;
+    page.values->initialdeposit = -500;
+    page.make();
+    page.view->show();
+    auto* section = page.view->findChild<VqExpandedSection*>("section");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    settle();
+    auto* initial = page.view->findChild<VqInputCurrency*>(kInitialDepositName);
+    ASSERT_TRUE(initial->decoration().errorText.has_value());
+    const auto top = [&](const QString& name) { return page.view->findChild<QWidget*>(name)->y(); };
+    EXPECT_GT(initial->height(), page.view->findChild<QWidget*>(kRegularDepositName)->height()); // the error line
+    EXPECT_EQ(top(kInitialDepositName), top(kRegularDepositName));
+    EXPECT_EQ(top(kInterestRateName), top(kDurationName));
+}
+
 TEST_F(CalculatorView, RateZeroLeavesOneRingSection)
 {
     Page page;
@@ -445,4 +466,30 @@ TEST_F(CalculatorView, ListShowsTheWholeYearlyTable)
     }
 }
 
+
+// Tab walks the controls of the calculator; the scrolling list around the cards is not a
+// stop of its own (it would show nothing), and Page Down from a card still scrolls it.
+TEST_F(CalculatorView, TabNeverStopsOnTheScrollingList)
+{
+    Page page;
+    page.make();
+    CompoundInterest& view = *page.view;
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* list = view.findChild<QScrollArea*>("list");
+    ASSERT_NE(list, nullptr);
+    std::vector<QWidget*> stops;
+    view.fab()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(std::count(stops.begin(), stops.end(), list), 0);
+    EXPECT_NE(std::find(stops.begin(), stops.end(), view.distributionChart()->pie()), stops.end());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->maximum() > 0; }, 60000));
+    view.distributionChart()->pie()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+}
 } // namespace

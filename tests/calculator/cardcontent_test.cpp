@@ -131,7 +131,8 @@ TEST_F(ViewTexts, HeaderCellsAndYearSuffix)
     EXPECT_EQ(cells[3], (HeaderCell{"Durée", "20", "ans"}));
 
     const std::vector<std::tuple<double, QString, QString>> durations{
-        {1, "1", "an"}, {2, "2", "ans"}, {2.5, "2", "ans"}, {0.5, "0", "an"}, {kNaN, "0", "an"}, {1e300, "2147483647", "ans"}};
+        {1, "1", "an"}, {2, "2", "ans"}, {2.5, "2", "ans"}, {0.5, "0", "an"}, {kNaN, "0", "an"}, {1e300, "2147483647", "ans"},
+        {std::numeric_limits<double>::infinity(), "0", "ans"}};
     for (const auto& [duration, value, unit] : durations) {
         const HeaderCell cell = headerCells({3000, 1500, duration, 8}, texts)[3];
         EXPECT_EQ(cell.value, value) << duration;

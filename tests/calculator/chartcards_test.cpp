@@ -10,6 +10,7 @@
 #include "core/globalstate.h"
 #include "calculator/ads/banneradwidget.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 using namespace varnhold;
@@ -85,6 +86,53 @@ TEST_F(ChartCards, TableShowsTheTitleHeadingsAndRows)
     EXPECT_EQ(card.table()->rows()[1], (TableRowTexts{"2", "6000.00", "868.80", "6868.80"}));
 }
 
+// The French titles in the width a card has in the 1024 x 768 window: the whole text shows
+// on its line inside the card (smaller where it must be), and a wide card keeps 18.
+TEST_F(ChartCards, LongTitleFitsItsCard)
+{
+    const QString title = QStringLiteral("Evolution des intérêts composés");
+    for (int width : {300, 305, 310, 313, 316, 320, 325, 330, 340, 600}) {
+        EvolutionChart evolution({}, title, "Dépots", "Intérêts");
+        DistributionChart distribution({}, QStringLiteral("Répartition des dépots et intérêts"), "a", "b", "c");
+        for (QWidget* card : {static_cast<QWidget*>(&evolution), static_cast<QWidget*>(&distribution)}) {
+            card->resize(width, 300);
+            card->show();
+            QCoreApplication::processEvents();
+            auto* container = card->findChild<VqCardContainer*>();
+            auto* shown = container->findChild<VqText*>("title");
+            auto* item = shown->findChild<TextItem*>("mainText");
+            ASSERT_NE(item, nullptr);
+            EXPECT_FALSE(item->block().overflows(item->textBox().size())) << width << " " << item->text().toStdString();
+            const QRect inCard(item->mapTo(container, QPoint(0, 0)), item->size());
+            EXPECT_TRUE(container->boxRect().toRect().adjusted(0, 0, 1, 1).contains(inCard))
+                << width << " " << item->text().toStdString();
+            if (width == 600) {
+                EXPECT_EQ(item->look().fontSize, kCardTitleFontSize);
+            }
+        }
+        EXPECT_EQ(evolution.findChild<VqText*>("title")->text(), title);
+    }
+}
+
+// One or two years: the card is as tall as what it holds, its title at the top (the
+// least height is the chart cards' only).
+TEST_F(ChartCards, ShortTableKeepsItsTitleAtTheTop)
+{
+    for (double years : {1.0, 2.0}) {
+        DataTable card({3000, 1500, years, 8}, "Tableau", "Rang", "Dépots", "Intérêts", "Total");
+        auto* container = card.findChild<VqCardContainer*>();
+        ASSERT_NE(container, nullptr);
+        EXPECT_LT(card.sizeHint().height(), kCardMinHeight) << years;
+        card.resize(500, card.sizeHint().height()); // what the scrolling list gives it
+        card.show();
+        QCoreApplication::processEvents();
+        const int titleTop = card.title()->mapTo(&card, QPoint(0, 0)).y();
+        EXPECT_LE(titleTop - container->boxRect().top(), 12) << years;
+        const int tableBottom = card.table()->mapTo(&card, QPoint(0, card.table()->height())).y();
+        EXPECT_LE(container->boxRect().bottom() - tableBottom, 10 + 10 + 50 + 10 + 2) << years; // the ad slot under it
+    }
+}
+
 TEST_F(ChartCards, EachCardEndsWithItsAdSlot)
 {
     for (bool banners : {false, true}) {
@@ -116,6 +164,53 @@ TEST_F(ChartCards, CardsAreWhiteWithTheirTitleCentredInGrey)
     const QImage image = card.grab().toImage();
     EXPECT_EQ(image.pixel(QPoint(int(container->boxRect().left()) + 3, int(container->boxRect().bottom()) - 3)),
               0xFFFFFFFFu);
+}
+
+// A screen reader reads the cards: the ring in the interface's words, each total with
+// its label, the evolution chart named and described, the yearly table as a table with
+// column headers and readable cells.
+TEST_F(ChartCards, ScreenReadersReadTheCards)
+{
+    DistributionChart distribution({}, "Distribution", "Total amount", "Total deposits", "Total interest");
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(distribution.pie());
+    EXPECT_EQ(ring->role(), QAccessible::Chart);
+    EXPECT_EQ(ring->text(QAccessible::Name), "Total deposits 37.45 %, Total interest 62.55 %")
+        << "the ring's own item titles are French whatever the language";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(distribution.lines()[0])->text(QAccessible::Name),
+              "Total deposits 33000.00");
+
+    EvolutionChart evolution({}, "Evolution", "Deposits", "Interest");
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(evolution.chartWidget()->plot());
+    EXPECT_EQ(chart->role(), QAccessible::Chart);
+    EXPECT_EQ(chart->text(QAccessible::Name), "Evolution");
+    EXPECT_EQ(chart->text(QAccessible::Description), "Deposits 33000.00, Interest 55117.25");
+
+    DataTable table({}, "Yearly table", "Rank", "Deposits", "Interest", "Total");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table.table());
+    EXPECT_EQ(a->role(), QAccessible::Table);
+    EXPECT_EQ(a->text(QAccessible::Name), "Yearly table");
+    QAccessibleTableInterface* grid = a->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 20);
+    EXPECT_EQ(grid->columnCount(), 4);
+    EXPECT_EQ(grid->columnDescription(1), "Deposits");
+    QAccessibleInterface* cell = grid->cellAt(0, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), "4500.00");
+    QAccessibleTableCellInterface* place = cell->tableCellInterface();
+    ASSERT_NE(place, nullptr);
+    ASSERT_EQ(place->columnHeaderCells().size(), 1);
+    EXPECT_EQ(place->columnHeaderCells()[0]->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(place->columnHeaderCells()[0]->text(QAccessible::Name), "Deposits");
+    EXPECT_EQ(grid->cellAt(19, 3)->text(QAccessible::Name), "88117.25");
+    EXPECT_EQ(a->childCount(), 21 * 4) << "the headings, then every cell";
+    EXPECT_EQ(a->indexOfChild(cell), 5);
+
+    // Fewer years: the cells beyond the last row are gone.
+    table.setProps({3000, 1500, 2, 8}, "Yearly table", "Rank", "Deposits", "Interest", "Total");
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cellAt(5, 1), nullptr);
 }
 
 } // namespace

@@ -77,8 +77,9 @@ TEST(Accessibility, RolesAndNames)
          nullptr, QAccessible::Button, "Mes calculs"},
         {"velqCheckImage", [] { return new velqCheckImage(true, [](bool) {}); }, nullptr, QAccessible::CheckBox,
          "Ne plus voir ce message"},
+        // The whole title, not the initials shown.
         {"VqCircleChar", [] { return new VqCircleChar([] {}, [] {}, {}, "Plan épargne"); }, "disc", QAccessible::Button,
-         "PE"},
+         "Plan épargne"},
         // A later component standing on the detector gets its role and name by default.
         {"VqGestureDetector around a label",
          [] { return new VqGestureDetector(new VqText("Suivant", {.textBelow = "étape 2"}), {.onTap = [] {}}); },

@@ -608,10 +608,39 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"letter_inside_refused", false, 1500, 2, "x", "", "1500.00", std::nullopt, 1500},
         EditCase{"digit_inside_taken", false, 1500, 4, "9", "", "15009.00", 15009, 15009},
         EditCase{"grouped_paste_over_all_refused", false, 1500, -2, "", "1,234.56", "1500.00", std::nullopt, 1500},
-        EditCase{"grouped_paste_into_empty", false, 0, -1, "", "1,234.56", "1", 1, 1},
-        EditCase{"decimals_pasted_at_end", false, 0, -1, "12", ".345", "12.34", 12.34, 12.34},
+        EditCase{"grouped_paste_into_empty_refused", false, 0, -1, "", "1,234.56", "", std::nullopt, 0},
+        EditCase{"grouped_paste_at_end_refused", false, 0, -1, "1500", "1,234.56", "1500", 1500, 1500},
+        EditCase{"decimals_pasted_at_end_refused", false, 0, -1, "12", ".345", "12", 12, 12},
+        EditCase{"number_pasted_over_all", false, 1500, -2, "", "2500.5", "2500.5", 2500.5, 2500.5},
         EditCase{"second_number_pasted_at_end", false, 12, -1, "", ".345", "12.00", std::nullopt, 12}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A refused edit says why: the field's range error shows until an edit is taken, and
+// leaves with the focus.
+TEST_F(InputTest, RefusedEditShowsTheRangeErrorUntilAnEditIsTaken)
+{
+    NumberForm<VqInputCurrency> form;
+    VqInputCurrency* amount =
+        add(form.make({.errorText = "0 < valeur < 100K", .value = 1500, .labelText = "Montant", .maxValue = 99999}));
+    show();
+    amount->editor()->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(focused(), amount->editor());
+    EXPECT_FALSE(amount->decoration().errorText.has_value());
+    QApplication::clipboard()->setText("1,234.56");
+    QTest::keyClick(amount->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(amount->text(), "1500.00");
+    EXPECT_EQ(amount->decoration().errorText, "0 < valeur < 100K");
+    QTest::keyClick(amount->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(amount->text(), "1500.0");
+    EXPECT_FALSE(amount->decoration().errorText.has_value());
+    // Above the maximum, the same.
+    amount->editor()->selectAll();
+    QTest::keyClicks(amount->editor(), "999999");
+    EXPECT_EQ(amount->text(), "99999.00");
+    EXPECT_EQ(amount->decoration().errorText, "0 < valeur < 100K");
+    elsewhere->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(amount->decoration().errorText.has_value());
+}
 
 TEST_F(InputTest, FocusGainReportsTheReadBackValueOnceAndLossNothing)
 {
@@ -1013,6 +1042,78 @@ TEST_F(YearsTest, TabFocusesTheFieldAndReturnOpensTheList)
     QTest::keyClick(years->dropdown(), Qt::Key_Return);
     EXPECT_TRUE(years->dropdown()->view()->isVisible());
     years->dropdown()->hidePopup();
+}
+
+// The date and year-count fields keep the form's flag when Tab leaves for a control
+// outside the form (the form clears it only for another field), but show the focused
+// frame only while the keyboard is on them or in their picker or list: two controls
+// never look focused at once.
+TEST_F(DateTest, FocusedFrameOnlyWhileTheKeyboardIsThere)
+{
+    bool hasFocus = false;
+    VqInputDate* field = nullptr;
+    std::function<VqInputDate::Props()> build = [&] {
+        VqInputDate::Props p = props(std::nullopt);
+        p.hasFocus = hasFocus;
+        p.onFocusedChange = [&](bool v) {
+            hasFocus = v;
+            field->setProps(build());
+        };
+        return p;
+    };
+    field = add(new VqInputDate(build()));
+    auto* after = add(new QPushButton("Enregistrer"));
+    show();
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), field->face());
+    EXPECT_TRUE(hasFocus);
+    EXPECT_TRUE(field->frame()->props().focused);
+    QTest::keyClick(focused(), Qt::Key_Return); // the picker holds the keyboard
+    ASSERT_TRUE(fake->waiting());
+    after->setFocus(Qt::OtherFocusReason);      // as a picker's own window would take it
+    EXPECT_TRUE(field->frame()->props().focused) << "its picker is open";
+    fake->answerWith(std::nullopt);
+    QCoreApplication::processEvents();
+    field->face()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), after);
+    EXPECT_TRUE(hasFocus) << "the form's flag stays";
+    EXPECT_FALSE(field->frame()->props().focused);
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), field->face());
+    EXPECT_TRUE(field->frame()->props().focused);
+}
+
+TEST_F(YearsTest, FocusedFrameOnlyWhileTheKeyboardIsThere)
+{
+    bool hasFocus = false;
+    VqInputNumericComboBox* years = nullptr;
+    std::function<VqInputNumericComboBox::Props()> build = [&] {
+        VqInputNumericComboBox::Props p = props(20);
+        p.hasFocus = hasFocus;
+        p.onFocusedChange = [&](bool v) {
+            hasFocus = v;
+            years->setProps(build());
+        };
+        return p;
+    };
+    years = add(new VqInputNumericComboBox(build()));
+    auto* after = add(new QPushButton("Enregistrer"));
+    show();
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), years->dropdown());
+    EXPECT_TRUE(years->frame()->props().focused);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), after);
+    EXPECT_TRUE(hasFocus) << "the form's flag stays";
+    EXPECT_FALSE(years->frame()->props().focused);
+    // A tap on the frame opens the list: the frame shows focused while it is open.
+    years->frame()->setFocus(Qt::OtherFocusReason);
+    years->dropdown()->showPopup();
+    EXPECT_TRUE(years->frame()->props().focused);
+    years->dropdown()->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(years->frame()->props().focused, focused() == years->dropdown());
 }
 
 } // namespace

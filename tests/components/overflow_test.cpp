@@ -4,6 +4,8 @@
 #include "components/imagebutton.h"
 #include "components/textitem.h"
 #include "components/theme.h"
+#include "components/velqtext.h"
+#include "components/vqcardcontainer.h"
 #include "components/vqcirclechar.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqiconbutton.h"
@@ -172,4 +174,89 @@ TEST_F(OverflowTest, ShownComponentWithNestedPartsIsDeletedCleanly)
     delete detector;
     QCoreApplication::processEvents();
     EXPECT_TRUE(gone.isNull());
+}
+
+namespace {
+
+// Cards as the window shows them, one per style: a shadow rim under the box (none without
+// a shadow), the face in the card's colour and a nested component's box in its own.
+struct CardStyleCase {
+    vqContainerStyle style;
+    bool shadowed;
+};
+
+std::string styleName(vqContainerStyle style)
+{
+    const QString name = toString(style);
+    return name.mid(name.lastIndexOf(u'.') + 1).toStdString();
+}
+
+void PrintTo(const CardStyleCase& c, std::ostream* os) { *os << styleName(c.style); }
+
+class CardProbes : public ::testing::TestWithParam<CardStyleCase> {};
+
+} // namespace
+
+TEST_P(CardProbes, RimFaceAndNestedBox)
+{
+    constexpr QRgb face = 0xFFE0E0E0;
+    constexpr QRgb nested = 0xFF2196F3;
+    kittest::Sheet sheet;
+    sheet.column->setContentsMargins(20, 20, 20, 20);
+    auto* card = sheet.add(new VqCardContainer(
+        face, {10, 10, 10, 10},
+        {.child = OwnedWidget(new velqText("Dépôt", {.backColor = nested, .padding = {8, 8, 8, 8}})),
+         .padding = {12, 12, 12, 12},
+         .style = GetParam().style}));
+    ASSERT_TRUE(sheet.show(300, 200));
+    const QImage image = kittest::windowImage(sheet.host.get());
+    const QRect box = card->boxRect().toRect().translated(card->mapTo(sheet.host.get(), QPoint()));
+    auto* child = card->child();
+    const QPoint childAt = child->mapTo(sheet.host.get(), QPoint(child->width() - 4, child->height() / 2));
+    EXPECT_EQ(image.pixel(box.center().x(), box.top() + 6), face);
+    EXPECT_EQ(image.pixel(childAt), nested);
+    const QRgb rim = image.pixel(box.center().x(), box.bottom() + 3);
+    if (GetParam().shadowed)
+        EXPECT_LT(qRed(rim), 250) << std::hex << rim;
+    else
+        EXPECT_EQ(rim, white) << std::hex << rim;
+    // Far below the card: nothing.
+    EXPECT_EQ(image.pixel(box.center().x(), box.bottom() + 18), white);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CardProbes,
+                         ::testing::Values(CardStyleCase{vqContainerStyle::normal, true},
+                                           CardStyleCase{vqContainerStyle::radius6offset2, true},
+                                           CardStyleCase{vqContainerStyle::neumorphicpositive, true},
+                                           CardStyleCase{vqContainerStyle::without, false}),
+                         [](const auto& info) { return styleName(info.param.style); });
+
+// A text changed inside a card repaints that text, not the card's other parts: nothing
+// renders the card's whole subtree again.
+TEST_F(OverflowTest, AChangeInsideACardRepaintsOnlyWhatItTouches)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* changing = new VqText("3000", {.textShadow = true});
+    auto* still = new VqText("Intérêts", {.textShadow = true});
+    layout->addWidget(changing);
+    layout->addSpacing(40);
+    layout->addWidget(still);
+    sheet.add(new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.child = OwnedWidget(column)}));
+    ASSERT_TRUE(sheet.show(300, 300));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    PaintCounter changed, untouched;
+    part(changing, "mainText")->installEventFilter(&changed);
+    part(still, "mainText")->installEventFilter(&untouched);
+    changing->setProps("3001", {.textShadow = true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.paints > 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(untouched.paints, 0);
 }

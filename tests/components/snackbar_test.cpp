@@ -9,6 +9,7 @@
 #include "tests/components/kit_test_support.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +111,62 @@ TEST(BusyIndicator, PhoneBarrierSwallowsClicks)
     // Hidden, the barrier is gone too.
     screen.busy->setProps(false);
     screen.clickCentre();
+    EXPECT_EQ(screen.clicks, 1);
+}
+
+// The phone barrier stops the keyboard as it stops the pointer: Tab passes over what it
+// covers and keys sent to the focus reach nothing under it. Hidden, all is as before.
+TEST(BusyIndicator, PhoneBarrierBlocksTheKeyboard)
+{
+    PhoneDevice phone;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* outside = new QPushButton(QStringLiteral("Menu"));
+    column->addWidget(outside);
+    auto* content = new QWidget;
+    auto* grid = new QGridLayout(content);
+    auto* button = new QPushButton(QStringLiteral("OK"));
+    grid->addWidget(button, 0, 0);
+    auto* busy = busyIndicator(false);
+    grid->addWidget(busy, 0, 0);
+    column->addWidget(content);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.setGeometry(100, 200, 300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+
+    button->setFocus(Qt::TabFocusReason);
+    busy->setProps(true);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), button) << "the keyboard leaves what the barrier covers";
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), button) << "Tab " << i;
+        key(Qt::Key_Space);
+    }
+    EXPECT_EQ(clicks, 0);
+
+    outside->setFocus(Qt::TabFocusReason);
+    busy->setProps(false);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    key(Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(BusyIndicator, DesktopLeavesTheKeyboardAlone)
+{
+    CoveredButton screen(true);
+    screen.button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen.button, Qt::Key_Space);
     EXPECT_EQ(screen.clicks, 1);
 }
 

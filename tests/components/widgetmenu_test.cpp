@@ -196,8 +196,9 @@ TEST_F(WidgetMenuTest, KeyboardOpensChoosesAndCloses)
     QWidget* first = part(card(menu), "row_edit");
     EXPECT_EQ(focused(), first);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(first);
-    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->role(), QAccessible::MenuItem) << "the list is a popup menu of items";
     EXPECT_EQ(a->text(QAccessible::Name), "Modifier");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(card(menu))->role(), QAccessible::PopupMenu);
     key(Qt::Key_Tab);
     EXPECT_EQ(focused(), part(card(menu), "row_delete"));
     key(Qt::Key_Tab);

@@ -443,7 +443,9 @@ TEST_F(Win32WindowTest, MonitorsFromTheDescribedLayout)
 
 // A size from outside cannot make a window (and the backing store behind it) far larger than
 // any screen: as on Windows, a top-level window is at most the virtual screen with its sizing
-// frame unless it asks for more, and its minimum wins over its maximum.
+// frame unless it asks for more, and its minimum wins over its maximum; a minimum is never
+// more than the virtual screen with its frame (three screens a side took seconds and
+// hundreds of megabytes).
 TEST_F(Win32WindowTest, TopLevelSizesStayWithinTheTrackingLimits)
 {
     brimvale::win32::SetMonitorLayout({{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96, true}});
@@ -460,7 +462,8 @@ TEST_F(Win32WindowTest, TopLevelSizesStayWithinTheTrackingLimits)
         {"one huge side", {}, {}, {640, 32767}, {640, 1040}},
         {"an ordinary size stays", {}, {}, {300, 200}, {300, 200}},
         {"a window that asks for more gets it", {}, POINT{4000, 3000}, {100000, 100000}, {4000, 3000}},
-        {"its minimum wins over its maximum", POINT{1500, 1100}, POINT{1000, 800}, {200, 100}, {1500, 1100}},
+        {"its minimum wins over its maximum", POINT{1200, 1000}, POINT{1000, 800}, {200, 100}, {1200, 1000}},
+        {"a minimum of three screens is cut to one", POINT{3 * 1280, 3 * 1024}, {}, {200, 100}, {1296, 1040}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,8 @@
 #include "tests/plugins/plugin_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -113,6 +115,63 @@ TEST_F(MenubarTest, ChoosingQuitterOrAProposSendsItsId)
     about->trigger();
     ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 2; }));
     EXPECT_EQ(selected_.back(), QStringLiteral("Menubar.SelectedCallback 2"));
+}
+
+// The menus from the keyboard alone: F10 or a lone Alt opens "Fichier", the arrows move
+// to "?", an item's own letter chooses it, Escape goes back to the bar and out.
+TEST_F(MenubarTest, TheKeyboardReachesTheMenus)
+{
+    ASSERT_TRUE(SetMenu(ApplicationMenus()).isSuccess());
+    QWidget* frame = brimvale::win32::FrameWidget(Main());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    // Keys go where a keyboard sends them: an open menu, else the focus, else the window.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QWidget* to = QApplication::activePopupWidget();
+        if (!to)
+            to = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+        QTest::keyClick(to, key, mods);
+        QCoreApplication::processEvents();
+    };
+    const auto openMenu = [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu ? menu->title() : QString();
+    };
+
+    press(Qt::Key_F10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return openMenu() == QStringLiteral("Fichier"); }));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return openMenu() == QStringLiteral("?"); }));
+    press(Qt::Key_A);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 1; }));
+    EXPECT_EQ(selected_.back(), QStringLiteral("Menubar.SelectedCallback 2"));
+    EXPECT_TRUE(openMenu().isEmpty());
+
+    // Alt on its own, then Escape twice: nothing chosen, the menu gone.
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+    QTest::keyPress(to, Qt::Key_Alt);
+    QTest::keyRelease(to, Qt::Key_Alt);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return openMenu() == QStringLiteral("Fichier"); }));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(openMenu().isEmpty());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(selected_.size(), 1);
+
+    // Alt as a modifier of another key opens nothing.
+    to = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+    QTest::keyPress(to, Qt::Key_Alt);
+    QTest::keyClick(to, Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(to, Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(openMenu().isEmpty());
+
+    // F10, Down to "&Quitter" (the first item), Return.
+    press(Qt::Key_F10);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return openMenu() == QStringLiteral("Fichier"); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 2; }));
+    EXPECT_EQ(selected_.back(), QStringLiteral("Menubar.SelectedCallback 1"));
 }
 
 TEST_F(MenubarTest, ASecondMenuReplacesTheFirstWithItsOwnIds)

@@ -226,8 +226,35 @@ TEST_F(WindowControlTest, HugeSizesAreRefusedAndTheWindowStaysWithinTheScreen)
               BRIMVALE_WC_APPLIED);
     testsupport::spin(20);
     const RECT r = WindowRect(Main());
-    EXPECT_EQ(r.right - r.left, 1296);
-    EXPECT_EQ(r.bottom - r.top, 1040);
+    EXPECT_EQ(r.right - r.left, 1280); // the work area
+    EXPECT_EQ(r.bottom - r.top, 984);
+
+    // An accepted minimum of three screens a side is cut to what the screen can show.
+    ASSERT_TRUE(api.setMinimumSize(3 * 1280, 3 * 1024));
+    EXPECT_EQ(MinTrackSize(Main()).x, 1280);
+    EXPECT_EQ(MinTrackSize(Main()).y, 984);
+}
+
+// The program's 1024 x 768 at twice the scale (192 DPI) on a 1600 x 1000 screen: its minimum
+// and its size are cut to the work area, so the whole window, with the buttons at its foot,
+// is on the screen; it is centred there.
+TEST_F(WindowControlTest, AWindowLargerThanTheScreenIsCutToItsWorkArea)
+{
+    brimvale::win32::SetMonitorLayout({{{0, 0, 1600, 1000}, {0, 0, 1600, 960}, 192, true}});
+    brimvale::win32::SetCursorPosition(POINT{100, 100});
+    OpenHost();
+    DesktopWindowShell::setMinimumSize({1024, 768});
+    EXPECT_EQ(MinTrackSize(Main()).x, 1600);
+    EXPECT_EQ(MinTrackSize(Main()).y, 960);
+    DesktopWindowShell::setSize({1024, 768});
+    DesktopWindowShell::setAlignment(DesktopWindowShell::Alignment::centre);
+    testsupport::spin(20);
+    const RECT r = WindowRect(Main());
+    EXPECT_EQ(Text(r), Text({0, 0, 1600, 960}));
+    // The user cannot make it smaller than the screen shows it, nor larger.
+    ASSERT_TRUE(SetWindowPos(Main(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER));
+    testsupport::spin(20);
+    EXPECT_EQ(Text(WindowRect(Main())), Text({0, 0, 1600, 960}));
 }
 
 // GetDpiForWindow came with Windows 10 (1607) and GetDpiForMonitor with 8.1: on older systems

@@ -151,7 +151,8 @@ TEST_F(DbObjectTest, NamesWithANulOrALoneSurrogateAreRefused)
             EXPECT_TRUE(e.details().contains("\\0")) << e.details().toStdString();
         }
     }
-    EXPECT_EQ(inspect().count("OBJECT_CLASS"), 1); // the one class of the case with a bad attribute name
+    // The class of the case with a bad attribute name went with the rest of its transaction.
+    EXPECT_EQ(inspect().count("OBJECT_CLASS"), 0);
     EXPECT_EQ(inspect().count("OBJECT_ATTRIBUTE"), 0);
     EXPECT_EQ(inspect().count("OBJECT_VAL_INTEGER"), 0);
 }
@@ -181,7 +182,7 @@ TEST_F(DbObjectTest, WithoutTheStoreTablesSetsGiveFalseAndGetsFail)
     const DbError e = errorOf(dbObject::getIntValue("calcpagedatas", "id", -1, -1));
     EXPECT_EQ(e.code(), "SQLITE_ERROR");
     EXPECT_EQ(e.message(), "no such table: OBJECT_CLASS");
-    // The lock is free again after the failures.
+    // Nothing is left half done by the failures.
     runTask(dbObject::checkTable());
     EXPECT_TRUE(runTask(dbObject::setIntValue("calcpagedatas", "id", 1, -1)));
 }
@@ -208,8 +209,18 @@ TEST_F(DbObjectTest, CheckTableOnACompleteDatabaseOnlyTestsExistence)
 TEST_F(DbObjectTest, StatementTexts)
 {
     StatementSpy spy;
+    // Each operation runs its statements in one write transaction.
+    auto unwrapped = [&spy] {
+        QStringList s = spy.statements();
+        EXPECT_GE(s.size(), 2);
+        if (s.size() < 2)
+            return QStringList();
+        EXPECT_EQ(s.first(), "BEGIN IMMEDIATE");
+        EXPECT_EQ(s.last(), "COMMIT");
+        return s.mid(1, s.size() - 2);
+    };
     runTask(dbObject::setIntValue("calcpagedatas", "id", 1, -1));
-    QStringList s = spy.statements();
+    QStringList s = unwrapped();
     ASSERT_EQ(s.size(), 9);
     EXPECT_EQ(s[0], "SELECT [Id] FROM OBJECT_CLASS WHERE [Name]='calcpagedatas'");
     EXPECT_TRUE(s[1].startsWith("INSERT INTO OBJECT_CLASS (AddDate, ModDate, IdKey, Deleted) "
@@ -222,12 +233,16 @@ TEST_F(DbObjectTest, StatementTexts)
     EXPECT_EQ(s[8], "UPDATE [OBJECT_VAL_INTEGER] SET [IdFile]=?, [IdClass]=?, [IdAttribute]=?, [Value]=? WHERE [Id]=1");
     spy.clear();
     runTask(dbObject::setIntValue("calcpagedatas", "id", 2, -1));
-    s = spy.statements();
+    s = unwrapped();
     ASSERT_EQ(s.size(), 4);
     EXPECT_EQ(s[3], "UPDATE [OBJECT_VAL_INTEGER] SET [ModDate]=?, [Value]=? WHERE [Id]=1");
     spy.clear();
     runTask(dbObject::getIntValue("calcpagedatas", "id", 2, -1));
-    EXPECT_EQ(spy.statements().last(), "SELECT * FROM [OBJECT_VAL_INTEGER] WHERE [Id] = 1");
+    EXPECT_EQ(spy.statements(),
+              (QStringList{"BEGIN IMMEDIATE", "SELECT [Id] FROM OBJECT_CLASS WHERE [Name]='calcpagedatas'",
+                           "SELECT [Id] FROM OBJECT_ATTRIBUTE WHERE [Name]='id' AND [TypeOfValue]=0",
+                           "SELECT [Id] FROM OBJECT_VAL_INTEGER WHERE [IdClass]=1 AND [IdAttribute]=1 AND [IdFile]=-1",
+                           "COMMIT", "SELECT * FROM [OBJECT_VAL_INTEGER] WHERE [Id] = 1"}));
 }
 
 } // namespace

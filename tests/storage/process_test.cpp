@@ -116,6 +116,41 @@ TEST(TwoProcesses, StartingTogetherOnAFreshFolderBothOpenAndLoseNothing)
     }
 }
 
+// The main window's page-state reads at the same moment in two copies on a fresh file, and a
+// set of a new key: one class, attribute and value row per key.
+TEST(TwoProcesses, FirstPageStateReadsTogetherWriteOneRowPerKey)
+{
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString root = testsupport::makeTempDir(QStringLiteral("reads"));
+        const QString go = root + QStringLiteral("/go");
+        QProcess* a = startChild({"firstreads", root, go});
+        QProcess* b = startChild({"firstreads", root, go});
+        for (QProcess* p : {a, b})
+            ASSERT_TRUE(testsupport::waitUntil([p] { return p->canReadLine() || p->state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+        const ChildResult ra = finish(a);
+        const ChildResult rb = finish(b);
+        ASSERT_EQ(ra.exitCode, 0) << ra.lines.join('\n').toStdString();
+        ASSERT_EQ(rb.exitCode, 0) << rb.lines.join('\n').toStdString();
+
+        Inspector db(dbFileUnder(root));
+        EXPECT_EQ(db.rows("SELECT Name, COUNT(*) AS n FROM OBJECT_CLASS GROUP BY Name ORDER BY Name"),
+                  (SqliteConnection::Rows{{{"Name", Value(u"calcpagedatas")}, {"n", Value(1)}},
+                                          {{"Name", Value(u"listpagedatas")}, {"n", Value(1)}}}));
+        EXPECT_EQ(db.count("OBJECT_ATTRIBUTE"), 7);
+        EXPECT_EQ(db.count("(SELECT DISTINCT Name, TypeOfValue FROM OBJECT_ATTRIBUTE)"), 7);
+        for (const char* table : {"OBJECT_VAL_INTEGER", "OBJECT_VAL_BOOLEAN", "OBJECT_VAL_FLOAT"}) {
+            const QString t = QString::fromLatin1(table);
+            EXPECT_EQ(db.count(t), db.count("(SELECT DISTINCT IdClass, IdAttribute, IdFile FROM " + t + ")")) << table;
+        }
+        EXPECT_EQ(db.count("OBJECT_VAL_INTEGER") + db.count("OBJECT_VAL_BOOLEAN") + db.count("OBJECT_VAL_FLOAT"), 7);
+        if (HasFailure())
+            break;
+    }
+}
+
 // Two connections of one process, each on its own thread, building the same tables on a
 // fresh file while the other writes: no table and no committed row goes missing.
 TEST(TwoConnections, BuildingTheSameTablesOnAFreshFileKeepEverything)

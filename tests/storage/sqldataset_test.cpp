@@ -186,6 +186,33 @@ TEST_F(SqlDataSetTest, UpdateCurrentInsertsThenUpdates)
     EXPECT_EQ(inspect().count("ITEMS"), 1);
 }
 
+// What the owner changed since the fill is written; a column it left keeps its stored type
+// and bytes, even where the model could hold it only with a loss.
+TEST_F(SqlDataSetTest, AnUpdateWritesWhatChangedAndKeepsTheRestAsStored)
+{
+    inspect().exec("INSERT INTO ITEMS (Title, Flag, ModDate) VALUES (CAST(X'FF41' AS TEXT), 'oui', 'soon')");
+    const QString bytes = "SELECT typeof(Title) || ':' || hex(Title) AS t, typeof(Flag) || ':' || hex(Flag) AS f, "
+                          "ModDate FROM ITEMS";
+    TestDataSet set;
+    ASSERT_EQ(runTask(set.fill(1)), 1);
+    EXPECT_EQ(set.datarow()->Title, QString::fromUtf8("\xEF\xBF\xBD" "A")); // what the model can hold
+
+    set.datarow()->Flag = !set.datarow()->Flag;
+    const bool flag = set.datarow()->Flag;
+    EXPECT_EQ(runTask(set.sqlUpdateCurrent()), 1);
+    auto row = inspect().rows(bytes).at(0);
+    EXPECT_EQ(row.value("t"), Value(u"text:FF41"));
+    EXPECT_EQ(row.value("f"), Value(flag ? u"integer:31" : u"integer:30"));
+    EXPECT_EQ(row.value("ModDate"), Value(set.datarow()->ModDate.toStandardString()));
+
+    // Changed afterwards, the title is written, the flag kept as the last update wrote it.
+    set.datarow()->Title = "renamed";
+    EXPECT_EQ(runTask(set.sqlUpdateCurrent()), 1);
+    row = inspect().rows(bytes).at(0);
+    EXPECT_EQ(row.value("t"), Value(u"text:72656E616D6564"));
+    EXPECT_EQ(row.value("f"), Value(flag ? u"integer:31" : u"integer:30"));
+}
+
 TEST_F(SqlDataSetTest, UpdateCurrentFailures)
 {
     TestDataSet set;

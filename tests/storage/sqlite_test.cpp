@@ -409,6 +409,46 @@ TEST_F(SqliteTest, TextThatIsNotValidUtf16IsRefusedNotChanged)
     EXPECT_EQ(errorOf(sqlite::getIdAsync("ITEMS", "[Title]='" + QString(QChar(0xD800)) + "'")).code(), "INVALID_TEXT");
 }
 
+// What a caller hands the layer runs as written or not at all: a second statement after
+// the first, or arguments that do not match the placeholders, are refused before anything
+// runs (SQLite would run the first statement alone, or bind null for what is missing).
+TEST_F(SqliteTest, OneStatementWithItsArgumentsOrNothingRuns)
+{
+    init();
+    inspect().exec(kItemsTable);
+    inspect().exec("INSERT INTO ITEMS (Title) VALUES ('kept')");
+    const struct {
+        const char* name;
+        QString sql;
+        QList<Value> args;
+        const char* code;
+        const char* message;
+    } refused[] = {
+        {"stacked statement", "UPDATE ITEMS SET Title = 'changed'; DROP TABLE ITEMS", {}, "SQLITE_MISUSE",
+         "Only one statement is allowed"},
+        {"stacked after bound text", "UPDATE ITEMS SET Title = ?; DELETE FROM ITEMS", {Value(u"changed")},
+         "SQLITE_MISUSE", "Only one statement is allowed"},
+        {"an argument missing", "UPDATE ITEMS SET Title = ? WHERE Id = ?", {Value(u"changed")}, "SQLITE_RANGE",
+         "The statement takes 2 arguments, 1 given"},
+        {"no argument for a placeholder", "UPDATE ITEMS SET Title = ?", {}, "SQLITE_RANGE",
+         "The statement takes 1 arguments, 0 given"},
+        {"one argument too many", "UPDATE ITEMS SET Title = 'changed' WHERE Id = ?", {Value(1), Value(2)},
+         "SQLITE_RANGE", "The statement takes 1 arguments, 2 given"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const DbError e = errorOf(sqlite::database()->execute(c.sql, c.args));
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_EQ(e.message(), c.message);
+        EXPECT_EQ(e.details(), c.sql);
+        EXPECT_EQ(inspect().rows("SELECT Id, Title FROM ITEMS"),
+                  (SqliteConnection::Rows{{{"Id", Value(1)}, {"Title", Value(u"kept")}}}));
+    }
+    // A closing semicolon and blanks after the one statement are not a second one.
+    runTask(sqlite::database()->execute("UPDATE ITEMS SET Title = ? WHERE Id = ? ;\n ", {Value(u"new"), Value(1)}));
+    EXPECT_EQ(inspect().one("SELECT Title FROM ITEMS"), Value(u"new"));
+}
+
 TEST_F(SqliteTest, TransactionsEndWhole)
 {
     init();

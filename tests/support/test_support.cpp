@@ -39,6 +39,10 @@ void spin(int ms)
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    // A loaded machine may take the time away just before the check above: the timers that
+    // fell due meanwhile still fire before the caller looks.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace testsupport

@@ -5,11 +5,14 @@
 #include "platform/win32/qtbridge.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace brimvale::plugins {
@@ -99,6 +102,69 @@ private:
     int count_ = 0;
 };
 
+// The menu bar from the keyboard, as Windows has it: F10, or Alt pressed and released on
+// its own, opens the first menu; the arrows then move through the items and the menus,
+// Return chooses, Escape goes back to the bar and then out of it, and the items' own
+// letters ("&Quitter") choose them while their menu is open. Only keys meant for the
+// bar's window count (not those of a menu already open, nor of another window).
+class MenuBarKeys final : public QObject {
+public:
+    MenuBarKeys(QMenuBar* bar, QWidget* window) : QObject(bar), bar_(bar), window_(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        case QEvent::MouseButtonPress:
+            altAlone_ = false;
+            return false;
+        default:
+            return false;
+        }
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!bar_ || !window_ || !target || target->window() != window_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            // Platforms differ on whether Alt's own press carries Alt: no other modifier.
+            if (key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier) {
+                if (!key->isAutoRepeat())
+                    altAlone_ = true;
+                return false;
+            }
+            altAlone_ = false;
+            if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+                openFirstMenu();
+                return true;
+            }
+            return false;
+        }
+        if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && std::exchange(altAlone_, false)) {
+            openFirstMenu();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void openFirstMenu()
+    {
+        const QList<QAction*> menus = bar_->actions();
+        if (!menus.isEmpty())
+            bar_->setActiveAction(menus.first());
+    }
+
+    QPointer<QMenuBar> bar_;
+    QPointer<QWidget> window_;
+    bool altAlone_ = false;
+};
+
 class MenubarPlugin final : public engine::Plugin {
 public:
     explicit MenubarPlugin(engine::PluginRegistrar* registrar)
@@ -148,6 +214,8 @@ private:
         }
         window_ = window;
         menuBar_ = bar;
+        // A child of the bar: a replaced bar takes its keys with it.
+        new MenuBarKeys(bar, win32::FrameWidget(window));
         reply.success();
     }
 

@@ -13,8 +13,21 @@ namespace varnhold::fakes {
 
 class FakeCrashReporter final : public CrashReporter {
 public:
+    QCoro::Task<> initialise() override
+    {
+        steps << QStringLiteral("initialise");
+        co_return;
+    }
+    QCoro::Task<> setCollectionEnabled(bool enabled) override
+    {
+        steps << (enabled ? QStringLiteral("collection on") : QStringLiteral("collection off"));
+        co_return;
+    }
     void recordUncaught(const QString& what, const QString& error) override { recorded.append({what, error}); }
+    void recordToolkitError(const QString& message) override { toolkit.append(message); }
     QList<QPair<QString, QString>> recorded;
+    QStringList steps;   // initialise and collection, in order
+    QStringList toolkit; // the toolkit's critical messages
 };
 
 class FakeUrlLauncher final : public UrlLauncher {

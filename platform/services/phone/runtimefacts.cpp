@@ -10,6 +10,22 @@
 
 namespace varnhold {
 
+namespace {
+
+// The platform's locale name as the culture reads it too ("fr_FR.UTF-8" here): the POSIX
+// order of precedence for the language of messages, then the system's locale.
+QString platformLocaleName()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString v = qEnvironmentVariable(name);
+        if (!v.isEmpty())
+            return v;
+    }
+    return QLocale::system().name();
+}
+
+} // namespace
+
 RuntimeFacts RuntimeFacts::fromSystem()
 {
     RuntimeFacts facts;
@@ -19,7 +35,7 @@ RuntimeFacts RuntimeFacts::fromSystem()
     for (const QString& name : std::as_const(names))
         facts.environment.append({name, env.value(name)});
     facts.executableArguments = QCoreApplication::arguments();
-    facts.localeName = QLocale::system().name();
+    facts.localeName = platformLocaleName();
     facts.localHostname = QSysInfo::machineHostName();
     facts.numberOfProcessors = QThread::idealThreadCount();
     facts.operatingSystem = QSysInfo::kernelType();

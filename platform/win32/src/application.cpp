@@ -12,11 +12,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 QApplication* owned = nullptr;
 QPointer<QCoreApplication> prepared;
+std::vector<std::function<void()>> shutdownRoutines;
 
 // Qt events that are messages to every top-level window.
 void Prepare(QApplication* app)
@@ -88,10 +92,18 @@ QApplication* EnsureQtApplication()
     return owned;
 }
 
+void AddShutdownRoutine(std::function<void()> routine)
+{
+    if (routine)
+        shutdownRoutines.push_back(std::move(routine));
+}
+
 void ShutdownQtApplication()
 {
     if (!QCoreApplication::instance())
         return;
+    for (const auto& routine : std::exchange(shutdownRoutines, {}))
+        routine();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto& w : detail::AllWindows())
         DestroyWindow(w->handle);

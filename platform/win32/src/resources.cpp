@@ -9,6 +9,9 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -28,6 +31,31 @@ std::wstring ResourceName(LPCWSTR name)
     if (IS_INTRESOURCE(name))
         return std::to_wstring(reinterpret_cast<ULONG_PTR>(name));
     return name;
+}
+
+// "<icon>.argb" beside an icon resource: for each size its width, height (little-endian 32-bit)
+// and ARGB pixels. Read without the image plugins and the MIME database an .ico needs.
+QIcon RawIcon(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    QIcon icon;
+    for (qsizetype at = 0; at + 8 <= data.size();) {
+        const quint32 width = qFromLittleEndian<quint32>(data.constData() + at);
+        const quint32 height = qFromLittleEndian<quint32>(data.constData() + at + 4);
+        const qsizetype bytes = qsizetype(width) * qsizetype(height) * 4;
+        if (width == 0 || height == 0 || width > 1024 || height > 1024 || at + 8 + bytes > data.size())
+            return {};
+        QImage image(int(width), int(height), QImage::Format_ARGB32);
+        for (quint32 y = 0; y < height; ++y)
+            for (quint32 x = 0; x < width; ++x)
+                image.setPixel(int(x), int(y), qFromLittleEndian<quint32>(data.constData() + at + 8 + 4 * (y * width + x)));
+        icon.addPixmap(QPixmap::fromImage(image));
+        at += 8 + bytes;
+    }
+    return icon;
 }
 
 HICON SharedIcon(const std::wstring& key, const QIcon& icon)
@@ -121,6 +149,8 @@ HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
+    if (const QIcon raw = RawIcon(path + QStringLiteral(".argb")); !raw.isNull())
+        return SharedIcon(L"program:" + name, raw);
     return SharedIcon(L"program:" + name, QIcon(path));
 }
 

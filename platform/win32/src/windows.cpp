@@ -110,7 +110,9 @@ RECT WindowRectOf(const WindowRecord& w)
 // Asks the window for its size limits (WM_GETMINMAXINFO) and applies them to the frame. The
 // defaults are Windows' own: no minimum, and at most the virtual screen with the sizing frame,
 // so a size from outside cannot make a window (and its backing store) far larger than any
-// screen. As on Windows, a window may ask for more, and its minimum wins over its maximum.
+// screen. As on Windows, a window may ask for a larger maximum, and its minimum wins over its
+// maximum; unlike Windows, no minimum goes beyond the virtual screen with its frame: one of
+// several screens a side stalled the UI for seconds and took hundreds of megabytes.
 struct MinMaxGuard {
     static inline thread_local std::vector<HWND> active;
 };
@@ -137,7 +139,8 @@ void ApplySizeLimits(const WindowPtr& w)
     MinMaxGuard::active.pop_back();
     if (!w->frame)
         return;
-    w->minTrack = {std::max<LONG>(0, info.ptMinTrackSize.x), std::max<LONG>(0, info.ptMinTrackSize.y)};
+    w->minTrack = {std::clamp<LONG>(info.ptMinTrackSize.x, 0, GetSystemMetrics(SM_CXMAXTRACK)),
+                   std::clamp<LONG>(info.ptMinTrackSize.y, 0, GetSystemMetrics(SM_CYMAXTRACK))};
     w->maxTrack = {std::max(w->minTrack.x, info.ptMaxTrackSize.x), std::max(w->minTrack.y, info.ptMaxTrackSize.y)};
     ApplyTrackSize(w);
 }

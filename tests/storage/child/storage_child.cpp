@@ -4,13 +4,19 @@
 //   storage_child drain ROOT COUNT delete|exit|quit   queue COUNT inserts, then end
 //   storage_child race ROOT TAG COUNT                 open, then COUNT acknowledged inserts
 //   storage_child open ROOT [UID]                     open (as UID when given), report
+//   storage_child firstreads ROOT GOFILE              open, say "ready", wait for GOFILE, then
+//                                                     the main window's six page-state gets
+//                                                     and a set of a new key
 #include "core/async.h"
 #include "core/storage/dberror.h"
+#include "core/storage/dbobject.h"
 #include "core/storage/pathutils.h"
 #include "core/storage/sqlite.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +76,30 @@ int race(const QString& tag, int count)
     return 0;
 }
 
+// Both copies start their reads when the test creates the file: as close together as
+// two processes can be made to start.
+int firstReads(const QString& goFile)
+{
+    print(QStringLiteral("ready"));
+    while (!QFile::exists(goFile))
+        QThread::usleep(200);
+    const QString c = QStringLiteral("calcpagedatas");
+    try {
+        testsupport::runTask(dbObject::getIntValue(c, QStringLiteral("id"), -1, -1));
+        testsupport::runTask(dbObject::getBoolValue(c, QStringLiteral("expanded"), true, -1));
+        for (const char* name : {"initialdeposit", "regulardeposit", "duration", "interestrate"})
+            testsupport::runTask(dbObject::getDoubleValue(c, QString::fromLatin1(name), 1, -1));
+    } catch (const DbError& e) {
+        print(QStringLiteral("error ") + describe(e));
+        return 4;
+    }
+    if (!testsupport::runTask(dbObject::setIntValue(QStringLiteral("listpagedatas"), QStringLiteral("sort"), 1, -1))) {
+        print(QStringLiteral("error set"));
+        return 4;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,6 +128,8 @@ int main(int argc, char** argv)
     }
     if (mode == u"drain" && argc == 5)
         return drain(app, std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (mode == u"firstreads" && argc == 4)
+        return firstReads(QString::fromLocal8Bit(argv[3]));
     if (mode == u"race" && argc == 5)
         return race(QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     return 2;

@@ -1,0 +1,322 @@
+// The user's path in a real window (bench/window.sh runs it under Xvfb): the program's root
+// with its assets, fonts and translation tables, in a 1024 x 768 window as the host makes it.
+// - a key typed into the initial deposit → the three result cards changed on the screen;
+// - a wheel step over a list of 10 000 saved calculations → the list changed on the screen.
+//
+// How a frame is timed: the clock starts before the key (or wheel) event is delivered to
+// the widget that has the focus (or lies under the pointer). The event loop then runs; each
+// time the window has handled an update request (Qt paints and flushes its backing store to
+// the X server there), the watched screen areas are read back from the X server
+// (QScreen::grabWindow on the root window, an X GetImage answered after the flush's
+// PutImage). The clock stops once every watched area differs from the picture before the
+// event: the time to that frame on the screen, read-back included. Between two iterations
+// the window is left until its animations are over and the picture holds still.
+#include "application/itemlistview.h"
+#include "application/itemlistwidget.h"
+#include "application/items.h"
+#include "application/mainwindows.h"
+#include "application/preferences.h"
+#include "application/root.h"
+#include "application/schema.h"
+#include "calculator/view/chartcards.h"
+#include "calculator/view/compoundinterestview.h"
+#include "calculator/view/yeartable.h"
+#include "components/kit.h"
+#include "components/vqinputnumber.h"
+#include "core/assetloader.h"
+#include "core/globalstate.h"
+#include "core/storage/pathutils.h"
+#include "core/storage/sqlite.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+using namespace brimvale;
+using namespace varnhold;
+
+namespace {
+
+bool ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "window_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return static_cast<QApplication*>(nullptr);
+        auto* a = new QApplication(argc, argv);
+        // As the application library's entry does.
+        QCoreApplication::setOrganizationName(pathUtils::companyName);
+        QCoreApplication::setApplicationName(pathUtils::productName);
+        AssetLoader::setRoot(QStringLiteral(BRIMVALE_ASSET_DIR));
+        initKit(QStringLiteral(BRIMVALE_DATA_DIR));
+        std::atexit([] { sqlite::shutdown(); });
+        return a;
+    }();
+    return app != nullptr;
+}
+
+// Counts the update requests the window has handled: each is a paint and a flush.
+class FrameCounter : public QObject {
+public:
+    int frames = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++pending;
+        return false;
+    }
+    // Called after the loop returns: the requests seen were handled by then.
+    bool take()
+    {
+        const bool any = pending > 0;
+        frames += pending;
+        pending = 0;
+        return any;
+    }
+
+private:
+    int pending = 0;
+};
+
+// The program's root on a data folder of its own holding `rows` saved calculations.
+struct ShownProgram {
+    QTemporaryDir dataRoot;
+    std::unique_ptr<myApp> root;
+    mainwindows* page = nullptr;
+    FrameCounter counter;
+
+    explicit ShownProgram(int rows)
+    {
+        pathUtils::setRootOverride(dataRoot.path());
+        PreferencesStore::setFilePathForTests(dataRoot.path() + QStringLiteral("/preferences.json"));
+        fill(rows);
+        root = std::make_unique<myApp>();
+        root->resize(1024, 768);
+        root->move(0, 0);
+        root->show();
+        root->activateWindow();
+        if (!QTest::qWaitForWindowExposed(root.get(), 60000))
+            return;
+        root->build();
+        if (!QTest::qWaitFor([] { return globalVar::initAppPerform; }, 60000))
+            return;
+        page = qobject_cast<mainwindows*>(root->homePage());
+        if (!page || !QTest::qWaitFor([&] { return page->persistentData().loaded() && !page->list()->state().busy(); }, 60000))
+            page = nullptr;
+        // Qt posts the widgets' update request to the window's top-level widget.
+        root->installEventFilter(&counter);
+        settle();
+    }
+    ~ShownProgram()
+    {
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sqlite::shutdown();
+        PreferencesStore::setFilePathForTests({});
+    }
+
+    static void fill(int rows)
+    {
+        std::ostringstream sink;
+        auto* old = std::cout.rdbuf(sink.rdbuf());
+        testsupport::runTask(sqlite::dbInitialise());
+        testsupport::runTask(database::checkTable());
+        std::cout.rdbuf(old);
+        auto add = [rows](SqliteConnection& c) {
+            c.inTransaction([&] {
+                for (int i = 0; i < rows; ++i) {
+                    itemModel m = itemHelper::New();
+                    m.Title = QStringLiteral("Épargne %1").arg(i);
+                    m.ActionDate = LocalDateTime::fromFields(2000 + i % 25, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+                    m.InitialDeposit = 1000 + i;
+                    m.RegularDeposit = i % 500;
+                    m.Duration = 1 + i % 30;
+                    m.InterestRate = 1 + i % 9;
+                    ColumnMap map = m.toMap();
+                    map.set(QStringLiteral("Deleted"), Value(0));
+                    c.insertMap(QStringLiteral("ITEMS"), map);
+                }
+            });
+        };
+        testsupport::runTask(sqlite::database()->run(std::move(add)));
+        sqlite::shutdown();
+    }
+
+    // A widget's area on the screen, as the X server holds it.
+    static QImage onScreen(QWidget* w)
+    {
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+    }
+
+    // Waits until the picture has held still for 300 ms (the charts animate for 550 ms).
+    void settle()
+    {
+        QImage last = onScreen(root.get());
+        QElapsedTimer still;
+        still.start();
+        while (still.elapsed() < 300) {
+            QTest::qWait(50);
+            QImage now = onScreen(root.get());
+            if (now != last) {
+                last = std::move(now);
+                still.restart();
+            }
+        }
+        counter.take();
+    }
+
+    // Runs the loop until every area differs from its picture before; the time from
+    // `clock`'s start, in seconds.
+    double untilChanged(const std::vector<QWidget*>& areas, const std::vector<QImage>& before, QElapsedTimer& clock)
+    {
+        while (clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            if (!counter.take())
+                continue;
+            bool all = true;
+            for (size_t i = 0; i < areas.size() && all; ++i)
+                all = onScreen(areas[i]) != before[i];
+            if (all)
+                return double(clock.nsecsElapsed()) / 1e9;
+        }
+        return -1;
+    }
+};
+
+// Each step's time, besides the mean Google Benchmark gives: median, minimum, maximum.
+void reportSteps(benchmark::State& state, std::vector<double> ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    state.counters["median_ms"] = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+    state.counters["min_ms"] = ms.front();
+    state.counters["max_ms"] = ms.back();
+    state.counters["over_16.7ms"] = double(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; }));
+}
+
+void reportLoad(benchmark::State& state)
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        state.counters["load1"] = load.readAll().split(' ').value(0).toDouble();
+}
+
+void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
+{
+    if (!ensureApp()) {
+        state.SkipWithError("no display: run bench/window.sh");
+        return;
+    }
+    // One program a process: its start opens the database once (window.sh runs each bench
+    // in a process of its own).
+    static ShownProgram shown(0);
+    if (!shown.page) {
+        state.SkipWithError("the main window did not come up");
+        return;
+    }
+    CompoundInterest* calc = shown.page->calculator();
+    auto* field = calc->findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"));
+    QLineEdit* edit = field ? field->findChild<QLineEdit*>() : nullptr;
+    if (!edit) {
+        state.SkipWithError("no initial deposit field");
+        return;
+    }
+    edit->setFocus(Qt::TabFocusReason);
+    // Before the decimals ("3000|.00"): a digit there makes 30001.00, Backspace 3000.00.
+    edit->setCursorPosition(int(edit->text().indexOf(u'.')) < 0 ? int(edit->text().size()) : int(edit->text().indexOf(u'.')));
+    shown.settle();
+    const std::vector<QWidget*> cards{static_cast<QWidget*>(calc->distributionChart()), static_cast<QWidget*>(calc->evolutionChart()),
+                                      static_cast<QWidget*>(calc->dataTable())};
+    bool typed = false;
+    std::vector<double> steps;
+    for (auto _ : state) {
+        std::vector<QImage> before;
+        for (QWidget* c : cards)
+            before.push_back(ShownProgram::onScreen(c));
+        // A digit typed, then taken away again: the value changes each time.
+        const Qt::Key key = typed ? Qt::Key_Backspace : Qt::Key_1;
+        typed = !typed;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        const double seconds = shown.untilChanged(cards, before, clock);
+        if (seconds < 0) {
+            std::cerr << "focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+                      << ", text: " << edit->text().toStdString() << "\n";
+            state.SkipWithError("the cards did not change on the screen");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        steps.push_back(seconds * 1000);
+        shown.settle();
+    }
+    reportSteps(state, std::move(steps));
+    reportLoad(state);
+}
+BENCHMARK(BM_KeystrokeToCardsOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
+    ->ReportAggregatesOnly(false);
+
+void BM_WheelStepToListOnScreen10k(benchmark::State& state)
+{
+    if (!ensureApp()) {
+        state.SkipWithError("no display: run bench/window.sh");
+        return;
+    }
+    static ShownProgram shown(10000);
+    ItemListView* view = shown.page ? shown.page->findChild<ItemListView*>() : nullptr;
+    if (!view || view->state()->rows().size() != 10000) {
+        state.SkipWithError("the list of 10 000 did not come up");
+        return;
+    }
+    QWidget* viewport = view->viewport();
+    const QPoint at(viewport->width() / 2, viewport->height() / 2);
+    QTest::mouseMove(viewport, at);
+    // Start away from the top, so that steps both ways scroll.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    shown.settle();
+    bool down = true;
+    std::vector<double> steps;
+    for (auto _ : state) {
+        const std::vector<QImage> before{ShownProgram::onScreen(viewport)};
+        QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, down ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        down = !down;
+        QElapsedTimer clock;
+        clock.start();
+        QApplication::sendEvent(viewport, &wheel);
+        const double seconds = shown.untilChanged({viewport}, before, clock);
+        if (seconds < 0) {
+            state.SkipWithError("the list did not change on the screen");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        steps.push_back(seconds * 1000);
+        shown.settle();
+    }
+    reportSteps(state, std::move(steps));
+    reportLoad(state);
+}
+BENCHMARK(BM_WheelStepToListOnScreen10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
+    ->ReportAggregatesOnly(false);
+
+} // namespace
