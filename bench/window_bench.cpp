@@ -18,10 +18,8 @@
 #include "application/preferences.h"
 #include "application/root.h"
 #include "application/schema.h"
-#include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
 #include "tests/application/mainwindows_access.h"
-#include "calculator/view/yeartable.h"
 #include "components/kit.h"
 #include "components/vqinputnumber.h"
 #include "core/assetloader.h"
@@ -252,6 +250,10 @@ void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
     const std::vector<QWidget*> cards{calc->findChild<QWidget*>(QStringLiteral("distributionChart")),
                                       calc->findChild<QWidget*>(QStringLiteral("evolutionChart")),
                                       calc->findChild<QWidget*>(QStringLiteral("dataTable"))};
+    if (std::find(cards.begin(), cards.end(), nullptr) != cards.end()) {
+        state.SkipWithError("no result cards");
+        return;
+    }
     bool typed = false;
     std::vector<double> steps;
     for (auto _ : state) {

@@ -2,12 +2,14 @@
 
 #include "components/painting.h"
 #include "components/theme.h"
+#include "components/vqgesturedetector.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QStyleHints>
 #include <cmath>
 
@@ -81,6 +83,12 @@ InputFrame::InputFrame(QWidget* content, const Props& props, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setContent(content);
+    // The keyboard-focus ring follows the focus, whatever the field's props say.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        auto mine = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (mine(old) || mine(now))
+            update();
+    });
 }
 
 void InputFrame::setContent(QWidget* content)
@@ -273,6 +281,12 @@ void InputFrame::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+bool InputFrame::keyboardFocused() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == this || isAncestorOf(focused)) && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void InputFrame::paintEvent(QPaintEvent*)
 {
     const Geometry g = geometryFor(width());
@@ -305,6 +319,14 @@ void InputFrame::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         const double inset = w / 2;
         painter.drawPath(cornerPath(g.box.adjusted(inset, inset, -inset, -inset), radius, corners));
+        // Reached with the keyboard: a ring inside the focused border, which alone can
+        // hardly be told from some backgrounds (a purple line on the calculator's blue).
+        if (keyboardFocused()) {
+            const double ring = 2;
+            const double in = w + ring / 2;
+            painter.setPen(QPen(QColor::fromRgba(VqGestureDetector::focusRingColor), ring));
+            painter.drawPath(cornerPath(g.box.adjusted(in, in, -in, -in), std::max(0.0, radius - in), corners));
+        }
         painter.restore();
     }
 

@@ -83,6 +83,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The focus is in the field and came from the keyboard.
+    bool keyboardFocused() const;
     struct Geometry {
         QRectF box;
         QRectF content;

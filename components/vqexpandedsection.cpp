@@ -252,7 +252,9 @@ void VqExpandedSection::apply(Props props)
         m_arrow->setProps(arrowIcon(m_iconColor), m_expanded);
     }
     m_props = std::move(props);
+    // The arrow does what the header does: a screen reader hears both by the header's name.
     setAccessible(m_tapLayer, {.name = defaultAccessibleName(m_fixedBox)});
+    setAccessible(m_arrowArea, {.name = defaultAccessibleName(m_fixedBox)});
     Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); },
                                    .reach = boxShadowReach(sectionShadow())});
     update();

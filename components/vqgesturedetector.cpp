@@ -12,8 +12,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QStyleHints>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace varnhold {
@@ -361,10 +364,55 @@ double VqGestureDetector::overflowReach() const
     return feedbackOn() || takesTaps() ? feedbackRadius : 0;
 }
 
+void VqGestureDetector::paintFocusMark(QPainter& painter, const QRectF& box, QRgb tint)
+{
+    // On the control, inside its own box: it shows over the control's own background and
+    // never over a neighbour. A roughly square control gets a disc, a wide or tall one a
+    // rounded outline; a tint and a dark ring keep it visible on light and dark faces.
+    if (box.width() < 4 || box.height() < 4)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double ring = 2;
+    const bool disc = std::abs(box.width() - box.height()) <= 4;
+    QPainterPath shape;
+    const QRectF inner = box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2);
+    if (disc) {
+        const double r = std::min(inner.width(), inner.height()) / 2;
+        shape.addEllipse(inner.center(), r, r);
+    } else {
+        const double r = std::min(inner.height() / 2, 8.0);
+        shape.addRoundedRect(inner, r, r);
+    }
+    // A tall control (a whole panel) gets the ring alone: a tint would change its look.
+    if (box.height() <= 64)
+        painter.fillPath(shape, QColor::fromRgba(tint));
+    painter.setPen(QPen(QColor::fromRgba(focusRingColor), ring));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+    painter.restore();
+}
+
 void VqGestureDetector::paintOverflow(QPainter& painter) const
 {
-    if (hasFocus())
-        skiaDraw::circle(painter, QRectF(rect()).center(), feedbackRadius, m_focusColor);
+    if (hasFocus()) {
+        // A small margin around the control, kept inside the nearest card's box (the mark
+        // shrinks to it, so that its ring always shows).
+        constexpr double margin = 3;
+        QRectF mark = QRectF(rect()).adjusted(-margin, -margin, margin, margin);
+        painter.save();
+        for (const QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (w->inherits("varnhold::VqCardContainer")) {
+                if (const QWidget* box = w->findChild<QWidget*>(QStringLiteral("box"), Qt::FindDirectChildrenOnly)) {
+                    const QRect inBox(mapFrom(box, QPoint()), box->size());
+                    mark &= QRectF(inBox);
+                    painter.setClipRect(inBox, Qt::IntersectClip);
+                }
+                break;
+            }
+        paintFocusMark(painter, mark, m_focusColor);
+        painter.restore();
+    }
     const QPointF center = feedbackCenter();
     if (m_props.circleVisible)
         skiaDraw::circle(painter, center, feedbackRadius,

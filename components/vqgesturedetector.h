@@ -2,11 +2,13 @@
 // The kit's single entry point for taps, double taps, long presses, right clicks and
 // pointer enter and exit, with a fading circle and a growing ripple as touch feedback.
 // With a tap callback it is also the keyboard's way in: it takes Tab focus, shows it with
-// a circle in the theme's focus colour, and Space and Return tap it.
+// a mark fitted to its box (the theme's focus colour and a dark ring), and Space and Return
+// tap it.
 #include "components/animationcontroller.h"
 #include "components/overflow.h"
 
 #include <QMarginsF>
+#include <QRectF>
 #include <QPointF>
 #include <QPointer>
 #include <QRgb>
@@ -81,6 +83,10 @@ public:
     QRgb hoverColor() const { return m_hoverColor; }
     QRgb splashColor() const { return m_splashColor; }
     QPointF lastTapDownPosition() const { return m_lastTapDown; }
+
+    // The keyboard focus's mark, fitted to `box` (the control): a tint and a ring.
+    static constexpr QRgb focusRingColor = 0xB3000000;
+    static void paintFocusMark(QPainter& painter, const QRectF& box, QRgb tint);
 
     Layer overflowLayer() const override { return Layer::feedback; }
     double overflowReach() const override;

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -185,6 +186,54 @@ struct ChannelCall {
     QVariant (*arguments)(fuzzsupport::FuzzInput&); // the method's own shape
 };
 
+// A file dialog is a window with a file-system model and icons: built and torn down per
+// call, it took most of each execution. One stays open between calls instead, so a call's
+// options are read in full and answered "already-open"; one call in sixteen closes it
+// first and opens a dialog of its own, which is cancelled as soon as it shows.
+struct StandingPanel {
+    std::unique_ptr<engine::MethodChannel> end;
+    QPointer<QFileDialog> dialog;
+    bool open = false;
+};
+
+StandingPanel& standingPanel()
+{
+    static StandingPanel panel;
+    return panel;
+}
+
+QFileDialog* openDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+void openStandingPanel()
+{
+    StandingPanel& p = standingPanel();
+    if (p.open)
+        return;
+    if (!p.end)
+        p.end = std::make_unique<engine::MethodChannel>(host().messenger(), QString::fromLatin1(plugins::kFileSelectorChannel),
+                                                        engine::ChannelSide::Application);
+    p.open = true;
+    p.end->invokeMethod(QStringLiteral("showOpenPanel"), QVariant(), [](const engine::MethodResponse&) {
+        standingPanel().open = false;
+    });
+    fuzzsupport::waitUntil([&p] { return (p.dialog = openDialog()) != nullptr || !p.open; });
+}
+
+void closeStandingPanel()
+{
+    StandingPanel& p = standingPanel();
+    if (p.dialog)
+        p.dialog->reject();
+    fuzzsupport::waitUntil([&p] { return !p.open; });
+    FUZZ_CHECK(!p.open, u"the standing file dialog was not answered when closed"_qs);
+}
+
 void call(const ChannelCall& c, fuzzsupport::FuzzInput& in)
 {
     // Values nested past the channel's limit are refused before any plugin reads them (the
@@ -192,13 +241,21 @@ void call(const ChannelCall& c, fuzzsupport::FuzzInput& in)
     // and keeps each execution short.
     QVariant arguments = in.flag() && c.arguments ? c.arguments(in)
                                                   : fuzzsupport::decodeValue(in, 2 * engine::kMaxJsonDepth);
+    const bool panelCall = std::strcmp(c.channel, plugins::kFileSelectorChannel) == 0;
+    if (panelCall) {
+        if (in.integer<int>(0, 15) == 15)
+            closeStandingPanel();
+        else
+            openStandingPanel();
+    }
     engine::MethodChannel end(host().messenger(), QString::fromLatin1(c.channel), engine::ChannelSide::Application);
     std::optional<engine::MethodResponse> answer;
     end.invokeMethod(QString::fromLatin1(c.method), arguments, [&answer](const engine::MethodResponse& r) { answer = r; });
     // An open panel waits for its user: it is cancelled as soon as it shows.
     const auto closePanels = [] {
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(w);
+                dialog && dialog->isVisible() && dialog != standingPanel().dialog)
                 dialog->reject();
     };
     fuzzsupport::waitUntil([&] {

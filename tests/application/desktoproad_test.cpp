@@ -8,6 +8,7 @@
 #include "tests/application/mainwindows_access.h"
 #include "tests/support/test_support.h"
 #include "application/itemlistview.h"
+#include "application/itemrowcontent.h"
 #include "application/itemlistwidget.h"
 #include "application/itemeditwidget.h"
 #include "application/mainwindows.h"
@@ -55,7 +56,10 @@ protected:
         AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_ASSETS));
         Navigator::setTransitionDuration(0);
         SnackBarHost::setDurationScale(0.3); // a bar lies over the buttons under it while it shows
-        app = std::make_unique<myApp>(fakes.options());
+        myApp::Options options = fakes.options();
+        if (realAbout)
+            options.showAbout = {}; // the program's own about form
+        app = std::make_unique<myApp>(options);
         app->show();
         app->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -152,6 +156,7 @@ protected:
     }
 
     Fakes fakes;
+    bool realAbout = false;
     std::unique_ptr<myApp> app;
     mainwindows* page = nullptr;
 };
@@ -441,6 +446,151 @@ TEST_F(DesktopRoad, AsAUserTypes)
     key(Qt::Key_Return);
     waitClosed();
     EXPECT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'Maison'") == 1; }));
+}
+
+// The desktop road with the keyboard alone, through the real root: not one pointer event.
+// Keys go where a keyboard sends them (the focus, else the window); Tab walks to each
+// control. The menu bar is the host's native one: "&A propos" and "&Quitter" come from it as
+// the item it reports (its F10 and arrows are the menu bar's own, tested with it).
+TEST_F(DesktopRoad, WithTheKeyboardAlone)
+{
+    CoutCapture quiet;
+    realAbout = true;
+    startOn(root);
+    // Counts the pointer's presses and releases the widgets get while the road runs.
+    struct PointerWatch : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            const QEvent::Type t = e->type();
+            presses += t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+            return false;
+        }
+    } pointer;
+    qApp->installEventFilter(&pointer);
+    const auto focus = [] { return QApplication::focusWidget(); };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(focus() ? focus() : app.get(), k, mods);
+        QCoreApplication::processEvents();
+    };
+    const auto keys = [&](const QString& text) {
+        QTest::keyClicks(focus() ? focus() : app.get(), text);
+        QCoreApplication::processEvents();
+    };
+    // Tab until the focus is on `target` (at most once round the window).
+    const auto tabTo = [&](const std::function<bool(QWidget*)>& target) {
+        for (int i = 0; i < 60 && !(focus() && target(focus())); ++i) {
+            key(Qt::Key_Tab);
+            testsupport::spin(5);
+        }
+        return focus() && target(focus());
+    };
+    const auto is = [](QWidget* w) { return [w](QWidget* f) { return f == w; }; };
+    const auto title = [&] { return form()->findChild<VqInputText*>("title")->lineEdit()->text(); };
+
+    // 1. Tab to the initial deposit and type.
+    QLineEdit* initial = calcInput("initialdeposit");
+    ASSERT_TRUE(tabTo(is(initial)));
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("5000"));
+    EXPECT_EQ(page->values()->initialdeposit, 5000);
+
+    // 2. The round button saves: the form opens with the keyboard in the title.
+    waitSnackGone();
+    ASSERT_TRUE(tabTo(is(fab())));
+    key(Qt::Key_Space);
+    waitForForm();
+    testsupport::spin(20);
+    keys(QStringLiteral("Plan clavier"));
+    EXPECT_EQ(title(), QStringLiteral("Plan clavier"));
+    key(Qt::Key_Return);
+    waitClosed();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'Plan clavier'") == 1; }));
+    EXPECT_EQ(look().one("SELECT InitialDeposit FROM ITEMS WHERE Title = 'Plan clavier'"), Value(5000.0));
+
+    // 3. "+" adds one.
+    waitSnackGone();
+    ASSERT_TRUE(tabTo(is(list()->findChild<QWidget*>("add"))));
+    key(Qt::Key_Space);
+    waitForForm();
+    testsupport::spin(20);
+    keys(QStringLiteral("Retraite"));
+    key(Qt::Key_Return);
+    waitClosed();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list()->state().rows().size() == 2; }));
+
+    // 4. A row's menu (the menu key on the row), "Modifier", a new title.
+    waitSnackGone();
+    ItemListView* rows = list()->findChild<ItemListView*>("list");
+    ASSERT_TRUE(tabTo([&](QWidget* f) { return rows->isAncestorOf(f); }));
+    const auto onRow = [&](const char* t) {
+        ItemListRow* r = nullptr;
+        for (QWidget* w = focus(); w && !r; w = w->parentWidget())
+            r = qobject_cast<ItemListRow*>(w);
+        return r && r->content()->texts().title == QLatin1String(t);
+    };
+    for (int i = 0; i < 2 && !onRow("Plan clavier"); ++i)
+        key(Qt::Key_Down);
+    if (!onRow("Plan clavier"))
+        key(Qt::Key_Up);
+    ASSERT_TRUE(onRow("Plan clavier"));
+    key(Qt::Key_Menu);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return top() && top()->findChild<QWidget*>("row_edit"); }));
+    ASSERT_EQ(focus(), top()->findChild<QWidget*>("row_edit")) << "the list opens on its first row";
+    key(Qt::Key_Return);
+    waitForForm();
+    testsupport::spin(20);
+    EXPECT_EQ(title(), QStringLiteral("Plan clavier"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("Maison"));
+    key(Qt::Key_Return);
+    waitClosed();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'Maison'") == 1; }));
+    const int64_t maison = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Maison'").ifInt();
+
+    // 5. Delete from the bar: "Non" (focused first) keeps it, then "Oui" deletes it.
+    waitSnackGone();
+    if (page->currentId() != maison) {
+        ASSERT_TRUE(tabTo([&](QWidget* f) { return rows->isAncestorOf(f); }));
+        for (int i = 0; i < 2 && !onRow("Maison"); ++i)
+            key(Qt::Key_Down);
+        if (!onRow("Maison"))
+            key(Qt::Key_Up);
+        key(Qt::Key_Space);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == maison; }));
+    }
+    QWidget* remove = list()->findChild<QWidget*>("button:delete");
+    ASSERT_TRUE(tabTo(is(remove)));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return button(top(), dialogResults::no) != nullptr; }));
+    EXPECT_EQ(focus(), button(top(), dialogResults::no));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return button(top(), dialogResults::no) == nullptr; }));
+    EXPECT_EQ(look().count("ITEMS WHERE Title = 'Maison' AND Deleted = 0"), 1);
+    testsupport::spin(20);
+    ASSERT_TRUE(tabTo(is(remove)));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return button(top(), dialogResults::yes) != nullptr; }));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focus(), button(top(), dialogResults::yes));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list()->state().rows().size() == 1; }));
+    EXPECT_EQ(look().count("ITEMS WHERE Title = 'Maison' AND Deleted = 0"), 0);
+
+    // 6. "&A propos" from the menu bar; Escape closes the about form.
+    fakes.menu->handler(2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return AboutFormVisible; }));
+    testsupport::spin(20);
+    EXPECT_TRUE(top()->isAncestorOf(focus())) << "the keyboard is in the about form";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !AboutFormVisible; }));
+
+    // 7. "&Quitter": the program ends with 0.
+    fakes.menu->handler(1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !fakes.exits.isEmpty(); }));
+    EXPECT_EQ(fakes.exits, QList<int>{0});
+    qApp->removeEventFilter(&pointer);
+    EXPECT_EQ(pointer.presses, 0);
 }
 
 // Run by the test above in a second process; skipped on its own.

@@ -487,7 +487,7 @@ TEST_F(CalculatorView, TabNeverStopsOnTheScrollingList)
     }
     EXPECT_EQ(std::count(stops.begin(), stops.end(), list), 0);
     EXPECT_NE(std::find(stops.begin(), stops.end(), distributionChart(view)->pie()), stops.end());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->maximum() > 0; }, 60000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->maximum() > 0; }));
     distributionChart(view)->pie()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_GT(list->verticalScrollBar()->value(), 0);

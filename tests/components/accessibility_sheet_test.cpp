@@ -139,6 +139,13 @@ TEST_F(AccessibilitySheet, EveryTappableComponentIsNamedAndPressesOnce)
                                            .onExpansionChanged = [&t](bool) { ++t; }});
          },
          "tapLayer", QAccessible::Button, "Dépôt initial", press},
+        {"section arrow",
+         [](int& t) {
+             return new VqExpandedSection({.expandableChild = OwnedWidget(new QLabel("corps")),
+                                           .fixedChild = OwnedWidget(new VqText("Dépôt initial")),
+                                           .onExpansionChanged = [&t](bool) { ++t; }});
+         },
+         "arrowArea", QAccessible::Button, "Dépôt initial", press},
         {"VqWidgetMenu, tap mode (opens its list)",
          [&](int& t) {
              return new VqWidgetMenu({{.key = "edit", .text = "Modifier"}}, vqMenuPosition::belowright, [](const QString&) {},

@@ -16,6 +16,9 @@
 #include "components/vqicons.h"
 #include "components/vqsnackbar.h"
 #include "components/vqtext.h"
+#include "components/vqwidgetmenu.h"
+#include "components/imagebutton.h"
+#include "components/iconfont.h"
 #include "core/device.h"
 
 #include <QApplication>
@@ -581,6 +584,98 @@ void focusShots(const QString& outDir, int& failures)
     }
 }
 
+
+// Focus on components nested in others' boxes, as the main window holds them (everything
+// inside its card), on the desktop and on the phone: the calculator's header in its card,
+// an image button in a card, a one-line menu row.
+void nestedFocusShots(const QString& outDir, int& failures)
+{
+    std::vector<QImage> columns;
+    for (const Form form : {Form::desktop, Form::phone}) {
+        const FormScope scope(form);
+        struct Shot {
+            QString caption;
+            std::function<QWidget*(QWidget*&)> build; // the component; sets the part to focus
+        };
+        std::vector<Shot> shots;
+        shots.push_back({QStringLiteral("section header inside a card, focused"), [](QWidget*& focus) {
+                             auto* section = new VqExpandedSection(
+                                 {.backColor = 0xFF2196F3,
+                                  .expandableChild = OwnedWidget(new QWidget),
+                                  .expandableColor = 0xFF2196F3,
+                                  .fixedChild = OwnedWidget(new VqText("Versement initial 3K", {.textColor = 0xFFFFFFFF, .textFontSize = 22})),
+                                  .fixedPadding = {10, 5, 10, 5},
+                                  .iconColor = 0xFFFFFFFF});
+                             focus = section->findChild<QWidget*>(QStringLiteral("tapLayer"));
+                             return new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.child = OwnedWidget(section)});
+                         }});
+        shots.push_back({QStringLiteral("image button in a card, focused"), [](QWidget*& focus) {
+                             auto* row = new QWidget;
+                             auto* layout = new QHBoxLayout(row);
+                             layout->addWidget(new VqText("Plan épargne", {.textFontSize = 14}), 1);
+                             auto* button = new ImageButton(IconFonts::solid(0xF142), 0x8A000000, 24, [] {});
+                             layout->addWidget(button);
+                             focus = button;
+                             return new VqCardContainer(0xFFFAFAFA, {10, 5, 10, 5},
+                                                        {.child = OwnedWidget(row), .style = vqContainerStyle::radius6offset2});
+                         }});
+        shots.push_back({QStringLiteral("one-line menu row (right-click mode), focused"), [](QWidget*& focus) {
+                             auto* menu = new VqWidgetMenu({{.key = QStringLiteral("edit"), .text = QStringLiteral("Modifier")}},
+                                                           vqMenuPosition::belowright, [](const QString&) {},
+                                                           {.child = OwnedWidget(new VqText("Modifier le calcul", {.textFontSize = 14})),
+                                                            .onTapChild = [] {},
+                                                            .rightclickbehavior = true});
+                             focus = menu->findChild<QWidget*>(QStringLiteral("tapArea"));
+                             return new VqCardContainer(0xFFFFFFFF, {10, 5, 10, 5}, {.child = OwnedWidget(menu)});
+                         }});
+        std::vector<QImage> images;
+        int width = 0, height = 0;
+        for (Shot& shot : shots) {
+            QWidget* window = plain(0xFFEEEEEE);
+            auto* column = new QVBoxLayout(window);
+            column->setContentsMargins(12, 8, 12, 12);
+            column->addWidget(caption((form == Form::phone ? QStringLiteral("PHONE: ") : QStringLiteral("DESKTOP: ")) + shot.caption));
+            QWidget* focus = nullptr;
+            QWidget* component = shot.build(focus);
+            // Inside the window's own card, as in the main window.
+            column->addWidget(new VqCardContainer(0xFFFFFFFF, {4, 4, 4, 4}, {.child = OwnedWidget(component)}));
+            window->resize(420, window->sizeHint().height());
+            window->show();
+            window->activateWindow();
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            if (focus)
+                focus->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            images.push_back(window->grab().toImage());
+            width = std::max(width, images.back().width());
+            height += images.back().height() + 8;
+            delete window;
+        }
+        QImage sheet(width + 16, height + 8, QImage::Format_ARGB32);
+        sheet.fill(0xFFDDDDDD);
+        QPainter painter(&sheet);
+        int y = 8;
+        for (const QImage& image : images) {
+            painter.drawImage(8, y, image);
+            y += image.height() + 8;
+        }
+        painter.end();
+        columns.push_back(sheet);
+    }
+    QImage both(columns[0].width() + columns[1].width(), std::max(columns[0].height(), columns[1].height()), QImage::Format_ARGB32);
+    both.fill(0xFFDDDDDD);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, columns[0]);
+    painter.drawImage(columns[0].width(), 0, columns[1]);
+    painter.end();
+    const QString path = QDir(outDir).filePath(QStringLiteral("nested_focus.png"));
+    if (!both.save(path)) {
+        std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(path));
+        ++failures;
+    }
+}
+
 } // namespace
 
 void containersGallery(const QString& outDir, int& failures)
@@ -594,4 +689,5 @@ void containersGallery(const QString& outDir, int& failures)
     flexAndSection(sheets);
     appBar(sheets);
     focusShots(outDir, failures);
+    nestedFocusShots(outDir, failures);
 }

@@ -2,11 +2,15 @@
 // Return tap each once, the context-menu key right-clicks, and focus and hover show.
 #include "components/imagebutton.h"
 #include "components/imageflatbutton.h"
+#include "components/inputframe.h"
 #include "components/theme.h"
 #include "components/velqtext.h"
+#include "components/vqcardcontainer.h"
 #include "components/vqcirclechar.h"
+#include "components/vqexpandedsection.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqiconbutton.h"
+#include "components/vqinputnumber.h"
 #include "components/vqtext.h"
 #include "tests/components/kit_test_support.h"
 
@@ -206,26 +210,114 @@ TEST(GestureKeyboard, TapAreaAddedByARebuildKeepsItsPlaceInTheTabOrder)
     EXPECT_EQ(order, (std::vector<QWidget*>{first, later, last}));
 }
 
-TEST(FocusLook, DetectorShowsFocusAsACircleBeyondItsBox)
+TEST(FocusLook, DetectorShowsFocusOnItsBoxWithASmallMargin)
 {
     kittest::Sheet sheet;
     auto* d = new VqGestureDetector(nullptr, {.onTap = [] {}});
-    d->setFixedSize(20, 20);
+    d->setFixedSize(40, 40);
     sheet.column->setContentsMargins(80, 80, 80, 80);
     sheet.add(d, Qt::AlignCenter);
     ASSERT_TRUE(sheet.show(200, 200));
-    const QPoint centre = d->mapTo(sheet.host.get(), QPoint(10, 10));
+    const QPoint centre = d->mapTo(sheet.host.get(), QPoint(20, 20));
     auto at = [&](QPoint offset) { return grabImage(sheet.host.get()).pixel(centre + offset); };
     EXPECT_EQ(at({0, 0}), 0xFFFFFFFFu);
     d->setFocus();
-    const QRgb focused = kittest::over(theme().focusColor, 0xFFFFFFFF);
-    EXPECT_PRED2(kittest::nearColor, at({0, 0}), focused);
-    // 35 px from the centre is 25 px beyond the box, inside the radius of 50.
-    EXPECT_PRED2(kittest::nearColor, at({0, -35}), focused);
-    EXPECT_PRED2(kittest::nearColor, at({35, 0}), focused);
-    EXPECT_EQ(at({0, -55}), 0xFFFFFFFFu);
+    // A disc on the square control: tinted inside, a dark ring just past its edge.
+    EXPECT_PRED2(kittest::nearColor, at({0, 0}), kittest::over(theme().focusColor, 0xFFFFFFFF));
+    EXPECT_LT(qRed(at({0, -22})), 128);
+    // No further: a neighbour a few pixels away stays as it is.
+    EXPECT_EQ(at({0, -26}), 0xFFFFFFFFu);
+    EXPECT_EQ(at({26, 0}), 0xFFFFFFFFu);
     d->clearFocus();
-    EXPECT_EQ(at({0, -35}), 0xFFFFFFFFu);
+    EXPECT_EQ(at({0, -22}), 0xFFFFFFFFu);
+}
+
+// Inside a card, the calculator's header shows its focus over its own blue box (not under
+// it, on the card), and no more than that box.
+TEST(FocusLook, SectionHeaderInACardShowsFocusOnTheHeader)
+{
+    constexpr QRgb blue = 0xFF2196F3;
+    kittest::Sheet sheet;
+    sheet.column->setContentsMargins(20, 20, 20, 20);
+    auto* section = new VqExpandedSection({.backColor = blue,
+                                           .expandableChild = OwnedWidget(new QWidget),
+                                           .expandableColor = blue,
+                                           .fixedChild = OwnedWidget(new VqText("Versement", {.textColor = 0xFFFFFFFF})),
+                                           .fixedPadding = {10, 5, 10, 5},
+                                           .iconColor = 0xFFFFFFFF});
+    auto* card = sheet.add(new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.child = OwnedWidget(section)}));
+    ASSERT_TRUE(sheet.show(300, 200));
+    auto* header = section->findChild<VqGestureDetector*>(QStringLiteral("tapLayer"));
+    ASSERT_NE(header, nullptr);
+    auto inHost = [&](QWidget* w, QPoint p) { return w->mapTo(sheet.host.get(), p); };
+    const QPoint onHeader = inHost(header, QPoint(header->width() - 40, header->height() / 2));
+    const QPoint edge = inHost(header, QPoint(header->width() / 2, 1));
+    const QPoint aboveTheHeader = inHost(header, QPoint(header->width() / 2, -4));
+    const QImage rest = kittest::windowImage(sheet.host.get());
+    ASSERT_EQ(rest.pixel(onHeader), blue);
+    header->setFocus();
+    const QImage focused = kittest::windowImage(sheet.host.get());
+    EXPECT_PRED2(kittest::nearColor, focused.pixel(onHeader), kittest::over(theme().focusColor, blue));
+    EXPECT_LT(qBlue(focused.pixel(edge)), 128) << std::hex << focused.pixel(edge);
+    // The card around the header is not marked.
+    EXPECT_EQ(focused.pixel(aboveTheHeader), rest.pixel(aboveTheHeader));
+    const QPoint belowTheSection = inHost(section, QPoint(section->width() / 2, section->height() + 3));
+    EXPECT_EQ(focused.pixel(belowTheSection), rest.pixel(belowTheSection));
+    (void)card;
+}
+
+// An image button in a card inside the window's card: its press feedback shows over the
+// inner card's white box.
+TEST(FocusLook, ImageButtonInACardShowsItsPressOnTheCard)
+{
+    kittest::Sheet sheet;
+    sheet.column->setContentsMargins(20, 20, 20, 20);
+    auto* button = new ImageButton(IconFonts::solid(0xF1EC), 0xFF448AFF, 24, [] {});
+    auto* inner = new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.child = OwnedWidget(button), .padding = {20, 20, 20, 20}});
+    sheet.add(new VqCardContainer(0xFFEEEEEE, {10, 10, 10, 10}, {.child = OwnedWidget(inner)}));
+    ASSERT_TRUE(sheet.show(300, 240));
+    const QPoint corner = button->mapTo(sheet.host.get(), QPoint(3, 3));
+    ASSERT_EQ(kittest::windowImage(sheet.host.get()).pixel(corner), 0xFFFFFFFFu);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(22, 22));
+    part<AnimationController>(button, "fadeController")->setCurrentTime(VqGestureDetector::fadeDurationMs);
+    for (auto* a : button->findChildren<AnimationController*>())
+        if (a->state() == QAbstractAnimation::Running)
+            a->pause();
+    EXPECT_PRED2(kittest::nearColor, kittest::windowImage(sheet.host.get()).pixel(corner),
+                 kittest::over(theme().hoverColor, 0xFFFFFFFF));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(22, 22));
+}
+
+// The calculator's amounts on its blue section: reached with Tab, the field shows a ring
+// inside its (purple) focused border, which alone hardly shows on the blue.
+TEST(FocusLook, BlueInputShowsKeyboardFocus)
+{
+    constexpr QRgb blue = 0xFF2196F3;
+    kittest::Sheet sheet;
+    QPalette pal = sheet.host->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(blue));
+    sheet.host->setPalette(pal);
+    sheet.column->setContentsMargins(20, 20, 20, 20);
+    auto* field = sheet.add(new VqInputCurrency({.decorationType = InputDecorationTypes::roundborderwhite1,
+                                                 .value = 3000,
+                                                 .labelText = "Dépôt initial",
+                                                 .onChanged = [](double) {},
+                                                 .onFocusedChange = [](bool) {}}));
+    ASSERT_TRUE(sheet.show(300, 140));
+    auto* frame = field->findChild<InputFrame*>();
+    ASSERT_NE(frame, nullptr);
+    // Across the left border, half-way down: its darkest pixel.
+    auto darkest = [&] {
+        const QImage image = kittest::windowImage(sheet.host.get());
+        int gray = 255;
+        for (int x = 0; x < 10; ++x)
+            gray = std::min(gray, qGray(image.pixel(frame->mapTo(sheet.host.get(), QPoint(x, frame->height() / 2)))));
+        return gray;
+    };
+    const int rest = darkest();
+    QTest::keyClick(sheet.host.get(), Qt::Key_Tab);
+    ASSERT_TRUE(field->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_LT(darkest(), rest - 40) << rest;
 }
 
 TEST(FocusLook, PlatformButtonsShowFocusAndTheRaisedOneHover)

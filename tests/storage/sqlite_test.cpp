@@ -1,7 +1,9 @@
 #include "tests/storage/storage_fixture.h"
 #include "tests/support/test_support.h"
 
+#include "core/async.h"
 #include "core/storage/dbobject.h"
+#include "core/storage/pendingsaves.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +12,8 @@
 #include <QMetaObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <coroutine>
 #include <numeric>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -447,6 +451,42 @@ TEST_F(SqliteTest, OneStatementWithItsArgumentsOrNothingRuns)
     // A closing semicolon and blanks after the one statement are not a second one.
     runTask(sqlite::database()->execute("UPDATE ITEMS SET Title = ? WHERE Id = ? ;\n ", {Value(u"new"), Value(1)}));
     EXPECT_EQ(inspect().one("SELECT Title FROM ITEMS"), Value(u"new"));
+}
+
+// A coroutine parked until the test resumes it: a save that cannot end meanwhile.
+struct Park {
+    std::coroutine_handle<>* at;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const noexcept { *at = h; }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<void> twoInserts()
+{
+    ColumnMap first{{"Title", Value(u"first")}};
+    co_await sqlite::insert("ITEMS", first);
+    ColumnMap second{{"Title", Value(u"second")}}; // posted only once the first has come back
+    co_await sqlite::insert("ITEMS", second);
+}
+
+QCoro::Task<void> parked(std::coroutine_handle<>* at) { co_await Park{at}; }
+
+// What the end of the program runs before the worker drains: the counted saves go on through
+// the event loop until they have ended, and no longer than the limit.
+TEST_F(SqliteTest, PendingSavesFinishThroughTheEventLoopWithinTheLimit)
+{
+    init();
+    inspect().exec(kItemsTable);
+    startDetached(PendingSaves::track(twoInserts()), "two inserts");
+    EXPECT_EQ(PendingSaves::count(), 1);
+    EXPECT_EQ(PendingSaves::finish(std::chrono::milliseconds(testsupport::kWaitLimitMs)), 0);
+    EXPECT_EQ(inspect().count("ITEMS"), 2);
+
+    std::coroutine_handle<> at;
+    startDetached(PendingSaves::track(parked(&at)), "parked");
+    EXPECT_EQ(PendingSaves::finish(std::chrono::milliseconds(50)), 1);
+    at.resume();
+    EXPECT_EQ(PendingSaves::count(), 0);
 }
 
 TEST_F(SqliteTest, TransactionsEndWhole)
