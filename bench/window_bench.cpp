@@ -19,6 +19,7 @@
 #include "application/root.h"
 #include "application/schema.h"
 #include "calculator/view/compoundinterestview.h"
+#include "tests/application/mainwindows_access.h"
 #include "components/kit.h"
 #include "components/vqinputnumber.h"
 #include "core/assetloader.h"
@@ -116,7 +117,10 @@ struct ShownProgram {
         if (!QTest::qWaitFor([] { return globalVar::initAppPerform; }, 60000))
             return;
         page = qobject_cast<mainwindows*>(root->homePage());
-        if (!page || !QTest::qWaitFor([&] { return page->persistentData().loaded() && !page->list()->state().busy(); }, 60000))
+        const auto ready = [&] {
+            return MainWindowTestAccess::persistentData(*page).loaded() && !page->list()->state().busy();
+        };
+        if (!page || !QTest::qWaitFor(ready, 60000))
             page = nullptr;
         // Qt posts the widgets' update request to the window's top-level widget.
         root->installEventFilter(&counter);
@@ -232,7 +236,7 @@ void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
         state.SkipWithError("the main window did not come up");
         return;
     }
-    CompoundInterest* calc = shown.page->calculator();
+    CompoundInterest* calc = shown.page->findChild<CompoundInterest*>("calc");
     auto* field = calc->findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"));
     QLineEdit* edit = field ? field->findChild<QLineEdit*>() : nullptr;
     if (!edit) {

@@ -521,7 +521,7 @@ TEST_F(DesktopRoad, WithTheKeyboardAlone)
 
     // 4. A row's menu (the menu key on the row), "Modifier", a new title.
     waitSnackGone();
-    ItemListView* rows = list()->view();
+    ItemListView* rows = list()->findChild<ItemListView*>("list");
     ASSERT_TRUE(tabTo([&](QWidget* f) { return rows->isAncestorOf(f); }));
     const auto onRow = [&](const char* t) {
         ItemListRow* r = nullptr;

@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         // Escape closes the form, as "Annuler".
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
         settle(300);
-        ItemListView* view = list->view();
+        auto* view = list->findChild<ItemListView*>("list");
         QWidget* grip = view->rowWidget(0)->findChild<QWidget*>(QStringLiteral("contentMenu"));
         const QPoint from = grip->mapTo(&window, QPoint(60, 20));
         QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, from);

@@ -2,6 +2,7 @@
 // state, not the invitation to add a first calculation; what the user types meanwhile
 // stays; a damaged or foreign ITEMS table is said to be so, and nothing is written into it.
 #include "tests/application/app_fixture.h"
+#include "tests/application/mainwindows_access.h"
 
 #include "application/itemlistwidget.h"
 #include "application/mainwindows.h"
@@ -101,17 +102,18 @@ protected:
     }
     QString field(const char* name) const
     {
-        auto* edit = page->calculator()->findChild<QWidget*>(QString::fromLatin1(name))->findChild<QLineEdit*>();
+        auto* calc = page->findChild<CompoundInterest*>("calc");
+        auto* edit = calc->findChild<QWidget*>(QString::fromLatin1(name))->findChild<QLineEdit*>();
         return edit ? edit->text() : QString();
     }
     // Keys to whatever has the focus, no click first: Tab to the initial deposit (its section
     // opens once the page state is read), select what is there and type.
     void typeInitialDeposit(const char* text)
     {
-        ASSERT_TRUE(waitLong([&] { return page->persistentData().loaded(); }));
+        ASSERT_TRUE(waitLong([&] { return MainWindowTestAccess::persistentData(*page).loaded(); }));
         QCoreApplication::processEvents();
         ASSERT_NE(QApplication::focusWidget(), nullptr) << "nothing has the focus at start";
-        QWidget* initial = page->calculator()->findChild<QWidget*>("initialdeposit")->findChild<QLineEdit*>();
+        QWidget* initial = page->findChild<CompoundInterest*>("calc")->findChild<QWidget*>("initialdeposit")->findChild<QLineEdit*>();
         ASSERT_TRUE(waitLong([&] { return initial->isVisible(); })) << "expanded " << page->expanded();
         for (int i = 0; i < 40 && QApplication::focusWidget() != initial; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -263,7 +265,7 @@ TEST_P(DamagedListTest, TheListSaysSoAndNothingIsWrittenIntoTheFile)
     const QString refused = english() ? QString("The calculation could not be saved")
                                       : QString("Le calcul n'a pas pu être enregistré");
     typeInitialDeposit("2500");
-    auto* round = page->calculator()->findChild<CalculatorFab*>("fab");
+    auto* round = page->findChild<CompoundInterest*>("calc")->findChild<CalculatorFab*>("fab");
     ASSERT_NE(round, nullptr);
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(round, Qt::LeftButton);
