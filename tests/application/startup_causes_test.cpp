@@ -30,30 +30,8 @@ using varnhold::globalVar;
 namespace {
 
 // Generous: returns as soon as the condition holds (a locked file waits out the busy time).
-bool waitLong(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 120000); }
+bool waitLong(const std::function<bool()>& condition) { return testsupport::waitUntil(condition, 2 * testsupport::kWaitLimitMs); }
 
-// Unwritable even for root (the immutable flag); false when it cannot be done here.
-bool makeImmutable(const QString& path, bool on)
-{
-    if (geteuid() != 0)
-        return QFile::setPermissions(path, on ? QFile::ReadOwner | QFile::ExeOwner
-                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Cause {
     const char* name;
@@ -82,21 +60,21 @@ void earlierStart(const QString& root)
 QString readOnlyFile(const QString& root)
 {
     earlierStart(root);
-    return makeImmutable(fileOf(root), true) ? fileOf(root) : QString();
+    return testsupport::makeImmutable(fileOf(root), true) ? fileOf(root) : QString();
 }
 QString readOnlyFileUndo(const QString& root)
 {
-    makeImmutable(fileOf(root), false);
+    testsupport::makeImmutable(fileOf(root), false);
     return {};
 }
 QString readOnlyFolder(const QString& root)
 {
     earlierStart(root);
-    return makeImmutable(folderOf(root), true) ? folderOf(root) : QString();
+    return testsupport::makeImmutable(folderOf(root), true) ? folderOf(root) : QString();
 }
 QString readOnlyFolderUndo(const QString& root)
 {
-    makeImmutable(folderOf(root), false);
+    testsupport::makeImmutable(folderOf(root), false);
     return {};
 }
 QString notADatabase(const QString& root)
@@ -170,7 +148,7 @@ TEST_P(StartupCauses, ThePageSaysTheStepTheReasonAndTheFile)
     const QString path = c.prepare(root);
     if (path.isEmpty())
         GTEST_SKIP() << "this cause cannot be made here (needs root on a file system with the immutable flag)";
-    const QByteArray before = bytesOf(fileOf(root));
+    const QByteArray before = testsupport::fileBytes(fileOf(root));
     myApp::Options options = fakes.options(realSteps());
     options.lockedRetries = 0;
     myApp app(std::move(options));
@@ -188,7 +166,7 @@ TEST_P(StartupCauses, ThePageSaysTheStepTheReasonAndTheFile)
     EXPECT_EQ(lines[3], (english ? QString("File: ") : QString("Fichier : ")) + QDir::toNativeSeparators(path));
     EXPECT_TRUE(app.loading()->revealed());
     EXPECT_FALSE(globalVar::initAppPerform);
-    EXPECT_EQ(bytesOf(fileOf(root)), before); // nothing was written into it
+    EXPECT_EQ(testsupport::fileBytes(fileOf(root)), before); // nothing was written into it
 }
 
 INSTANTIATE_TEST_SUITE_P(

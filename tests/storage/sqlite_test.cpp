@@ -288,28 +288,6 @@ TEST_F(SqliteTest, ShutdownDrainsTheQueueAndQuitStopsTheWorker)
     EXPECT_EQ(errorOf(db->execute("SELECT 1")).code(), "CLOSED");
 }
 
-// Makes the file unwritable even for root (immutable flag); false when it cannot be done.
-bool makeReadOnly(const QString& path, bool on)
-{
-    if (geteuid() != 0)
-        return QFile::setPermissions(path, on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(SqliteTest, BadInputGivesAClearErrorAndChangesNothing)
 {
     // A call before dbInitialise.
@@ -345,14 +323,14 @@ TEST_F(SqliteTest, BadInputGivesAClearErrorAndChangesNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("this is a text file, not a database; ").repeated(40));
         f.close();
-        const QByteArray bytes = fileBytes(dbFile());
+        const QByteArray bytes = testsupport::fileBytes(dbFile());
         const DbError e = errorOf(sqlite::dbInitialise());
         EXPECT_EQ(e.code(), "SQLITE_NOTADB");
         EXPECT_EQ(e.resultCode(), 26);
         EXPECT_EQ(e.message(), "file is not a database");
         EXPECT_EQ(e.details(), dbFile());
         EXPECT_FALSE(sqlite::db);
-        EXPECT_EQ(fileBytes(dbFile()), bytes);
+        EXPECT_EQ(testsupport::fileBytes(dbFile()), bytes);
         QFile::remove(dbFile());
     }
 
@@ -371,17 +349,17 @@ TEST_F(SqliteTest, BadInputGivesAClearErrorAndChangesNothing)
     // A read-only file.
     {
         ASSERT_TRUE(QFile::exists(dbFile()));
-        if (!makeReadOnly(dbFile(), true))
+        if (!testsupport::makeImmutable(dbFile(), true))
             GTEST_SKIP() << "cannot make a read-only file here";
-        const QByteArray bytes = fileBytes(dbFile());
+        const QByteArray bytes = testsupport::fileBytes(dbFile());
         const DbError e = errorOf(sqlite::dbInitialise());
-        makeReadOnly(dbFile(), false);
+        testsupport::makeImmutable(dbFile(), false);
         EXPECT_EQ(e.code(), "SQLITE_READONLY");
         EXPECT_EQ(e.resultCode(), 8);
         EXPECT_FALSE(e.message().isEmpty());
         EXPECT_EQ(e.details(), dbFile());
         EXPECT_FALSE(sqlite::db);
-        EXPECT_EQ(fileBytes(dbFile()), bytes);
+        EXPECT_EQ(testsupport::fileBytes(dbFile()), bytes);
     }
 }
 
@@ -623,18 +601,18 @@ TEST_P(ReadOnlyDataFolderTest, OpenFailsAndNamesTheFolder)
         }
         ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-    } else if (!makeReadOnly(folder, true)) {
+    } else if (!testsupport::makeImmutable(folder, true)) {
         GTEST_SKIP() << "the immutable flag cannot be set here (needs root on a file system that has it)";
     }
-    const QByteArray bytes = fileBytes(file);
+    const QByteArray bytes = testsupport::fileBytes(file);
     const QString answer = open(asUser);
     if (!c.anotherUser)
-        makeReadOnly(folder, false);
+        testsupport::makeImmutable(folder, false);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EXPECT_EQ(answer, "error SQLITE_READONLY|The folder of the database cannot be written|" + folder + "|" +
                           QString::number(8 | (6 << 8)));
-    EXPECT_EQ(fileBytes(file), bytes);
+    EXPECT_EQ(testsupport::fileBytes(file), bytes);
     EXPECT_EQ(QFile::exists(file), c.withFile);
 }
 

@@ -2,6 +2,7 @@
 // Shared helpers of the test binaries.
 #include "tests/support/printers.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
@@ -33,6 +34,13 @@ QString makeTempDir(const QString& name = QStringLiteral("t"));
 
 // The run's temporary root (HOME and the XDG folders point inside it).
 QString tempRoot();
+
+// Makes a file or folder unwritable even for root (the immutable flag; for another user its
+// write bits), or writable again; false when that cannot be done here.
+bool makeImmutable(const QString& path, bool on);
+
+// A file's bytes, empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
 
 // Spins the event loop until the task has finished and gives its result or rethrows
 // its exception. Tests only: the application itself never waits like this.
