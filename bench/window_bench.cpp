@@ -116,7 +116,7 @@ struct ShownProgram {
         if (!QTest::qWaitFor([] { return globalVar::initAppPerform; }, 60000))
             return;
         page = qobject_cast<mainwindows*>(root->homePage());
-        if (!page || !QTest::qWaitFor([&] { return page->persistentData().loaded() && !page->list()->state().busy(); }, 60000))
+        if (!page || !QTest::qWaitFor([&] { return !page->list()->state().busy() && int(page->list()->state().rows().size()) == rows; }, 60000))
             page = nullptr;
         // Qt posts the widgets' update request to the window's top-level widget.
         root->installEventFilter(&counter);
@@ -232,7 +232,7 @@ void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
         state.SkipWithError("the main window did not come up");
         return;
     }
-    CompoundInterest* calc = shown.page->calculator();
+    auto* calc = shown.page->findChild<CompoundInterest*>();
     auto* field = calc->findChild<VqInputCurrency*>(QStringLiteral("initialdeposit"));
     QLineEdit* edit = field ? field->findChild<QLineEdit*>() : nullptr;
     if (!edit) {
