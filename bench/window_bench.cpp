@@ -118,7 +118,8 @@ struct ShownProgram {
             return;
         page = qobject_cast<mainwindows*>(root->homePage());
         const auto ready = [&] {
-            return MainWindowTestAccess::persistentData(*page).loaded() && !page->list()->state().busy();
+            return MainWindowTestAccess::persistentData(*page).loaded() && !page->list()->state().busy() &&
+                   int(page->list()->state().rows().size()) == rows;
         };
         if (!page || !QTest::qWaitFor(ready, 60000))
             page = nullptr;
