@@ -245,8 +245,10 @@ void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
     // Before the decimals ("3000|.00"): a digit there makes 30001.00, Backspace 3000.00.
     edit->setCursorPosition(int(edit->text().indexOf(u'.')) < 0 ? int(edit->text().size()) : int(edit->text().indexOf(u'.')));
     shown.settle();
-    const std::vector<QWidget*> cards{static_cast<QWidget*>(calc->distributionChart()), static_cast<QWidget*>(calc->evolutionChart()),
-                                      static_cast<QWidget*>(calc->dataTable())};
+    // The view's parts by their names.
+    const std::vector<QWidget*> cards{calc->findChild<QWidget*>(QStringLiteral("distributionChart")),
+                                      calc->findChild<QWidget*>(QStringLiteral("evolutionChart")),
+                                      calc->findChild<QWidget*>(QStringLiteral("dataTable"))};
     bool typed = false;
     std::vector<double> steps;
     for (auto _ : state) {

@@ -30,7 +30,7 @@ using varnhold::globalVar;
 namespace {
 
 // Generous: returns as soon as the condition holds (a locked file waits out the busy time).
-bool waitLong(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 120000); }
+bool waitLong(const std::function<bool()>& condition) { return testsupport::waitUntil(condition); }
 
 // Unwritable even for root (the immutable flag); false when it cannot be done here.
 bool makeImmutable(const QString& path, bool on)

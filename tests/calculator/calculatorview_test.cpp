@@ -480,15 +480,15 @@ TEST_F(CalculatorView, TabNeverStopsOnTheScrollingList)
     auto* list = view.findChild<QScrollArea*>("list");
     ASSERT_NE(list, nullptr);
     std::vector<QWidget*> stops;
-    view.fab()->setFocus(Qt::TabFocusReason);
+    viewFab(view)->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         stops.push_back(QApplication::focusWidget());
     }
     EXPECT_EQ(std::count(stops.begin(), stops.end(), list), 0);
-    EXPECT_NE(std::find(stops.begin(), stops.end(), view.distributionChart()->pie()), stops.end());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->maximum() > 0; }, 60000));
-    view.distributionChart()->pie()->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(std::find(stops.begin(), stops.end(), distributionChart(view)->pie()), stops.end());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->verticalScrollBar()->maximum() > 0; }));
+    distributionChart(view)->pie()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_GT(list->verticalScrollBar()->value(), 0);
 }
