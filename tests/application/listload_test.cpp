@@ -3,6 +3,7 @@
 // stays; a damaged or foreign ITEMS table is said to be so, and nothing is written into it.
 #include "tests/application/app_fixture.h"
 #include "tests/application/mainwindows_access.h"
+#include "tests/support/test_support.h"
 
 #include "application/itemlistwidget.h"
 #include "application/mainwindows.h"
@@ -30,7 +31,7 @@ using namespace std::chrono_literals;
 using varnhold::ModalFormActionResults;
 using varnhold::ModalFormReturn;
 
-bool waitLong(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
+bool waitLong(const std::function<bool()>& condition) { return testsupport::waitUntil(condition); }
 
 // The window as the host sizes it: 1024 x 768 less the status bar, the main window in it.
 class LoadFixture : public AppTest {

@@ -1,6 +1,7 @@
 // The loading page: the bar follows the progress (never dividing by a zero maximum) and the
 // first build sets the currency values.
 #include "application/loadingpage.h"
+#include "tests/support/test_support.h"
 #include "core/assetloader.h"
 #include "core/globalstate.h"
 #include "core/typedlists.h"
@@ -48,7 +49,7 @@ TEST(LoadingPage, ShowsOnlyOnceTheStartUpRunsLongEnoughToBeSeen)
     EXPECT_EQ(blank.pixel(10, 10), loadingPage::blankColor);
     EXPECT_EQ(blank.pixel(450, 300), loadingPage::blankColor);
     EXPECT_EQ(blank.pixel(10, blank.height() - 1), loadingPage::blankColor);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.revealed(); }, 60000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.revealed(); }));
     const QImage shown = page.grab().toImage();
     EXPECT_EQ(shown.pixel(10, 10), loadingPage::background);
     EXPECT_EQ(shown.pixel(10, shown.height() - 1), loadingPage::barColor);

@@ -5,6 +5,7 @@
 // second process on the same folder that finds the saved calculation, the sort and the
 // consent again.
 #include "application/phone/calcpage.h"
+#include "tests/support/test_support.h"
 #include "application/phone/consentpage.h"
 #include "application/phone/diagnostics.h"
 #include "application/phone/editpage.h"
@@ -183,8 +184,8 @@ protected:
                       QStringLiteral("phone entry"));
         ASSERT_TRUE(app);
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([] { return globalVar::initAppPerform; }, 60000));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !shell->frames.isEmpty(); }, 60000));
+        ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initAppPerform; }));
+        ASSERT_TRUE(testsupport::waitUntil([this] { return !shell->frames.isEmpty(); }));
         nav = app->navigator();
     }
 
@@ -196,7 +197,7 @@ protected:
     template <typename Page>
     Page* waitTop()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return top<Page>() != nullptr; }, 60000));
+        EXPECT_TRUE(testsupport::waitUntil([this] { return top<Page>() != nullptr; }));
         return top<Page>();
     }
     static bool waitUntil(const std::function<bool()>& condition) { return testsupport::waitUntil(condition); }

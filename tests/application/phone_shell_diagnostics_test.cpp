@@ -69,7 +69,7 @@ TEST_F(Diagnostics, ALongEnvironmentShowsWhole)
     PhoneServices::setRuntimeFacts(facts);
     auto* page = new zelkPage;
     PhoneWindow phone(page);
-    QTRY_VERIFY(page->loaded());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->loaded(); }));
     PhoneWindow::settle();
     velqText* line = nullptr;
     for (velqText* t : page->findChildren<velqText*>())

@@ -1,6 +1,7 @@
 // A sheet of every tappable component of the kit and the four dialogs, read and operated
 // the way a screen reader does it: through QAccessible, with no pointer and no key.
 #include "components/accessibility.h"
+#include "tests/support/test_support.h"
 #include "components/custommodalform.h"
 #include "components/dialogs.h"
 #include "components/imagebutton.h"
@@ -90,7 +91,7 @@ protected:
         for (const RouteHandle& route : nav->routes())
             if (route.kind() == RouteKind::popup)
                 route.close();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return nav->topRoute().kind() == RouteKind::page; }, 60000));
+        EXPECT_TRUE(testsupport::waitUntil([this] { return nav->topRoute().kind() == RouteKind::page; }));
     }
     static QAccessibleInterface* reader(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
 };
@@ -194,7 +195,7 @@ TEST_F(AccessibilitySheet, EveryTappableComponentIsNamedAndPressesOnce)
         const bool checkedBefore = a->state().checked;
         actions->doAction(c.action);
         // The platform's own buttons press with a short animation.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return taps > 0; }, 60000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return taps > 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(taps, 1);
         if (c.role == QAccessible::CheckBox) {

@@ -2,6 +2,7 @@
 // the raised button's elevation and the circled initial's shadow without the caller's
 // room for them, and components with shadows inside one another.
 #include "components/imagebutton.h"
+#include "tests/support/test_support.h"
 #include "components/textitem.h"
 #include "components/theme.h"
 #include "components/velqtext.h"
@@ -256,7 +257,7 @@ TEST_F(OverflowTest, AChangeInsideACardRepaintsOnlyWhatItTouches)
     part(changing, "mainText")->installEventFilter(&changed);
     part(still, "mainText")->installEventFilter(&untouched);
     changing->setProps("3001", {.textShadow = true});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.paints > 0; }, 60000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return changed.paints > 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(untouched.paints, 0);
 }
