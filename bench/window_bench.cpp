@@ -28,6 +28,8 @@
 #include "core/storage/sqlite.h"
 #include "tests/support/test_support.h"
 
+#include "bench/sample_items.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -137,28 +139,7 @@ struct ShownProgram {
 
     static void fill(int rows)
     {
-        std::ostringstream sink;
-        auto* old = std::cout.rdbuf(sink.rdbuf());
-        testsupport::runTask(sqlite::dbInitialise());
-        testsupport::runTask(database::checkTable());
-        std::cout.rdbuf(old);
-        auto add = [rows](SqliteConnection& c) {
-            c.inTransaction([&] {
-                for (int i = 0; i < rows; ++i) {
-                    itemModel m = itemHelper::New();
-                    m.Title = QStringLiteral("Épargne %1").arg(i);
-                    m.ActionDate = LocalDateTime::fromFields(2000 + i % 25, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-                    m.InitialDeposit = 1000 + i;
-                    m.RegularDeposit = i % 500;
-                    m.Duration = 1 + i % 30;
-                    m.InterestRate = 1 + i % 9;
-                    ColumnMap map = m.toMap();
-                    map.set(QStringLiteral("Deleted"), Value(0));
-                    c.insertMap(QStringLiteral("ITEMS"), map);
-                }
-            });
-        };
-        testsupport::runTask(sqlite::database()->run(std::move(add)));
+        benchsupport::addSampleItems(rows, false);
         sqlite::shutdown();
     }
 

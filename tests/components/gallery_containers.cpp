@@ -512,6 +512,21 @@ void appBar(Sheets& sheets)
 }
 
 // Each tappable part with the keyboard focus, in a window of its own, one under the other.
+// The shots one under the other on a grey sheet, 8 px apart.
+QImage stacked(const std::vector<QImage>& images, int width, int height)
+{
+    QImage sheet(width + 16, height + 8, QImage::Format_ARGB32);
+    sheet.fill(0xFFDDDDDD);
+    QPainter painter(&sheet);
+    int y = 8;
+    for (const QImage& image : images) {
+        painter.drawImage(8, y, image);
+        y += image.height() + 8;
+    }
+    painter.end();
+    return sheet;
+}
+
 void focusShots(const QString& outDir, int& failures)
 {
     struct Shot {
@@ -568,15 +583,7 @@ void focusShots(const QString& outDir, int& failures)
         height += images.back().height() + 8;
         delete window;
     }
-    QImage sheet(width + 16, height + 8, QImage::Format_ARGB32);
-    sheet.fill(0xFFDDDDDD);
-    QPainter painter(&sheet);
-    int y = 8;
-    for (const QImage& image : images) {
-        painter.drawImage(8, y, image);
-        y += image.height() + 8;
-    }
-    painter.end();
+    const QImage sheet = stacked(images, width, height);
     const QString path = QDir(outDir).filePath(QStringLiteral("containers_focus.png"));
     if (!sheet.save(path)) {
         std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(path));
@@ -652,16 +659,7 @@ void nestedFocusShots(const QString& outDir, int& failures)
             height += images.back().height() + 8;
             delete window;
         }
-        QImage sheet(width + 16, height + 8, QImage::Format_ARGB32);
-        sheet.fill(0xFFDDDDDD);
-        QPainter painter(&sheet);
-        int y = 8;
-        for (const QImage& image : images) {
-            painter.drawImage(8, y, image);
-            y += image.height() + 8;
-        }
-        painter.end();
-        columns.push_back(sheet);
+        columns.push_back(stacked(images, width, height));
     }
     QImage both(columns[0].width() + columns[1].width(), std::max(columns[0].height(), columns[1].height()), QImage::Format_ARGB32);
     both.fill(0xFFDDDDDD);
