@@ -2,6 +2,8 @@
 
 #include "components/animationcontroller.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -22,6 +24,11 @@ velqAnimatedRotation::velqAnimatedRotation(OwnedWidget icon, bool flag, QWidget*
     m_controller = new AnimationController(durationMs, this);
     m_controller->setObjectName(QStringLiteral("controller"));
     m_controller->ticked = [this](double) { update(); };
+    // An icon font registered later draws another glyph.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
+        m_picture = {};
+        update();
+    });
     setProps(std::move(icon), flag);
 }
 
@@ -48,7 +55,22 @@ void velqAnimatedRotation::setIcon(OwnedWidget icon)
     m_icon->setParent(this);
     m_icon->hide();
     m_icon->resize(m_icon->sizeHint());
+    m_picture = {};
     updateGeometry();
+}
+
+void velqAnimatedRotation::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        m_picture = {};
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
 }
 
 double velqAnimatedRotation::angle() const
@@ -76,10 +98,12 @@ void velqAnimatedRotation::paintEvent(QPaintEvent*)
     m_icon->resize(size);
     // The icon is drawn into a picture first: a widget cannot be shown turned.
     const qreal dpr = devicePixelRatioF();
-    QPixmap picture(size * dpr);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::transparent);
-    m_icon->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (m_picture.isNull() || m_picture.size() != size * dpr || m_picture.devicePixelRatio() != dpr) {
+        m_picture = QPixmap(size * dpr);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        m_icon->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -87,7 +111,7 @@ void velqAnimatedRotation::paintEvent(QPaintEvent*)
     const QPointF centre = QRectF(rect()).center();
     painter.translate(centre);
     painter.rotate(angle());
-    painter.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), picture);
+    painter.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), m_picture);
 }
 
 } // namespace varnhold

@@ -4,6 +4,7 @@
 #include "components/ownedwidget.h"
 
 #include <QEasingCurve>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setIcon(OwnedWidget icon);
@@ -46,6 +48,9 @@ private:
     AnimationController* m_controller = nullptr;
     QEasingCurve m_curve;
     bool m_lastFlag = false;
+    // The icon as last drawn: the card around the arrow repaints on every change inside it,
+    // and rendering the icon widget again each time costs more than the turned draw itself.
+    QPixmap m_picture;
 };
 
 } // namespace varnhold

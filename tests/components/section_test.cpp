@@ -15,17 +15,24 @@ using namespace varnhold;
 
 namespace {
 
-// A 20 x 20 square whose top half is red and bottom half transparent.
+// A 20 x 20 square whose top half is red (or the colour given) and bottom half transparent.
 class TopHalf : public QWidget {
 public:
+    explicit TopHalf(QColor color = Qt::red)
+        : m_color(color)
+    {
+    }
     QSize sizeHint() const override { return {20, 20}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(QRect(0, 0, 20, 10), Qt::red);
+        painter.fillRect(QRect(0, 0, 20, 10), m_color);
     }
+
+private:
+    QColor m_color;
 };
 
 AnimationController* controllerOf(velqAnimatedRotation& r)
@@ -99,6 +106,16 @@ TEST(velqAnimatedRotation, DrawsTheIconTurned)
     image = kittest::renderAlone(&r);
     EXPECT_EQ(qAlpha(image.pixel(10, 3)), 0);
     EXPECT_EQ(qRed(image.pixel(10, 16)), 255);
+}
+
+TEST(velqAnimatedRotation, AnotherIconIsDrawnAtOnceDespiteTheKeptPicture)
+{
+    velqAnimatedRotation r(OwnedWidget(new TopHalf(Qt::red)), false);
+    r.resize(20, 20);
+    EXPECT_EQ(kittest::renderAlone(&r).pixel(10, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(kittest::renderAlone(&r).pixel(10, 3), qRgb(255, 0, 0));
+    r.setProps(OwnedWidget(new TopHalf(Qt::blue)), false);
+    EXPECT_EQ(kittest::renderAlone(&r).pixel(10, 3), qRgb(0, 0, 255));
 }
 
 // ---- Flex ----
