@@ -205,6 +205,33 @@ void reportLoad(benchmark::State& state)
         state.counters["load1"] = load.readAll().split(' ').value(0).toDouble();
 }
 
+// Each step: the watched areas' pictures, then `fire` (one event), timed from just before it
+// to the first frame on the screen where every area has changed; the picture then settles.
+template <typename Fire>
+void timeSteps(benchmark::State& state, ShownProgram& shown, const std::vector<QWidget*>& watched, const char* unchanged,
+               Fire fire)
+{
+    std::vector<double> steps;
+    for (auto _ : state) {
+        std::vector<QImage> before;
+        for (QWidget* w : watched)
+            before.push_back(ShownProgram::onScreen(w));
+        QElapsedTimer clock;
+        clock.start();
+        fire();
+        const double seconds = shown.untilChanged(watched, before, clock);
+        if (seconds < 0) {
+            state.SkipWithError(unchanged);
+            return;
+        }
+        state.SetIterationTime(seconds);
+        steps.push_back(seconds * 1000);
+        shown.settle();
+    }
+    reportSteps(state, std::move(steps));
+    reportLoad(state);
+}
+
 void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
 {
     if (!ensureApp()) {
@@ -237,30 +264,11 @@ void BM_KeystrokeToCardsOnScreen(benchmark::State& state)
         return;
     }
     bool typed = false;
-    std::vector<double> steps;
-    for (auto _ : state) {
-        std::vector<QImage> before;
-        for (QWidget* c : cards)
-            before.push_back(ShownProgram::onScreen(c));
+    timeSteps(state, shown, cards, "the cards did not change on the screen", [&] {
         // A digit typed, then taken away again: the value changes each time.
-        const Qt::Key key = typed ? Qt::Key_Backspace : Qt::Key_1;
+        QTest::keyClick(QApplication::focusWidget(), typed ? Qt::Key_Backspace : Qt::Key_1);
         typed = !typed;
-        QElapsedTimer clock;
-        clock.start();
-        QTest::keyClick(QApplication::focusWidget(), key);
-        const double seconds = shown.untilChanged(cards, before, clock);
-        if (seconds < 0) {
-            std::cerr << "focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
-                      << ", text: " << edit->text().toStdString() << "\n";
-            state.SkipWithError("the cards did not change on the screen");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        steps.push_back(seconds * 1000);
-        shown.settle();
-    }
-    reportSteps(state, std::move(steps));
-    reportLoad(state);
+    });
 }
 BENCHMARK(BM_KeystrokeToCardsOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(false);
@@ -284,26 +292,12 @@ void BM_WheelStepToListOnScreen10k(benchmark::State& state)
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
     shown.settle();
     bool down = true;
-    std::vector<double> steps;
-    for (auto _ : state) {
-        const std::vector<QImage> before{ShownProgram::onScreen(viewport)};
+    timeSteps(state, shown, {viewport}, "the list did not change on the screen", [&] {
         QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, down ? -120 : 120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         down = !down;
-        QElapsedTimer clock;
-        clock.start();
         QApplication::sendEvent(viewport, &wheel);
-        const double seconds = shown.untilChanged({viewport}, before, clock);
-        if (seconds < 0) {
-            state.SkipWithError("the list did not change on the screen");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        steps.push_back(seconds * 1000);
-        shown.settle();
-    }
-    reportSteps(state, std::move(steps));
-    reportLoad(state);
+    });
 }
 BENCHMARK(BM_WheelStepToListOnScreen10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(false);
