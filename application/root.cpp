@@ -91,6 +91,7 @@ myApp::myApp(Options options) : m_options(std::move(options))
         if (!*step)
             *step = *fallback;
     setObjectName(QStringLiteral("root"));
+    varnhold::settleLayoutsBeforePaint();
     if (!m_options.menuChannel)
         m_options.menuChannel = std::make_shared<EngineMenuBarChannel>();
     if (!m_options.windowShell)

@@ -24,7 +24,11 @@ CalculatorFab::CalculatorFab(QWidget* parent)
 
 void CalculatorFab::setProps(char32_t iconCode, const QString& tooltip)
 {
+    // Each rebuild of the calculator sets it: only a change is painted.
+    if (iconCode == m_icon && tooltip == m_tooltip)
+        return;
     m_icon = iconCode;
+    m_tooltip = tooltip;
     setToolTip(plainToolTip(tooltip));
     setAccessible(this, {.role = QAccessible::Button, .name = tooltip});
     update();

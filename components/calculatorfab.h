@@ -27,6 +27,7 @@ protected:
 
 private:
     char32_t m_icon = 0;
+    QString m_tooltip;
 };
 
 } // namespace varnhold

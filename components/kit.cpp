@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QDir>
 #include <QFont>
 #include <QTextDocument>
@@ -33,7 +34,44 @@ void relayout(QWidget* root)
         root->update();
     }
 }
+
+// A window paints its frame with its layouts settled: a text that changed is shown at its
+// new size in the frame that shows it, not at its old size and then again.
+class LayoutsBeforePaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            // Each pass settles one level: a layout that changes size asks its parent's in
+            // an event of its own, posted after the pass began.
+            for (int level = 0; level < 32; ++level) {
+                const int before = requests;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                if (requests == before)
+                    break;
+            }
+        } else if (event->type() == QEvent::LayoutRequest) {
+            ++requests;
+        }
+        return false;
+    }
+
+private:
+    int requests = 0;
+};
+
 } // namespace
+
+void settleLayoutsBeforePaint()
+{
+    static QPointer<LayoutsBeforePaint> filter;
+    if (filter || !qApp)
+        return;
+    filter = new LayoutsBeforePaint;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
 
 QString kitFontsDir(const QString& dataDir)
 {
@@ -47,6 +85,7 @@ void initKitTextFont()
     font.setPixelSize(14);
     QApplication::setFont(font);
     keepToolTipsInsideWindows();
+    settleLayoutsBeforePaint();
 }
 
 bool initKitIconFonts(const QString& dataDir)

@@ -18,6 +18,9 @@ bool initKit(const QString& dataDir = {});
 // frame's path and call this again before anything draws a glyph.
 void initKitTextFont();
 bool initKitIconFonts(const QString& dataDir = {});
+// Every window of the application settles its pending layouts before it paints a frame, so
+// a frame shows each changed text at its new size (initKitTextFont calls it; once is enough).
+void settleLayoutsBeforePaint();
 
 // The folder initKit looked in for the icon fonts ("<data>/fonts").
 QString kitFontsDir(const QString& dataDir = {});

@@ -392,10 +392,29 @@ void Overflow::paintBelow(QWidget* component, QPainter& painter, const QRegion& 
     if (!record)
         return;
     if (record->below.paint) {
-        painter.save();
-        freshHints(painter);
-        record->below.paint(painter);
-        painter.restore();
+        QRegion rest = region;
+        if (record->below.face) {
+            const OverflowFace face = record->below.face();
+            if (qAlpha(face.color) == 255 && !face.region.isEmpty()) {
+                const QRegion inside = region & face.region;
+                const QColor color = QColor::fromRgba(face.color);
+                for (const QRect& r : inside)
+                    painter.fillRect(r, color);
+                // The box is drawn one pixel into the face as well: the two meet without a
+                // gap whatever the device pixel ratio rounds.
+                const QRegion core = face.region & face.region.translated(1, 0) & face.region.translated(-1, 0) &
+                                     face.region.translated(0, 1) & face.region.translated(0, -1);
+                rest -= core;
+            }
+        }
+        if (!rest.isEmpty()) {
+            painter.save();
+            freshHints(painter);
+            if (rest != region)
+                painter.setClipRegion(rest, Qt::IntersectClip);
+            record->below.paint(painter);
+            painter.restore();
+        }
     }
     if (record->overflowing) {
         painter.save();

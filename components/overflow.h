@@ -14,6 +14,7 @@
 //   box, so its parts' feedback is seen on it.
 #include <QRect>
 #include <QRegion>
+#include <QRgb>
 #include <functional>
 
 class QPainter;
@@ -37,10 +38,19 @@ protected:
     ~Overflowing() = default;
 };
 
+// Where a component's box is one opaque colour with nothing of the box drawn over it.
+struct OverflowFace {
+    QRegion region; // in the component's coordinates
+    QRgb color = 0;
+};
+
 // What a component draws under everything else: its box, its shadows.
 struct OverflowBelow {
     std::function<void(QPainter&)> paint{};
     double reach = 0; // how far beyond the component's box `paint` draws
+    // Optional: a repaint inside the face fills its colour instead of drawing the box and
+    // the shadows it covers (a change inside a card repaints a plain fill).
+    std::function<OverflowFace()> face{};
 };
 
 class Overflow {

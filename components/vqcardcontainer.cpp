@@ -212,7 +212,8 @@ void VqCardContainer::apply(Props p)
     wrapForTaps(m_look.tappable);
     updateClip();
     Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintDecoration(painter); },
-                                   .reach = shadowReach()});
+                             .reach = shadowReach(),
+                             .face = [this] { return face(); }});
     updateGeometry();
     update();
 }
@@ -273,6 +274,18 @@ double VqCardContainer::shadowReach() const
     const double extent = boxShadowReach(m_look.shadows);
     const double margin = std::min({m_margin.left(), m_margin.top(), m_margin.right(), m_margin.bottom()});
     return std::max(0.0, extent - margin);
+}
+
+OverflowFace VqCardContainer::face() const
+{
+    // The whole pixels inside the rounded box: its rectangle less the corners' squares.
+    const QRectF box = boxRect();
+    const int left = int(std::ceil(box.left())), top = int(std::ceil(box.top()));
+    const QRect inner(left, top, int(std::floor(box.right())) - left, int(std::floor(box.bottom())) - top);
+    if (box.isEmpty() || inner.isEmpty())
+        return {};
+    const int r = int(std::ceil(std::min(m_look.decorationRadius, std::min(box.width(), box.height()) / 2)));
+    return {QRegion(inner.adjusted(r, 0, -r, 0)) + inner.adjusted(0, r, 0, -r), m_color};
 }
 
 void VqCardContainer::paintDecoration(QPainter& painter) const

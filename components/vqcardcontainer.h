@@ -2,6 +2,7 @@
 // The kit's card: a decorated box with an optional title over a child, or layered
 // children, a shadow style, and optional tap, double-tap and long-press handlers.
 #include "components/enumnames.h"
+#include "components/overflow.h"
 #include "components/ownedwidget.h"
 #include "components/painting.h"
 #include "components/textstyle.h"
@@ -105,6 +106,7 @@ private:
     void apply(Props props);
     void wrapForTaps(bool wanted);
     void paintDecoration(QPainter& painter) const;
+    OverflowFace face() const;
     void updateClip();
     double shadowReach() const;
 

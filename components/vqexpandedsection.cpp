@@ -66,6 +66,10 @@ public:
 
     void setLook(QRgb color)
     {
+        // A rebuild with the same colour repaints nothing: the cover lies over every input.
+        if (color == m_color && m_looked)
+            return;
+        m_looked = true;
         m_color = color;
         m_cover->color = color;
         update();
@@ -127,6 +131,7 @@ private:
     QWidget* m_content;
     FadeCover* m_cover;
     QRgb m_color = 0;
+    bool m_looked = false;
     double m_fraction = 0;
 };
 
@@ -240,6 +245,14 @@ double VqExpandedSection::openFraction() const
 
 void VqExpandedSection::apply(Props props)
 {
+    // What the box and its reach depend on: a rebuild that keeps them repaints nothing, as
+    // the section lies over the whole calculator.
+    const bool newChild = props.fixedChild || props.expandableChild;
+    const bool sameLook = m_applied && !newChild && props.backColor == m_props.backColor &&
+                          props.expandableColor == m_props.expandableColor &&
+                          props.expandablePadding == m_props.expandablePadding &&
+                          props.fixedPadding == m_props.fixedPadding && props.iconColor == m_iconColor;
+    m_applied = true;
     if (props.fixedChild)
         m_fixed->setWidget(std::move(props.fixedChild));
     if (props.expandableChild)
@@ -255,8 +268,11 @@ void VqExpandedSection::apply(Props props)
     // The arrow does what the header does: a screen reader hears both by the header's name.
     setAccessible(m_tapLayer, {.name = defaultAccessibleName(m_fixedBox)});
     setAccessible(m_arrowArea, {.name = defaultAccessibleName(m_fixedBox)});
+    if (sameLook)
+        return;
     Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); },
-                                   .reach = boxShadowReach(sectionShadow())});
+                             .reach = boxShadowReach(sectionShadow()),
+                             .face = [this] { return OverflowFace{QRegion(rect()), m_props.backColor}; }});
     update();
 }
 

@@ -88,6 +88,7 @@ private:
     QRgb m_iconColor = 0;
     QEasingCurve m_curve;
     bool m_listening = false;
+    bool m_applied = false;
     double m_tickValue = 0; // the controller's value at the last tick
     // What the owner is told, in the order it happened. Reports wait while one is being
     // delivered (an owner may rebuild the section from a callback) and while the

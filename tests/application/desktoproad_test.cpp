@@ -23,6 +23,7 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputtext.h"
 #include "components/vqsnackbar.h"
+#include "components/textitem.h"
 #include "components/vqtext.h"
 #include "core/assetloader.h"
 #include "core/globalstate.h"
@@ -36,6 +37,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 namespace apptest {
@@ -318,6 +321,70 @@ TEST_F(DesktopRoad, FromTheFirstStartToTheNext)
 
 // The road as a user walks it with the keyboard: keys go where the keyboard focus is, with
 // no click first in the edit form, and what is checked is what the widgets show.
+// A digit typed into the initial deposit repaints what it changes, in the frame that shows
+// it: the field, its header cell and the three result cards; not the other inputs, the
+// list beside, the section around them or the scroll bar; and no text first at its old size.
+TEST_F(DesktopRoad, AKeystrokeRepaintsOnlyWhatItChanges)
+{
+    CoutCapture quiet;
+    startOn(root);
+    app->resize(1024, 768); // as the host sizes its window
+    auto* section = calc()->findChild<VqExpandedSection*>("section");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    auto* initial = calc()->findChild<VqInputNumber*>("initialdeposit");
+    // The keyboard alone brings the focus to the field.
+    for (int i = 0; i < 40 && QApplication::focusWidget() != initial->editor(); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : app.get(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), initial->editor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home); // "9" then makes 93000.00
+    testsupport::spin(700); // the charts' animation after the focus change is over
+
+    struct Painted : QObject {
+        QSet<const QWidget*> widgets;
+        std::vector<std::pair<const TextItem*, QSize>> texts; // each text painted, at its size then
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType()) {
+                widgets.insert(static_cast<QWidget*>(o));
+                if (auto* t = qobject_cast<const TextItem*>(o))
+                    texts.emplace_back(t, t->size());
+            }
+            return false;
+        }
+    } painted;
+    qApp->installEventFilter(&painted);
+    auto* total = calc()->findChild<QWidget*>("total");
+    ASSERT_NE(total, nullptr);
+    const QString totalBefore = total->findChild<TextItem*>("mainText")->text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return painted.widgets.contains(total->findChild<TextItem*>("mainText")); }));
+    testsupport::spin(700);
+    qApp->removeEventFilter(&painted);
+    ASSERT_NE(total->findChild<TextItem*>("mainText")->text(), totalBefore);
+
+    const auto paintedInside = [&](const QWidget* w) {
+        for (const QWidget* p : painted.widgets)
+            if (p == w || w->isAncestorOf(p))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(paintedInside(initial));
+    EXPECT_TRUE(paintedInside(calc()->findChild<QWidget*>("distributionChart")));
+    EXPECT_TRUE(paintedInside(calc()->findChild<QWidget*>("evolutionChart")));
+    EXPECT_TRUE(paintedInside(calc()->findChild<QWidget*>("dataTable")));
+    for (const char* still : {"regulardeposit", "interestrate", "duration", "regulardepositCell", "interestrateCell",
+                              "durationCell"})
+        EXPECT_FALSE(paintedInside(calc()->findChild<QWidget*>(QLatin1String(still)))) << still;
+    EXPECT_FALSE(paintedInside(list())) << "the list beside";
+    EXPECT_FALSE(paintedInside(section->findChild<QWidget*>("arrow"))) << "the section's arrow";
+    for (const QScrollBar* bar : calc()->findChildren<QScrollBar*>())
+        EXPECT_FALSE(painted.widgets.contains(bar)) << "the calculator's scroll bar";
+    for (const auto& [text, size] : painted.texts)
+        EXPECT_EQ(size, text->size()) << text->text().toStdString() << " was painted at another size first";
+}
+
 TEST_F(DesktopRoad, AsAUserTypes)
 {
     CoutCapture quiet;
