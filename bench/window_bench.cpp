@@ -4,12 +4,13 @@
 // - a wheel step over a list of 10 000 saved calculations → the list changed on the screen.
 //
 // How a frame is timed: the clock starts before the key (or wheel) event is delivered to
-// the widget that has the focus (or lies under the pointer). The event loop then runs; each
-// time the window has handled an update request (Qt paints and flushes its backing store to
-// the X server there), the watched screen areas are read back from the X server
+// the widget that has the focus (or lies under the pointer). The event loop then runs; right
+// after the window has handled each update request (Qt paints and flushes its backing store
+// to the X server there), the watched screen areas are read back from the X server
 // (QScreen::grabWindow on the root window, an X GetImage answered after the flush's
-// PutImage). The clock stops once every watched area differs from the picture before the
-// event: the time to that frame on the screen, read-back included. Between two iterations
+// PutImage). The clock stops at the first frame where every watched area differs from its
+// picture before the event: the time to that frame on the screen, read-back included
+// ("frames" says how many frames it took). Between two iterations
 // the window is left until its animations are over and the picture holds still.
 #include "application/itemlistview.h"
 #include "application/itemlistwidget.h"
@@ -45,6 +46,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <iostream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -53,15 +55,37 @@ using namespace varnhold;
 
 namespace {
 
+// Calls `afterFrame` each time a window has handled an update request: Qt has painted the
+// frame and flushed it to the X server by then.
+class BenchApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    std::function<void()> afterFrame;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const bool frame = event->type() == QEvent::UpdateRequest && receiver->isWidgetType() &&
+                           static_cast<QWidget*>(receiver)->isWindow();
+        const bool done = QApplication::notify(receiver, event);
+        if (frame && afterFrame)
+            afterFrame();
+        return done;
+    }
+};
+
+BenchApp* benchApp()
+{
+    return static_cast<BenchApp*>(qApp);
+}
+
 bool ensureApp()
 {
     static int argc = 1;
     static char name[] = "window_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
+    static QApplication* app = []() -> QApplication* {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return static_cast<QApplication*>(nullptr);
-        auto* a = new QApplication(argc, argv);
+            return nullptr;
+        QApplication* a = new BenchApp(argc, argv);
         // As the application library's entry does.
         QCoreApplication::setOrganizationName(pathUtils::companyName);
         QCoreApplication::setApplicationName(pathUtils::productName);
@@ -73,35 +97,11 @@ bool ensureApp()
     return app != nullptr;
 }
 
-// Counts the update requests the window has handled: each is a paint and a flush.
-class FrameCounter : public QObject {
-public:
-    int frames = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::UpdateRequest)
-            ++pending;
-        return false;
-    }
-    // Called after the loop returns: the requests seen were handled by then.
-    bool take()
-    {
-        const bool any = pending > 0;
-        frames += pending;
-        pending = 0;
-        return any;
-    }
-
-private:
-    int pending = 0;
-};
-
 // The program's root on a data folder of its own holding `rows` saved calculations.
 struct ShownProgram {
     QTemporaryDir dataRoot;
     std::unique_ptr<myApp> root;
     mainwindows* page = nullptr;
-    FrameCounter counter;
 
     explicit ShownProgram(int rows)
     {
@@ -125,8 +125,6 @@ struct ShownProgram {
         };
         if (!page || !QTest::qWaitFor(ready, 60000))
             page = nullptr;
-        // Qt posts the widgets' update request to the window's top-level widget.
-        root->installEventFilter(&counter);
         settle();
     }
     ~ShownProgram()
@@ -164,24 +162,28 @@ struct ShownProgram {
                 still.restart();
             }
         }
-        counter.take();
     }
 
-    // Runs the loop until every area differs from its picture before; the time from
-    // `clock`'s start, in seconds.
-    double untilChanged(const std::vector<QWidget*>& areas, const std::vector<QImage>& before, QElapsedTimer& clock)
+    // Runs the loop until a frame on the screen shows every area changed from its picture
+    // before; the time from `clock`'s start, in seconds, and how many frames it took.
+    std::pair<double, int> untilChanged(const std::vector<QWidget*>& areas, const std::vector<QImage>& before,
+                                        QElapsedTimer& clock)
     {
-        while (clock.elapsed() < 10000) {
+        double seconds = -1;
+        int frames = 0;
+        benchApp()->afterFrame = [&] {
+            if (seconds >= 0)
+                return;
+            ++frames;
+            for (size_t i = 0; i < areas.size(); ++i)
+                if (onScreen(areas[i]) == before[i])
+                    return;
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+        };
+        while (seconds < 0 && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-            if (!counter.take())
-                continue;
-            bool all = true;
-            for (size_t i = 0; i < areas.size() && all; ++i)
-                all = onScreen(areas[i]) != before[i];
-            if (all)
-                return double(clock.nsecsElapsed()) / 1e9;
-        }
-        return -1;
+        benchApp()->afterFrame = {};
+        return {seconds, frames};
     }
 };
 
@@ -212,6 +214,7 @@ void timeSteps(benchmark::State& state, ShownProgram& shown, const std::vector<Q
                Fire fire)
 {
     std::vector<double> steps;
+    int frames = 0;
     for (auto _ : state) {
         std::vector<QImage> before;
         for (QWidget* w : watched)
@@ -219,15 +222,18 @@ void timeSteps(benchmark::State& state, ShownProgram& shown, const std::vector<Q
         QElapsedTimer clock;
         clock.start();
         fire();
-        const double seconds = shown.untilChanged(watched, before, clock);
+        const auto [seconds, taken] = shown.untilChanged(watched, before, clock);
         if (seconds < 0) {
             state.SkipWithError(unchanged);
             return;
         }
         state.SetIterationTime(seconds);
         steps.push_back(seconds * 1000);
+        frames += taken;
         shown.settle();
     }
+    if (!steps.empty())
+        state.counters["frames"] = double(frames) / double(steps.size()); // to the first that shows it all
     reportSteps(state, std::move(steps));
     reportLoad(state);
 }
