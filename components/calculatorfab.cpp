@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace varnhold {
 
@@ -54,26 +55,45 @@ void CalculatorFab::keyPressEvent(QKeyEvent* event)
 
 void CalculatorFab::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(1, 1, side - 2, side - 2);
-    // A soft shadow under the disc, inside the button's box.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0x33000000));
-    painter.drawEllipse(disc.translated(0, 1));
-    painter.setBrush(QColor::fromRgba(theme().primaryColor));
-    painter.drawEllipse(disc.adjusted(0, 0, 0, -1));
     const QRgb tint = isDown() ? theme().buttonSplashColor
                       : hasFocus() ? theme().focusColor
                       : underMouse() ? theme().buttonHoverColor
                                      : 0;
-    if (qAlpha(tint)) {
-        painter.setBrush(QColor::fromRgba(tint));
-        painter.drawEllipse(disc.adjusted(0, 0, 0, -1));
+    const QRgb face = theme().primaryColor;
+    // The icon's font changes when the icon fonts are registered after the first frame.
+    const QFont iconFont = IconFonts::font(IconFonts::solid(m_icon), int(iconSize));
+    QPainter painter(this);
+    const double dpr = painter.device()->devicePixelRatioF();
+    // Drawn once for each look and kept: a repaint of what lies under it (a card changed
+    // by a keystroke) copies the picture instead of drawing discs and a glyph again.
+    if (m_picture.isNull() || m_pictureTint != tint || m_pictureFace != face || m_pictureIcon != m_icon || m_pictureFont != iconFont ||
+        m_picture.devicePixelRatio() != dpr) {
+        m_picture = QImage(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter p(&m_picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF disc(1, 1, side - 2, side - 2);
+        // A soft shadow under the disc, inside the button's box.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(0x33000000));
+        p.drawEllipse(disc.translated(0, 1));
+        p.setBrush(QColor::fromRgba(face));
+        p.drawEllipse(disc.adjusted(0, 0, 0, -1));
+        if (qAlpha(tint)) {
+            p.setBrush(QColor::fromRgba(tint));
+            p.drawEllipse(disc.adjusted(0, 0, 0, -1));
+        }
+        p.setPen(QColor::fromRgba(kWhite));
+        p.setFont(iconFont);
+        p.drawText(disc.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
+        m_pictureTint = tint;
+        m_pictureFace = face;
+        m_pictureIcon = m_icon;
+        m_pictureFont = iconFont;
     }
-    painter.setPen(QColor::fromRgba(kWhite));
-    painter.setFont(IconFonts::font(IconFonts::solid(m_icon), int(iconSize)));
-    painter.drawText(disc.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
+    painter.drawImage(QPointF(0, 0), m_picture);
 }
 
 } // namespace varnhold

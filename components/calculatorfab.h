@@ -4,6 +4,8 @@
 // takes presses, Tab reaches it, Space and Return press it, and it tints its face while it
 // has the focus.
 #include <QAbstractButton>
+#include <QFont>
+#include <QImage>
 
 namespace varnhold {
 
@@ -28,6 +30,11 @@ protected:
 private:
     char32_t m_icon = 0;
     QString m_tooltip;
+    QImage m_picture; // the button as last painted, and the look it shows
+    QRgb m_pictureTint = 0;
+    QRgb m_pictureFace = 0;
+    char32_t m_pictureIcon = 0;
+    QFont m_pictureFont;
 };
 
 } // namespace varnhold

@@ -353,7 +353,31 @@ TextBlock::TextBlock(const QString& text, const QFont& font, Qt::Alignment align
     m_text.replace(u'\n', QChar::LineSeparator);
 }
 
-TextBlock::Layout TextBlock::layoutFor(double width) const
+bool TextBlock::sameAs(const QString& text, const QFont& font, Qt::Alignment align, int maxLines) const
+{
+    return m_align == align && m_maxLines == std::max(1, maxLines) && m_font == font &&
+           m_text.size() == text.size() && m_text == QString(text).replace(u'\n', QChar::LineSeparator);
+}
+
+std::shared_ptr<const TextBlock::Layout> TextBlock::layoutFor(double width) const
+{
+    Cache& c = *m_cache;
+    for (int i = 0; i < 2; ++i)
+        if (c.layout[i] && c.width[i] == width) {
+            if (i == 1) { // the most recent first
+                std::swap(c.width[0], c.width[1]);
+                std::swap(c.layout[0], c.layout[1]);
+            }
+            return c.layout[0];
+        }
+    c.width[1] = c.width[0];
+    c.layout[1] = std::move(c.layout[0]);
+    c.width[0] = width;
+    c.layout[0] = std::make_shared<const Layout>(makeLayout(width));
+    return c.layout[0];
+}
+
+TextBlock::Layout TextBlock::makeLayout(double width) const
 {
     Layout result;
     result.layout = std::make_unique<QTextLayout>(m_text, m_font);
@@ -385,30 +409,30 @@ TextBlock::Layout TextBlock::layoutFor(double width) const
 
 QSizeF TextBlock::naturalSize() const
 {
-    const Layout l = layoutFor(unlimited);
+    const auto l = layoutFor(unlimited);
     double width = 0;
-    for (int i = 0; i < l.layout->lineCount(); ++i)
-        width = std::max(width, l.layout->lineAt(i).naturalTextWidth());
-    return {width, l.height};
+    for (int i = 0; i < l->layout->lineCount(); ++i)
+        width = std::max(width, l->layout->lineAt(i).naturalTextWidth());
+    return {width, l->height};
 }
 
 double TextBlock::heightForWidth(double width) const
 {
-    return layoutFor(width).height;
+    return layoutFor(width)->height;
 }
 
 int TextBlock::lineCount(double width) const
 {
-    return layoutFor(width).layout->lineCount();
+    return layoutFor(width)->layout->lineCount();
 }
 
 bool TextBlock::overflows(const QSizeF& box) const
 {
-    const Layout l = layoutFor(box.width());
-    if (l.clippedLines || l.height > box.height() + 0.5)
+    const auto l = layoutFor(box.width());
+    if (l->clippedLines || l->height > box.height() + 0.5)
         return true;
-    for (int i = 0; i < l.layout->lineCount(); ++i)
-        if (l.layout->lineAt(i).naturalTextWidth() > box.width() + 0.5)
+    for (int i = 0; i < l->layout->lineCount(); ++i)
+        if (l->layout->lineAt(i).naturalTextWidth() > box.width() + 0.5)
             return true;
     return false;
 }
@@ -423,7 +447,8 @@ void TextBlock::paint(QPainter& painter, const QRectF& box, QRgb color, const st
 {
     if (box.width() <= 0 || box.height() <= 0)
         return;
-    const Layout layout = layoutFor(box.width());
+    const auto cached = layoutFor(box.width());
+    const Layout& layout = *cached;
     bool wide = false;
     for (int i = 0; i < layout.layout->lineCount(); ++i)
         wide = wide || layout.layout->lineAt(i).naturalTextWidth() > box.width() + 0.5;

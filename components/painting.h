@@ -93,19 +93,31 @@ public:
     const QString& text() const { return m_text; }
     const QFont& font() const { return m_font; }
 
+    // Same text, font, alignment and line limit: the same layout.
+    bool sameAs(const QString& text, const QFont& font, Qt::Alignment align, int maxLines) const;
+
 private:
     struct Layout {
         std::unique_ptr<QTextLayout> layout;
         double height = 0;
         bool clippedLines = false;
     };
-    Layout layoutFor(double width) const;
+    // The layouts of the last widths asked for, kept: a text is measured and painted at one
+    // or two widths over and over (its natural size, its box). Copies share them; the layout
+    // of a width never changes, as the text and font of a block don't.
+    struct Cache {
+        double width[2] = {-1, -1};
+        std::shared_ptr<const Layout> layout[2];
+    };
+    std::shared_ptr<const Layout> layoutFor(double width) const;
+    Layout makeLayout(double width) const;
     void drawLines(QPainter& painter, const Layout& layout, QPointF origin, QRgb color) const;
 
     QString m_text;
     QFont m_font;
     Qt::Alignment m_align = Qt::AlignLeft;
     int m_maxLines = 1;
+    std::shared_ptr<Cache> m_cache = std::make_shared<Cache>();
 };
 
 } // namespace varnhold

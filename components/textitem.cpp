@@ -162,7 +162,14 @@ void TextItem::paintOverflow(QPainter& painter) const
 
 TextBlock TextItem::block() const
 {
-    return TextBlock(m_text, fontFor(look(), scale()), horizontalAlignment(m_align), m_maxLines);
+    // Kept while nothing it is made of changes, so that measuring and painting the same
+    // text lay it out once. The font is asked for each time: it follows the parents' default
+    // style and the text scale, which change without telling the item.
+    const QFont font = fontFor(look(), scale());
+    const Qt::Alignment align = horizontalAlignment(m_align);
+    if (!m_block || !m_block->sameAs(m_text, font, align, m_maxLines))
+        m_block = TextBlock(m_text, font, align, m_maxLines);
+    return *m_block;
 }
 
 void TextItem::changed()

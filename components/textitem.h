@@ -7,6 +7,7 @@
 
 #include <QMarginsF>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace varnhold {
@@ -82,6 +83,7 @@ private:
     QMarginsF m_margins;
     Scaling m_scaling = Scaling::fixed;
     bool m_expanding = false;
+    mutable std::optional<TextBlock> m_block;
 };
 
 } // namespace varnhold
