@@ -9,8 +9,9 @@
 // to the X server there), the watched screen areas are read back from the X server
 // (QScreen::grabWindow on the root window, an X GetImage answered after the flush's
 // PutImage). The clock stops at the first frame where every watched area differs from its
-// picture before the event: the time to that frame on the screen, read-back included
-// ("frames" says how many frames it took). Between two iterations
+// picture before the event, when a one-pixel read-back after the flush has come back (the
+// server has then shown the frame); reading the areas back whole to compare them is not
+// timed ("frames" says how many frames it took). Between two iterations
 // the window is left until its animations are over and the picture holds still.
 #include "application/itemlistview.h"
 #include "application/itemlistwidget.h"
@@ -148,6 +149,13 @@ struct ShownProgram {
         return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
     }
 
+    // A round trip to the X server that reads one pixel of the widget.
+    static void onScreenPixel(QWidget* w)
+    {
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        w->screen()->grabWindow(0, at.x(), at.y(), 1, 1);
+    }
+
     // Waits until the picture has held still for 300 ms (the charts animate for 550 ms).
     void settle()
     {
@@ -175,10 +183,16 @@ struct ShownProgram {
             if (seconds >= 0)
                 return;
             ++frames;
+            // One pixel read back: the X server answers it after it has put the frame on
+            // the screen. The clock reads that moment; the areas are then read back whole
+            // to see whether this frame shows them all changed (not timed: reading back a
+            // card is no part of showing it).
+            onScreenPixel(areas.front());
+            const double shown = double(clock.nsecsElapsed()) / 1e9;
             for (size_t i = 0; i < areas.size(); ++i)
                 if (onScreen(areas[i]) == before[i])
                     return;
-            seconds = double(clock.nsecsElapsed()) / 1e9;
+            seconds = shown;
         };
         while (seconds < 0 && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
