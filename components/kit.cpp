@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace varnhold {
 namespace {
 double platformFactor = 1.0;
 constexpr const char* limitProperty = "varnholdTextScaleLimit";
+// The smallest limit ever set: while the platform's factor is at or under it, no limit can
+// lower it, and a text need not look up its parents (that walk runs at each measure).
+double smallestLimit = std::numeric_limits<double>::infinity();
 
 void relayout(QWidget* root)
 {
@@ -169,12 +173,15 @@ void TextScale::limitSubtree(QWidget* root, double maxFactor)
     if (!root)
         return;
     root->setProperty(limitProperty, maxFactor);
+    smallestLimit = std::min(smallestLimit, maxFactor);
     relayout(root);
 }
 
 double TextScale::effective(const QWidget* widget)
 {
     double factor = platformFactor;
+    if (factor <= smallestLimit)
+        return factor;
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         const QVariant limit = w->property(limitProperty);
         if (limit.isValid())

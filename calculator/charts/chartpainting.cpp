@@ -21,17 +21,12 @@ void paintPointColumn(QPainter& painter, const QPointF& top, double baseY, doubl
 
 namespace {
 constexpr double kBandRows = 10;
-constexpr double kBandedUpTo = 64; // rows; taller shapes may as well use the threads
 } // namespace
 
 void fillArea(QPainter& painter, const QPainterPath& shape, QRgb color)
 {
     const QRectF bounds = shape.boundingRect();
     const QColor c = QColor::fromRgba(color);
-    if (!(bounds.height() <= kBandedUpTo)) {
-        painter.fillPath(shape, c);
-        return;
-    }
     for (double y = std::floor(bounds.top()); y < bounds.bottom(); y += kBandRows) {
         painter.save();
         painter.setClipRect(QRectF(bounds.left() - 1, y, bounds.width() + 2, kBandRows), Qt::IntersectClip);

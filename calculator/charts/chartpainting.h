@@ -15,9 +15,10 @@ void paintPointColumn(QPainter& painter, const QPointF& top, double baseY, doubl
                       QRgb lineColor, double lineWidth);
 
 // Fills the shape. Qt's raster engine hands the spans of one fill to worker threads once
-// there are about a hundred of them; for a shape of a few dozen rows (a small graph in a
-// list row) waking the threads costs many times the fill itself. Such shapes are filled
-// in bands of a few rows, each under that count; the pixels are the same.
+// there are about a hundred of them. Waking them costs more than a small graph's fill, and
+// on a busy machine the frame then waits for threads that are not running: every shape is
+// filled in bands of a few rows, each under that count, on the painting thread. The
+// pixels are the same.
 void fillArea(QPainter& painter, const QPainterPath& shape, QRgb color);
 
 } // namespace varnhold
