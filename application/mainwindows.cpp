@@ -91,7 +91,7 @@ void mainwindows::build()
             .id = m_currentId,
             .reload = m_reload,
             .onSelect = [](int64_t) {},
-            .onChangeData = [this](const itemModel& row) { onChangeData(row); },
+            .onChangeData = [this](const itemListEntry& row) { onChangeData(row); },
             .onCount =
                 [this](int) {
                     if (m_listLoaded)
@@ -227,7 +227,7 @@ void mainwindows::_savePersistentData()
     varnhold::startDetached(m_persistentDatas.save(-1), QStringLiteral("page state save"));
 }
 
-void mainwindows::onChangeData(const itemModel& row)
+void mainwindows::onChangeData(const itemListEntry& row)
 {
     // The empty model (no rows) leaves the values as they are: its zeros would show a
     // calculation of no years.

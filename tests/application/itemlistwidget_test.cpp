@@ -43,7 +43,7 @@ protected:
                 .reload = reload,
                 .onSelect = [this](int64_t id) { setPageId(id); },
                 .onChangeData =
-                    [this](const itemModel& row) {
+                    [this](const itemListEntry& row) {
                         changes.push_back(row);
                         setPageId(row.Id);
                     },
@@ -100,7 +100,7 @@ protected:
 
     ItemListWidget* list = nullptr;
     int64_t pageId = -1;
-    std::vector<itemModel> changes;
+    std::vector<itemListEntry> changes;
     std::vector<int> counts;
     std::vector<bool> busy;
 };
