@@ -70,6 +70,8 @@ public:
     static constexpr QRgb face = 0xFFFFFFFF;
 
     explicit ItemListView(ItemListWidgetState* state, QWidget* parent = nullptr);
+    using QAbstractScrollArea::setViewportMargins;
+    using QAbstractScrollArea::viewportMargins;
 
     // The rows or the selection changed: the rows on screen are bound again.
     void refreshRows();

@@ -273,6 +273,11 @@ void ItemListWidget::placeAdd()
         return;
     m_add->move(m_bottom->pos() + static_cast<NotchedBar*>(m_bottom)->fabTopLeft());
     m_add->raise();
+    // The rows stop above the button: with anything stacked over it, the viewport would
+    // repaint whole at each scroll step instead of moving its pixels.
+    const int under = std::max(0, m_list->geometry().bottom() + 1 - m_add->y());
+    if (m_list->viewportMargins().bottom() != under)
+        m_list->setViewportMargins(0, 0, 0, under);
 }
 
 

@@ -144,6 +144,11 @@ void mainwindows::build()
             row->setSpacing(0);
             row->addWidget(m_listCard, 2);
             row->addWidget(m_calculatorCard, 4);
+            // Above the calculator card's shadow layer, which reaches over the list's edge: a
+            // widget with anything stacked over it repaints whole when it scrolls, instead of
+            // moving its pixels. The two shadows meet only in the margin, where their order
+            // gives the same colour.
+            m_listCard->raise();
         } else {
             m_list->setProps(std::move(listParams));
             if (!self)
