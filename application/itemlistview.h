@@ -71,7 +71,6 @@ public:
 
     explicit ItemListView(ItemListWidgetState* state, QWidget* parent = nullptr);
     using QAbstractScrollArea::setViewportMargins;
-    using QAbstractScrollArea::viewportMargins;
 
     // The rows or the selection changed: the rows on screen are bound again.
     void refreshRows();
