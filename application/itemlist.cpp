@@ -21,13 +21,13 @@ using varnhold::whileAlive;
 // Dropped where it was (to == from) it stays: taking one off would move it up a place.
 int reorderedIndex(int from, int to) { return to <= from ? to : to - 1; }
 
-void reorderRows(std::vector<itemModel>& rows, int from, int to)
+void reorderRows(std::vector<itemListEntry>& rows, int from, int to)
 {
     const int n = int(rows.size());
     if (from < 0 || from >= n)
         return;
     const int target = std::clamp(reorderedIndex(from, std::clamp(to, 0, n)), 0, n - 1);
-    itemModel moved = std::move(rows[size_t(from)]);
+    itemListEntry moved = std::move(rows[size_t(from)]);
     rows.erase(rows.begin() + from);
     rows.insert(rows.begin() + target, std::move(moved));
 }
@@ -92,7 +92,7 @@ QCoro::Task<void> ItemListWidgetState::_loadData()
         if (!self)
             co_return;
     }
-    std::optional<int64_t> loaded;
+    std::optional<std::vector<itemListEntry>> loaded;
     QString failure;
     try {
         if (auto gate = fillGate()) {
@@ -101,7 +101,7 @@ QCoro::Task<void> ItemListWidgetState::_loadData()
             if (!stillThere)
                 co_return;
         }
-        auto fill = whileAlive(QPointer<QObject>(self), m_dataset.fill());
+        auto fill = whileAlive(QPointer<QObject>(self), itemDB::getListEntriesAsync());
         loaded = co_await std::move(fill);
         if (!self)
             co_return;
@@ -114,14 +114,16 @@ QCoro::Task<void> ItemListWidgetState::_loadData()
     }
 #ifdef __GLIBC__
     // The rows were read as maps on the storage worker; what they left free goes back to the
-    // system instead of staying in the process's heap (a few MB per 10 000 rows).
+    // system instead of staying in the process's heap.
     if (loaded)
         malloc_trim(0);
 #endif
     // A failed load leaves the rows as they were, but says so until a load succeeds.
     m_loadError = failure;
-    if (loaded)
+    if (loaded) {
+        m_rows = std::move(*loaded);
         m_loaded = true;
+    }
     if (loaded) {
         _onChangeData(_searchDataFromId(m_params.id));
         if (!self)
@@ -135,15 +137,23 @@ QCoro::Task<void> ItemListWidgetState::_loadData()
     }
     if (loaded)
         if (auto onCount = m_params.onCount)
-            onCount(int(m_dataset.rows.size()));
+            onCount(int(m_rows.size()));
 }
 
-itemModel ItemListWidgetState::_searchDataFromId(int64_t id) const
+int64_t ItemListWidgetState::indexOfId(int64_t id) const
 {
-    const int64_t index = m_dataset.indexOfId(id);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].Id == id)
+            return int64_t(i);
+    return -1;
+}
+
+itemListEntry ItemListWidgetState::_searchDataFromId(int64_t id) const
+{
+    const int64_t index = indexOfId(id);
     if (index >= 0)
-        return m_dataset.rows[size_t(index)];
-    return m_dataset.rows.empty() ? itemModel() : m_dataset.rows.front();
+        return m_rows[size_t(index)];
+    return m_rows.empty() ? itemListEntry() : m_rows.front();
 }
 
 QCoro::Task<void> ItemListWidgetState::_selectData(int64_t id)
@@ -159,14 +169,14 @@ QCoro::Task<void> ItemListWidgetState::_selectData(int64_t id)
                 co_return;
         }
     }
-    const int64_t index = m_dataset.indexOfId(id);
+    const int64_t index = indexOfId(id);
     if (index < 0 || !scrollToIndex)
         co_return;
     auto scroll = scrollToIndex;
     co_await scroll(int(index));
 }
 
-QCoro::Task<void> ItemListWidgetState::_edit(std::optional<itemModel> row)
+QCoro::Task<void> ItemListWidgetState::_edit(std::optional<itemListEntry> row)
 {
     QPointer<ItemListWidgetState> self(this);
     if (!showItemEdit || refuseSave())
@@ -204,19 +214,19 @@ QCoro::Task<void> ItemListWidgetState::_delete(int64_t id)
                    QStringLiteral("the storage layer refused the soft delete"));
         co_return;
     }
-    const int64_t index = m_dataset.indexOfId(id);
+    const int64_t index = indexOfId(id);
     if (index < 0)
         co_return;
-    m_dataset.rows.erase(m_dataset.rows.begin() + index);
+    m_rows.erase(m_rows.begin() + index);
     if (refresh)
         refresh();
     if (!self)
         co_return;
-    if (m_dataset.rows.empty()) {
+    if (m_rows.empty()) {
         // Nothing is current any more: the bar's edit and delete do nothing.
-        m_current = itemModel();
+        m_current = itemListEntry();
     } else {
-        const int64_t next = m_dataset.idOfIndex(std::min<int64_t>(index, int64_t(m_dataset.rows.size()) - 1));
+        const int64_t next = m_rows[size_t(std::min<int64_t>(index, int64_t(m_rows.size()) - 1))].Id;
         if (m_current.Id == id)
             m_current = _searchDataFromId(next);
         auto select = whileAlive(QPointer<QObject>(self), _selectData(next));
@@ -228,21 +238,21 @@ QCoro::Task<void> ItemListWidgetState::_delete(int64_t id)
         show(lingua().text(QStringLiteral("pages.list.informations.delete")));
 }
 
-void ItemListWidgetState::_onChangeData(const itemModel& row)
+void ItemListWidgetState::_onChangeData(const itemListEntry& row)
 {
     m_current = row;
     if (auto onChangeData = m_params.onChangeData)
         onChangeData(row);
 }
 
-void ItemListWidgetState::_actions(const QString& key, const itemModel& row)
+void ItemListWidgetState::_actions(const QString& key, const itemListEntry& row)
 {
     if (!row.isNotEmpty())
         return;
     _setMenuSelection(row, key);
 }
 
-void ItemListWidgetState::_setMenuSelection(const itemModel& row, const QString& key)
+void ItemListWidgetState::_setMenuSelection(const itemListEntry& row, const QString& key)
 {
     if (key == u"edit")
         startDetached(_edit(row), QStringLiteral("ItemListWidgetState._edit"));
@@ -261,7 +271,7 @@ void ItemListWidgetState::_setBusy(bool busy)
 
 void ItemListWidgetState::moveRow(int from, int to)
 {
-    reorderRows(m_dataset.rows, from, to);
+    reorderRows(m_rows, from, to);
     if (refresh)
         refresh();
 }

@@ -17,7 +17,7 @@ namespace brimvale {
 // before the row is taken out: at `to` when it moves up (or stays), else at `to` - 1.
 int reorderedIndex(int from, int to);
 // Moves the row so; the order is not stored.
-void reorderRows(std::vector<itemModel>& rows, int from, int to);
+void reorderRows(std::vector<itemListEntry>& rows, int from, int to);
 
 // The whole years of a duration (their unit: yearSuffix, calculator/view/calculatortexts.h).
 QString durationYearsText(double duration);
@@ -33,7 +33,7 @@ struct ItemListParams {
     int64_t id = -1; // the page's calculation; rows with it are drawn as selected
     bool reload = false;
     std::function<void(int64_t id)> onSelect{};
-    std::function<void(const itemModel& row)> onChangeData{};
+    std::function<void(const itemListEntry& row)> onChangeData{};
     std::function<void(int count)> onCount{};
     std::function<void()> onLoad{};
     std::function<void(bool busy)> onBusy{};
@@ -72,21 +72,24 @@ public:
     // While the rows cannot be read, nothing is written into their table: shows the error
     // snack bar, tries the load again, and says true.
     bool refuseSave();
-    const itemModel& current() const { return m_current; }
-    const std::vector<itemModel>& rows() const { return m_dataset.rows; }
+    const itemListEntry& current() const { return m_current; }
+    // What the list keeps of each row, in the order shown.
+    const std::vector<itemListEntry>& rows() const { return m_rows; }
+    // The row's place, -1 when it is not listed.
+    int64_t indexOfId(int64_t id) const;
     // Drawn as selected: a stored row with the page's id.
-    bool isSelected(const itemModel& row) const { return row.Id != -1 && row.Id == m_params.id; }
+    bool isSelected(const itemListEntry& row) const { return row.Id != -1 && row.Id == m_params.id; }
 
     QCoro::Task<void> _loadData();
-    itemModel _searchDataFromId(int64_t id) const;
+    itemListEntry _searchDataFromId(int64_t id) const;
     QCoro::Task<void> _selectData(int64_t id);
-    QCoro::Task<void> _edit(std::optional<itemModel> row = std::nullopt);
+    QCoro::Task<void> _edit(std::optional<itemListEntry> row = std::nullopt);
     QCoro::Task<void> _delete(int64_t id);
-    void _onChangeData(const itemModel& row);
-    // The button bar: nothing for the empty model.
-    void _actions(const QString& key, const itemModel& row);
+    void _onChangeData(const itemListEntry& row);
+    // The button bar: nothing for the entry of no row.
+    void _actions(const QString& key, const itemListEntry& row);
     // A row menu.
-    void _setMenuSelection(const itemModel& row, const QString& key);
+    void _setMenuSelection(const itemListEntry& row, const QString& key);
     void _setBusy(bool busy);
     // A drag ended.
     void moveRow(int from, int to);
@@ -96,8 +99,8 @@ private:
     bool m_busy = false;
     bool m_loaded = false; // a fill has succeeded
     QString m_loadError;
-    itemModel m_current;
-    itemDataSet m_dataset;
+    itemListEntry m_current;
+    std::vector<itemListEntry> m_rows;
 };
 
 } // namespace brimvale

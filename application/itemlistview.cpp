@@ -63,9 +63,9 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgba(0xFF448AFF)); }
 };
 
-static itemModel measuringRow()
+static itemListEntry measuringRow()
 {
-    itemModel sample = itemHelper::New();
+    itemListEntry sample = itemListEntry::of(itemHelper::New());
     sample.Title = QStringLiteral("Éy");
     return sample;
 }
@@ -114,13 +114,13 @@ ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view
             watched->installEventFilter(this);
 }
 
-void ItemListRow::bind(int index, const itemModel& row, QRgb color)
+void ItemListRow::bind(int index, const itemListEntry& row, QRgb color)
 {
     const bool sameRow = m_id == row.Id && m_content->texts() == ItemRowContent::textsFor(row);
     m_index = index;
     m_id = row.Id;
     QPointer<ItemListRow> self(this);
-    m_card->setProps(color, Standard::getListRowCardMargin(), cardProps(self, m_view, row.IdKey));
+    m_card->setProps(color, Standard::getListRowCardMargin(), cardProps(self, m_view, QString::number(row.Id)));
     if (!sameRow)
         m_content->setRow(row);
     keepOneTabStop();
@@ -224,8 +224,10 @@ ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : QAbstr
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
+    // Opaque: a repaint of the rows stops at the viewport instead of going through the
+    // cards under it, and a scroll moves the pixels on screen (QWidget::scroll).
     viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Every row has the height of a new one (its content measures a full row): the content's
     // lines do not depend on the values shown.
     auto* probe = new ItemListRow(this);
@@ -239,7 +241,7 @@ ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : QAbstr
     verticalScrollBar()->setSingleStep(std::max(1, m_rowHeight / 3));
 }
 
-const itemModel* ItemListView::rowAt(int index) const
+const itemListEntry* ItemListView::rowAt(int index) const
 {
     const auto& rows = m_state->rows();
     return index >= 0 && index < int(rows.size()) ? &rows[size_t(index)] : nullptr;
@@ -312,7 +314,7 @@ void ItemListView::layoutRows(bool rebindAll)
             row = it->second;
         }
         if (bind) {
-            const itemModel& r = m_state->rows()[size_t(i)];
+            const itemListEntry& r = m_state->rows()[size_t(i)];
             row->bind(i, r, m_state->isSelected(r) ? Standard::getListRowCardSelectedColor() : Standard::getListRowCardIndexColor(i));
         }
         row->setGeometry(0, rowTop(i) - scroll, width, m_rowHeight);
@@ -320,7 +322,18 @@ void ItemListView::layoutRows(bool rebindAll)
     }
 }
 
-void ItemListView::scrollContentsBy(int, int) { layoutRows(false); }
+// The rows on screen move with their pixels; only those coming into view are bound and
+// painted.
+void ItemListView::scrollContentsBy(int dx, int dy)
+{
+    viewport()->scroll(dx, dy);
+    layoutRows(false);
+}
+
+void ItemListView::paintEvent(QPaintEvent* event)
+{
+    QPainter(viewport()).fillRect(event->rect(), QColor::fromRgba(face));
+}
 
 void ItemListView::resizeEvent(QResizeEvent* event)
 {
@@ -360,20 +373,13 @@ void ItemListView::tapped(int64_t id) { startDetached(m_state->_selectData(id), 
 void ItemListView::doubleTapped(int64_t id)
 {
     startDetached(m_state->_selectData(id), QStringLiteral("ItemListWidgetState._selectData"));
-    const int64_t index = [&] {
-        const auto& rows = m_state->rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].Id == id)
-                return int64_t(i);
-        return int64_t(-1);
-    }();
-    if (const itemModel* row = rowAt(int(index)))
+    if (const itemListEntry* row = rowAt(int(m_state->indexOfId(id))))
         startDetached(m_state->_edit(*row), QStringLiteral("ItemListWidgetState._edit"));
 }
 
 void ItemListView::menuChosen(int64_t id, const QString& key)
 {
-    for (const itemModel& row : m_state->rows())
+    for (const itemListEntry& row : m_state->rows())
         if (row.Id == id) {
             m_state->_setMenuSelection(row, key);
             return;

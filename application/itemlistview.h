@@ -32,7 +32,7 @@ class ItemListRow : public QWidget {
     Q_OBJECT
 public:
     explicit ItemListRow(ItemListView* view);
-    void bind(int index, const itemModel& row, QRgb color);
+    void bind(int index, const itemListEntry& row, QRgb color);
     int index() const { return m_index; }
     int64_t id() const { return m_id; }
     ItemRowContent* content() const { return m_content; }
@@ -65,8 +65,12 @@ class ItemListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int freeBelow = 60; // under the last row
+    // The face of the card the list stands on. The viewport fills it itself, so a scroll
+    // moves what is on screen and paints only the strip that comes into view.
+    static constexpr QRgb face = 0xFFFFFFFF;
 
     explicit ItemListView(ItemListWidgetState* state, QWidget* parent = nullptr);
+    using QAbstractScrollArea::setViewportMargins;
 
     // The rows or the selection changed: the rows on screen are bound again.
     void refreshRows();
@@ -97,12 +101,13 @@ public:
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateScrollRange();
     void layoutRows(bool rebindAll);
-    const itemModel* rowAt(int index) const;
+    const itemListEntry* rowAt(int index) const;
     int dropPosition(int viewportY) const;
 
     ItemListWidgetState* m_state;

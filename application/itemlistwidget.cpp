@@ -24,6 +24,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 #include <qcoro/qcorosignal.h>
 
 namespace brimvale {
@@ -193,6 +194,10 @@ ItemListWidget::ItemListWidget(ItemListParams params, QWidget* parent)
     connect(fab, &QAbstractButton::clicked, this,
             [this] { startDetached(m_state->_edit(), QStringLiteral("ItemListWidgetState._edit")); });
     m_add = fab;
+    // The rows stop above the button, whose top half stands over the list: with anything
+    // stacked over it, the viewport would repaint whole at each scroll step instead of
+    // moving its pixels. Set once: a change of the margins lays the list out again.
+    m_list->setViewportMargins(0, 0, 0, int(std::ceil(CalculatorFab::side / 2)));
 
     // Tab: the rows, the bar's buttons, then the add button.
     setTabOrder(m_list, m_bottom);

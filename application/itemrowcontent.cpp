@@ -4,6 +4,7 @@
 #include "calculator/charts/smallgraphs.h"
 #include "calculator/view/calculatortexts.h"
 #include "components/accessibility.h"
+#include "components/animationcontroller.h"
 #include "components/iconfont.h"
 #include "components/ownedwidget.h"
 #include "components/vqicons.h"
@@ -28,9 +29,9 @@ vqIcons* glyph(const vqIconData& icon, QRgb color)
     return new vqIcons({vqIconObject{.icon = icon, .color = color}}, ItemRowContent::glyphSize);
 }
 
-VqText::Props cellProps(const vqIconData& icon, const QString& small)
+VqText::Props cellProps(vqIcons* icon, const QString& small)
 {
-    return {.icon = OwnedWidget(glyph(icon, ItemRowContent::glyphColor)),
+    return {.icon = OwnedWidget(icon),
             .textAfter = small,
             .textAfterAlign = Qt::AlignTop | Qt::AlignLeft,
             .textAfterColor = ItemRowContent::cellColor,
@@ -43,9 +44,16 @@ VqText::Props cellProps(const vqIconData& icon, const QString& small)
 const vqIconData kCellIcons[4] = {IconFonts::solid(0xF51E), IconFonts::regular(0xF271), IconFonts::solid(0xF201),
                                   IconFonts::regular(0xF017)};
 
+VqText::Props dateProps(vqIcons* icon)
+{
+    return {.icon = OwnedWidget(icon), .textColor = gfxColor::getGray(120), .textFontSize = 12, .textFontStyle = FontStyle::italic};
+}
+
+VqText::Props titleProps() { return {.textColor = gfxColor::getGray(80), .textFontSize = ItemRowContent::titleFontSize}; }
+
 } // namespace
 
-ItemRowTexts ItemRowContent::textsFor(const itemModel& r)
+ItemRowTexts ItemRowContent::textsFor(const itemListEntry& r)
 {
     return {.title = r.Title,
             .date = Date::getLocalString(r.ActionDate, true),
@@ -56,23 +64,21 @@ ItemRowTexts ItemRowContent::textsFor(const itemModel& r)
             .yearsUnit = yearSuffix(r.Duration)};
 }
 
-ItemRowContent::ItemRowContent(const itemModel& row, QWidget* parent) : QWidget(parent), m_row(row)
+ItemRowContent::ItemRowContent(const itemListEntry& row, QWidget* parent) : QWidget(parent), m_row(row)
 {
     m_texts = textsFor(m_row);
-    m_title = new VqText(m_texts.title, {.textColor = gfxColor::getGray(80), .textFontSize = titleFontSize});
+    m_title = new VqText(m_texts.title, titleProps());
     m_title->setObjectName(QStringLiteral("title"));
-    m_date = new VqText(m_texts.date, {.icon = OwnedWidget(glyph(IconFonts::regular(0xF073), glyphColor)),
-                                       .textColor = gfxColor::getGray(120),
-                                       .textFontSize = 12,
-                                       .textFontStyle = FontStyle::italic});
+    m_dateGlyph = glyph(IconFonts::regular(0xF073), glyphColor);
+    m_date = new VqText(m_texts.date, dateProps(m_dateGlyph));
     m_date->setObjectName(QStringLiteral("date"));
     const char* names[4] = {"initialdeposit", "regulardeposit", "interestrate", "duration"};
     for (int i = 0; i < 4; ++i) {
-        m_cells[i] = new VqText(QString(), cellProps(kCellIcons[i], QString()));
+        m_cellGlyphs[i] = glyph(kCellIcons[i], glyphColor);
+        m_cells[i] = new VqText(QString(), cellProps(m_cellGlyphs[i], QString()));
         m_cells[i]->setObjectName(QLatin1String(names[i]));
     }
-    m_graph = new SparklineInterestEvolutionGraph(
-        m_row.values());
+    m_graph = new SparklineInterestEvolutionGraph(m_row.values());
     m_graph->setObjectName(QStringLiteral("graph"));
 
     auto* column = new QVBoxLayout(this);
@@ -93,37 +99,51 @@ ItemRowContent::ItemRowContent(const itemModel& row, QWidget* parent) : QWidget(
     cells->addWidget(m_graph, 0, 4, Qt::AlignLeft | Qt::AlignVCenter);
     cells->setColumnStretch(4, 1);
     column->addLayout(cells);
-    apply();
+    apply(nullptr);
 }
 
-void ItemRowContent::setRow(const itemModel& row)
+void ItemRowContent::setRow(const itemListEntry& row)
 {
+    const bool another = row.Id != m_row.Id;
+    const ItemRowTexts before = m_texts;
     m_row = row;
     m_texts = textsFor(m_row);
-    apply();
+    apply(&before);
+    // A row scrolled into view is another calculation, not a change of the one shown: its
+    // curve is drawn as it is, without moving from the previous row's.
+    if (another)
+        if (AnimationController* animation = m_graph->animation(); animation && animation->isAnimating()) {
+            animation->halt();
+            m_graph->update();
+        }
 }
 
-void ItemRowContent::apply()
+// Only the parts whose text changed are built again: a bind as the list scrolls costs what
+// the new row changes.
+void ItemRowContent::apply(const ItemRowTexts* before)
 {
-    m_title->setProps(m_texts.title, {.textColor = gfxColor::getGray(80), .textFontSize = titleFontSize});
-    m_date->setProps(m_texts.date, {.icon = OwnedWidget(glyph(IconFonts::regular(0xF073), glyphColor)),
-                                    .textColor = gfxColor::getGray(120),
-                                    .textFontSize = 12,
-                                    .textFontStyle = FontStyle::italic});
+    if (before && m_texts.title != before->title)
+        m_title->setProps(m_texts.title, titleProps());
+    if (before && m_texts.date != before->date)
+        m_date->setProps(m_texts.date, dateProps(m_dateGlyph));
     const QString texts[4] = {m_texts.initialDeposit, m_texts.regularDeposit, m_texts.rate, m_texts.years};
     const QString small[4] = {QString(), QString(), QStringLiteral("%"), m_texts.yearsUnit};
+    const bool same[4] = {before && before->initialDeposit == texts[0], before && before->regularDeposit == texts[1],
+                          before && before->rate == texts[2],
+                          before && before->years == texts[3] && before->yearsUnit == m_texts.yearsUnit};
     // A screen reader hears what each amount is, as the calculator's inputs name them.
     const CompoundInterestTexts names = CompoundInterestTexts::lookup();
     const QString labels[4] = {names.initialDeposit, names.regularDeposit, names.interestRate, names.duration};
     for (int i = 0; i < 4; ++i) {
-        m_cells[i]->setProps(texts[i], cellProps(kCellIcons[i], small[i]));
+        if (same[i])
+            continue;
+        m_cells[i]->setProps(texts[i], cellProps(m_cellGlyphs[i], small[i]));
         // An amount is never cut by the next cell's icon: the graph's column gives way.
         m_cells[i]->setSizePolicy(QSizePolicy::Minimum, m_cells[i]->sizePolicy().verticalPolicy());
         const QString unit = small[i].isEmpty() ? QString() : (i == 2 ? small[i] : u' ' + small[i]);
         setAccessible(m_cells[i], {.role = QAccessible::StaticText, .name = labels[i] + u' ' + texts[i] + unit});
     }
-    m_graph->setProps(
-        m_row.values());
+    m_graph->setProps(m_row.values());
 }
 
 } // namespace brimvale

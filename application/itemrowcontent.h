@@ -41,22 +41,29 @@ public:
     static constexpr double titleRightRoom = 40; // the top-right menu
     static constexpr double leftPadding = 8;     // the texts keep off the card's edge
 
-    static ItemRowTexts textsFor(const itemModel& row);
+    static ItemRowTexts textsFor(const itemListEntry& row);
+    static ItemRowTexts textsFor(const itemModel& row) { return textsFor(itemListEntry::of(row)); }
 
-    explicit ItemRowContent(const itemModel& row, QWidget* parent = nullptr);
-    void setRow(const itemModel& row);
+    explicit ItemRowContent(const itemListEntry& row, QWidget* parent = nullptr);
+    // Another row: its values show at once. The same row with other amounts: the graph
+    // moves to its new curve.
+    void setRow(const itemListEntry& row);
     const ItemRowTexts& texts() const { return m_texts; }
 
 private:
-    void apply();
+    // Builds the parts whose text differs from `before`; every part when it is null.
+    void apply(const ItemRowTexts* before);
 
-    itemModel m_row;
+    itemListEntry m_row;
     ItemRowTexts m_texts;
     // Parts, named for tests: title, date, initialdeposit, regulardeposit, interestrate,
     // duration, graph.
     varnhold::VqText* m_title = nullptr;
     varnhold::VqText* m_date = nullptr;
     varnhold::VqText* m_cells[4] = {};
+    // The glyphs stay through every bind: handed in again, they are kept.
+    varnhold::vqIcons* m_dateGlyph = nullptr;
+    varnhold::vqIcons* m_cellGlyphs[4] = {};
     varnhold::SparklineInterestEvolutionGraph* m_graph = nullptr;
 };
 

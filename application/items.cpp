@@ -51,6 +51,35 @@ void itemModel::setValues(const dataCompoundInterestValues& values)
 
 QString itemModel::toString() const { return itemHelper::toJsonString(*this, {.addId = true, .calcColumns = true, .idFile = {}}); }
 
+// --- itemListEntry -------------------------------------------------------------------
+
+itemListEntry itemListEntry::of(const itemModel& m)
+{
+    return {.Id = m.Id,
+            .Title = m.Title,
+            .ActionDate = m.ActionDate.value_or(LocalDateTime{}),
+            .InitialDeposit = m.InitialDeposit,
+            .RegularDeposit = m.RegularDeposit,
+            .Duration = m.Duration,
+            .InterestRate = m.InterestRate};
+}
+
+itemListEntry itemListEntry::fromMap(const ColumnMap& map)
+{
+    return {.Id = DataUtils::checkInt(map, QStringLiteral("Id"), -1),
+            .Title = DataUtils::checkString(map, QStringLiteral("Title")),
+            .ActionDate = DataUtils::checkDate(map, QStringLiteral("ActionDate")),
+            .InitialDeposit = DataUtils::checkDouble(map, QStringLiteral("InitialDeposit")),
+            .RegularDeposit = DataUtils::checkDouble(map, QStringLiteral("RegularDeposit")),
+            .Duration = DataUtils::checkDouble(map, QStringLiteral("Duration")),
+            .InterestRate = DataUtils::checkDouble(map, QStringLiteral("InterestRate"))};
+}
+
+varnhold::dataCompoundInterestValues itemListEntry::values() const
+{
+    return {InitialDeposit, RegularDeposit, Duration, InterestRate};
+}
+
 // --- itemHelper -----------------------------------------------------------------------
 
 itemModel itemHelper::New()
@@ -149,6 +178,19 @@ QString itemSql::getFrom() { return QStringLiteral("FROM [") + itemDB::tableName
 
 QString itemSql::getOrderby() { return QStringLiteral("ORDER BY [") + itemDB::tableName + QStringLiteral("].[ActionDate] "); }
 
+QString itemSql::getListCommand()
+{
+    static const QString command = [] {
+        const QString table = QStringLiteral("[") + itemDB::tableName + QStringLiteral("].[");
+        QStringList columns;
+        for (const char* name : {"Id", "Title", "ActionDate", "InitialDeposit", "RegularDeposit", "Duration", "InterestRate"})
+            columns << table + QString::fromLatin1(name) + u']';
+        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + u' ' + getFrom();
+    }();
+    // The user's file is read at each load: it is known only once the start-up has run.
+    return command + QStringLiteral("WHERE ") + userFileFilter() + u' ' + getOrderby() + QStringLiteral(", [ITEMS].[Id]");
+}
+
 // --- itemDB ---------------------------------------------------------------------------
 
 QCoro::Task<int64_t> itemDB::insertAsync(itemModel model)
@@ -189,6 +231,17 @@ QCoro::Task<std::vector<itemModel>> itemDB::getListAsync(QString expression)
     for (const ColumnMap& row : rows)
         models.push_back(itemHelper::fromMap(row));
     co_return models;
+}
+
+QCoro::Task<std::vector<itemListEntry>> itemDB::getListEntriesAsync()
+{
+    auto job = [sql = itemSql::getListCommand()](SqliteConnection& c) {
+        std::vector<itemListEntry> entries;
+        c.queryEach(sql, {}, [&entries](ColumnMap&& map) { entries.push_back(itemListEntry::fromMap(map)); });
+        return entries;
+    };
+    auto read = sqlite::database()->run(std::move(job));
+    co_return co_await std::move(read);
 }
 
 // --- itemDataSet ----------------------------------------------------------------------

@@ -90,6 +90,28 @@ inline constexpr std::array<itemColumn, 15> itemColumns{{
     {"Comment", "TEXT", &itemModel::Comment},
 }};
 
+// What the saved-calculations list keeps of a row: what the row shows and what a tap hands
+// to the calculator, not the whole calculation (the edit form reads that from the table).
+// Ten thousand rows are held at about a tenth of what their models would take.
+struct itemListEntry {
+    int64_t Id = -1;
+    QString Title;
+    LocalDateTime ActionDate;
+    double InitialDeposit = 0;
+    double RegularDeposit = 0;
+    double Duration = 0;
+    double InterestRate = 0;
+
+    bool operator==(const itemListEntry&) const = default;
+
+    static itemListEntry of(const itemModel& model);
+    // Tolerant as itemHelper::fromMap: a missing or ill-typed value gives its default.
+    static itemListEntry fromMap(const ColumnMap& map);
+    // False for the entry of no row (Id -1).
+    bool isNotEmpty() const { return Id != -1; }
+    varnhold::dataCompoundInterestValues values() const;
+};
+
 struct ItemMapOptions {
     bool addId = false;
     bool calcColumns = false;
@@ -123,6 +145,9 @@ public:
     static QString getSelect(); // "SELECT DISTINCT [ITEMS].[Id], ... [ITEMS].[Comment] "
     static QString getFrom();   // "FROM [ITEMS] "
     static QString getOrderby(); // "ORDER BY [ITEMS].[ActionDate] "
+    // The list's rows of the user's file: the columns of itemListEntry, by ActionDate (then
+    // Id, the order the rows were written in).
+    static QString getListCommand();
 };
 
 class itemDB {
@@ -141,6 +166,8 @@ public:
     static QCoro::Task<itemModel> getAsync(int64_t id);
     // Every stored row, by ActionDate.
     static QCoro::Task<std::vector<itemModel>> getListAsync();
+    // The same rows as the list keeps them, made on the worker as they are read.
+    static QCoro::Task<std::vector<itemListEntry>> getListEntriesAsync();
 
 private:
     // The extra condition is spliced into the statement: only conditions built here from

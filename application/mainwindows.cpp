@@ -91,7 +91,7 @@ void mainwindows::build()
             .id = m_currentId,
             .reload = m_reload,
             .onSelect = [](int64_t) {},
-            .onChangeData = [this](const itemModel& row) { onChangeData(row); },
+            .onChangeData = [this](const itemListEntry& row) { onChangeData(row); },
             .onCount =
                 [this](int) {
                     if (m_listLoaded)
@@ -144,6 +144,11 @@ void mainwindows::build()
             row->setSpacing(0);
             row->addWidget(m_listCard, 2);
             row->addWidget(m_calculatorCard, 4);
+            // Above the calculator card's shadow layer, which reaches over the list's edge: a
+            // widget with anything stacked over it repaints whole when it scrolls, instead of
+            // moving its pixels. The two shadows meet only in the margin, where their order
+            // gives the same colour.
+            m_listCard->raise();
         } else {
             m_list->setProps(std::move(listParams));
             if (!self)
@@ -227,7 +232,7 @@ void mainwindows::_savePersistentData()
     varnhold::startDetached(m_persistentDatas.save(-1), QStringLiteral("page state save"));
 }
 
-void mainwindows::onChangeData(const itemModel& row)
+void mainwindows::onChangeData(const itemListEntry& row)
 {
     // The empty model (no rows) leaves the values as they are: its zeros would show a
     // calculation of no years.

@@ -53,7 +53,7 @@ public:
     // Copies the page into its record and stores it, not awaited.
     void _savePersistentData();
     void onNew();
-    void onChangeData(const itemModel& row);
+    void onChangeData(const itemListEntry& row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -89,8 +89,18 @@ void reportPeakMemory(benchmark::State& state)
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
-// What the list does when it loads: the data set's fill of every stored row.
+// What the list does when it loads: what its rows show of every stored row.
 void BM_ListRowsLoad10k(benchmark::State& state)
+{
+    FilledDatabase db(kRows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(await(itemDB::getListEntriesAsync()));
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ListRowsLoad10k)->Unit(benchmark::kMillisecond);
+
+// The same rows as whole models (what the edit form and the phone list read), for comparison.
+void BM_ItemModelsFill10k(benchmark::State& state)
 {
     FilledDatabase db(kRows);
     for (auto _ : state) {
@@ -99,7 +109,7 @@ void BM_ListRowsLoad10k(benchmark::State& state)
     }
     reportPeakMemory(state);
 }
-BENCHMARK(BM_ListRowsLoad10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemModelsFill10k)->Unit(benchmark::kMillisecond);
 
 // The list as the main window shows it: made, loaded and painted once. The counters split
 // an iteration: widgets made, rows loaded and bound, first paint done (from the start).

@@ -272,6 +272,10 @@ int main(int argc, char** argv)
         const Series& s = series[c.name];
         std::printf("%-28s %-34s %s\n", qPrintable(c.name), qPrintable(figure(s.ms, "ms")), qPrintable(figure(s.mb, "MB")));
     }
+    // The memory goal: at most 60 MB resident with 10 000 saved calculations.
+    if (const auto it = series.find(QStringLiteral("after 10000 rows")); it != series.end() && !it->second.mb.empty())
+        std::printf("resident memory with 10000 rows: %s (goal <= 60 MB: %s)\n", qPrintable(figure(it->second.mb, "MB")),
+                    median(it->second.mb) <= 60 ? "met" : "missed");
     if (!ratios.empty())
         std::printf("paired ratio, after (1000 rows) / %s first painted window: %s\n",
                     qPrintable(QFileInfo(peer).fileName()), qPrintable(figure(ratios, "x")));

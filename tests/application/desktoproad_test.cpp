@@ -670,7 +670,7 @@ TEST_F(DesktopRoad, SecondStartFindsTheStateAgain)
     startOn(dataRoot);
     EXPECT_FALSE(page->expanded());
     ASSERT_EQ(list()->state().rows().size(), 1u); // the deleted one stays out
-    const itemModel& shown = list()->state().rows().front();
+    const itemListEntry& shown = list()->state().rows().front();
     EXPECT_EQ(shown.Title, "Plan B");
     EXPECT_EQ(page->currentId(), qEnvironmentVariable("BRIMVALE_ROAD_SHOWN").toLongLong());
     EXPECT_EQ(page->values()->initialdeposit, shown.InitialDeposit);

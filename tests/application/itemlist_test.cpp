@@ -38,7 +38,7 @@ protected:
         return {.id = pageId,
                 .reload = false,
                 .onSelect = [this](int64_t id) { pageId = id; },
-                .onChangeData = [this](const itemModel& row) { changes.push_back(row); },
+                .onChangeData = [this](const itemListEntry& row) { changes.push_back(row); },
                 .onCount = [this](int n) { counts.push_back(n); },
                 .onLoad = [] {},
                 .onBusy = [this](bool b) { busyReports.push_back(b); }};
@@ -73,7 +73,7 @@ protected:
     int64_t pageId = -1;
     bool answerYes = true;
     ItemEditOutcome editOutcome;
-    std::vector<itemModel> changes;
+    std::vector<itemListEntry> changes;
     std::vector<int> counts;
     std::vector<bool> busyReports;
     std::vector<int64_t> edits;

@@ -7,12 +7,16 @@
 #include "application/itemlistwidget.h"
 #include "application/itemrowcontent.h"
 #include "components/busyindicator.h"
+#include "components/vqinputnumber.h"
+#include "components/vqinputnumericcombobox.h"
+#include "components/vqinputtext.h"
 #include "components/iconfont.h"
 #include "components/textitem.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqtext.h"
 #include "components/vqgesturedetector.h"
 #include "components/vqsnackbar.h"
+#include "core/dateformat.h"
 #include "core/ui/standard.h"
 
 #include <QAccessible>
@@ -43,7 +47,7 @@ protected:
                 .reload = reload,
                 .onSelect = [this](int64_t id) { setPageId(id); },
                 .onChangeData =
-                    [this](const itemModel& row) {
+                    [this](const itemListEntry& row) {
                         changes.push_back(row);
                         setPageId(row.Id);
                     },
@@ -100,7 +104,7 @@ protected:
 
     ItemListWidget* list = nullptr;
     int64_t pageId = -1;
-    std::vector<itemModel> changes;
+    std::vector<itemListEntry> changes;
     std::vector<int> counts;
     std::vector<bool> busy;
 };
@@ -203,6 +207,41 @@ TEST_F(ListWidgetTest, DoubleTapSelectsThenEditsAndASaveReloads)
     ASSERT_TRUE(waitFor([&] { return !counts.empty(); }));
     EXPECT_EQ(counts, std::vector<int>{2});
     EXPECT_EQ(pageId, b);
+}
+
+// The list keeps only what its rows show: a row shows its stored values, and the edit form
+// it opens shows the whole stored calculation, the comment the list never held included.
+TEST_F(ListWidgetTest, RowsShowTheStoredValuesAndTheFormTheWholeCalculation)
+{
+    itemModel m = itemHelper::New();
+    m.Title = QStringLiteral("Études");
+    m.Comment = QStringLiteral("pour plus tard");
+    m.ActionDate = LocalDateTime{2024, 3, 5, 14, 7};
+    m.InitialDeposit = 10000;
+    m.RegularDeposit = 2400;
+    m.Duration = 15;
+    m.InterestRate = 4.5;
+    const int64_t id = runTask(itemDB::insertAsync(m));
+    add("later", 100); // in April
+    make();
+    auto shown = [&](const char* part) { return row(0)->content()->findChild<VqText*>(part)->text(); };
+    EXPECT_EQ(shown("title"), "Études");
+    EXPECT_EQ(shown("date"), Date::getLocalString(LocalDateTime{2024, 3, 5, 14, 7}, true));
+    EXPECT_EQ(shown("interestrate"), "4.50");
+    EXPECT_EQ(shown("duration"), "15");
+    EXPECT_EQ(row(1)->content()->findChild<VqText*>("title")->text(), "later");
+
+    doubleClickOn(tapArea(0));
+    ASSERT_TRUE(waitFor([&] { return form() != nullptr && form()->findChild<VqInputText*>("comment"); }));
+    EXPECT_EQ(form()->findChild<ItemEditWidget*>()->row().Id, id);
+    EXPECT_EQ(form()->findChild<VqInputText*>("title")->text(), "Études");
+    EXPECT_EQ(form()->findChild<VqInputText*>("comment")->text(), "pour plus tard");
+    EXPECT_EQ(form()->findChild<VqInputCurrency*>("initialdeposit")->value(), 10000);
+    EXPECT_EQ(form()->findChild<VqInputCurrency*>("regulardeposit")->value(), 2400);
+    EXPECT_EQ(form()->findChild<VqInputDouble*>("interestrate")->value(), 4.5);
+    EXPECT_EQ(form()->findChild<VqInputNumericComboBox*>("duration")->props().value, 15);
+    clickOn(cell(form(), dialogResults::cancel));
+    EXPECT_TRUE(waitFor([&] { return form() == nullptr; }));
 }
 
 // From the row's "more" menu, then the bar on what is left: asked, stored as deleted,

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
                                .reload = true,
                                .onSelect = [&](int64_t id) { pageId = id; },
                                .onChangeData =
-                                   [&](const itemModel& r) {
+                                   [&](const itemListEntry& r) {
                                        pageId = r.Id;
                                        values->update(dataCompoundInterestValues(r.InitialDeposit, r.RegularDeposit,
                                                                                  r.Duration, r.InterestRate));
