@@ -188,14 +188,14 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-QString figure(const std::vector<double>& v, const char* unit)
+QString figure(const std::vector<double>& v, const char* unit, int decimals = 1)
 {
     if (v.empty())
         return QStringLiteral("no run");
     return QStringLiteral("%1 %4 [%2–%3]")
-        .arg(median(v), 0, 'f', 1)
-        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
-        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1)
+        .arg(median(v), 0, 'f', decimals)
+        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', decimals)
+        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', decimals)
         .arg(QLatin1String(unit));
 }
 
@@ -249,6 +249,7 @@ int main(int argc, char** argv)
     std::map<QString, Series> series;
     std::vector<double> ratios;      // after, 1 000 rows (or the first count) / peer, per round
     std::vector<double> floorRatios; // the same / the floor, per round
+    std::map<int, std::vector<double>> beforeRatios; // after / before, per row count and round
     for (int round = 0; round < rounds; ++round) {
         std::vector<Config> order = configs;
         std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
@@ -270,6 +271,12 @@ int main(int argc, char** argv)
             ratios.push_back(thisRound[mine] / thisRound[configs.back().name]);
         if (const QString f = QStringLiteral("floor (bare Qt window)"); floor && thisRound.count(mine) && thisRound.count(f))
             floorRatios.push_back(thisRound[mine] / thisRound[f]);
+        for (int rows : rowCounts) {
+            const QString after = QStringLiteral("after %1 rows").arg(rows);
+            const QString before = QStringLiteral("before %1 rows").arg(rows);
+            if (thisRound.count(after) && thisRound.count(before))
+                beforeRatios[rows].push_back(thisRound[after] / thisRound[before]);
+        }
         std::fprintf(stderr, "round %d of %d done (load %s)\n", round + 1, rounds, qPrintable(loadAverage()));
     }
 
@@ -282,10 +289,12 @@ int main(int argc, char** argv)
     }
     if (!ratios.empty())
         std::printf("paired ratio, after (1000 rows) / %s first painted window: %s\n",
-                    qPrintable(QFileInfo(peer).fileName()), qPrintable(figure(ratios, "x")));
+                    qPrintable(QFileInfo(peer).fileName()), qPrintable(figure(ratios, "x", 2)));
     else
         std::printf("no peer: %s not found\n", qPrintable(option("--peer", QStringLiteral("speedcrunch"))));
     if (!floorRatios.empty())
-        std::printf("paired ratio, after (1000 rows) / the floor: %s\n", qPrintable(figure(floorRatios, "x")));
+        std::printf("paired ratio, after (1000 rows) / the floor: %s\n", qPrintable(figure(floorRatios, "x", 2)));
+    for (const auto& [rows, v] : beforeRatios)
+        std::printf("paired ratio, after / before, %d rows: %s\n", rows, qPrintable(figure(v, "x", 2)));
     return 0;
 }
