@@ -94,7 +94,10 @@ void loadingPage::build()
     initLocalizations(varnhold::lingua().locale().toString());
     if (height() > 0)
         m_aspectRatio = double(width()) / double(height());
-    update();
+    // Blank, the page shows no progress: a repaint would only flush the same pixels again
+    // and wait for the display to take them.
+    if (m_revealed)
+        update();
 }
 
 void loadingPage::resizeEvent(QResizeEvent* event)
@@ -111,7 +114,8 @@ void loadingPage::setFailure(const QStringList& lines)
     m_failure = lines;
     if (!m_failure.isEmpty())
         reveal();
-    update();
+    if (m_revealed)
+        update();
 }
 
 void loadingPage::paintEvent(QPaintEvent*)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the real program under Xvfb (1280 x 1024): exec -> the first frame showing the
-# loaded list and the drawn calculator, with 0 / 1 000 / 10 000 / 100 000 saved calculations
-# and a peer calculator (SpeedCrunch, installed here when missing) interleaved in one run,
+# loaded list and the drawn calculator, with 0 / 1 000 / 10 000 / 100 000 saved calculations,
+# a peer calculator (SpeedCrunch, installed here when missing) and a bare-Qt floor (a window
+# made by a library, bench/startup_floor.cpp) interleaved in one run,
 # with the resident memory at that frame:
 #   bash bench/startup.sh [--rounds 7] [--rows 0,1000] [--before OLD_BUILD/bin/brimvale]
 # (BUILD_DIR=build by default). --before pairs an older build of the program in the same run.

@@ -3,10 +3,12 @@
 // "startup: main window" line, printed once that frame is flushed), and the resident memory
 // then. Row counts, an older build of the program (--before) and a peer calculator (--peer,
 // timed to its first painted window) are interleaved round by round in one run, so that the
-// machine's load falls on all of them alike.
+// machine's load falls on all of them alike. The floor is bare Qt: a program that loads a
+// library which shows a window of the same size with two cards and a few texts, timed to the
+// same line after its first frame.
 //
 //   startup_bench [--rounds 7] [--rows 0,1000,10000,100000] [--before OLD/bin/brimvale]
-//                 [--peer speedcrunch]
+//                 [--peer speedcrunch] [--no-floor]
 #include "core/storage/sqliteconnection.h"
 
 #include <QDir>
@@ -186,14 +188,14 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-QString figure(const std::vector<double>& v, const char* unit)
+QString figure(const std::vector<double>& v, const char* unit, int decimals = 1)
 {
     if (v.empty())
         return QStringLiteral("no run");
     return QStringLiteral("%1 %4 [%2–%3]")
-        .arg(median(v), 0, 'f', 1)
-        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
-        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1)
+        .arg(median(v), 0, 'f', decimals)
+        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', decimals)
+        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', decimals)
         .arg(QLatin1String(unit));
 }
 
@@ -231,25 +233,30 @@ int main(int argc, char** argv)
     struct Config {
         QString name;
         QString program;
-        int rows = -1; // -1: the peer
+        int rows = -1; // -1: the peer, -2: the floor
     };
     std::vector<Config> configs;
     for (const auto& [label, program] : programs)
         for (int rows : rowCounts)
             configs.push_back({label + QStringLiteral(" %1 rows").arg(rows), program, rows});
+    const bool floor = !args.contains(QStringLiteral("--no-floor")) && QFileInfo::exists(QStringLiteral(BRIMVALE_FLOOR_PROGRAM));
+    if (floor)
+        configs.push_back({QStringLiteral("floor (bare Qt window)"), QStringLiteral(BRIMVALE_FLOOR_PROGRAM), -2});
     if (!peer.isEmpty())
         configs.push_back({QStringLiteral("peer ") + QFileInfo(peer).fileName(), peer, -1});
 
     const QString loadBefore = loadAverage();
     std::map<QString, Series> series;
-    std::vector<double> ratios; // after, 1 000 rows (or the first count) / peer, per round
+    std::vector<double> ratios;      // after, 1 000 rows (or the first count) / peer, per round
+    std::vector<double> floorRatios; // the same / the floor, per round
+    std::map<int, std::vector<double>> beforeRatios; // after / before, per row count and round
     for (int round = 0; round < rounds; ++round) {
         std::vector<Config> order = configs;
         std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
         std::map<QString, double> thisRound;
         for (const Config& c : order) {
-            const std::optional<Run> run = c.rows < 0 ? startPeer(c.program, peerHome.path(), app.primaryScreen())
-                                                      : startProgram(c.program, homes[c.rows]->path());
+            const std::optional<Run> run = c.rows == -1 ? startPeer(c.program, peerHome.path(), app.primaryScreen())
+                                           : startProgram(c.program, c.rows == -2 ? peerHome.path() : homes[c.rows]->path());
             if (!run) {
                 std::fprintf(stderr, "%s: no window\n", qPrintable(c.name));
                 continue;
@@ -262,6 +269,14 @@ int main(int argc, char** argv)
                                  .arg(std::count(rowCounts.begin(), rowCounts.end(), 1000) ? 1000 : rowCounts.front());
         if (!peer.isEmpty() && thisRound.count(mine) && thisRound.count(configs.back().name))
             ratios.push_back(thisRound[mine] / thisRound[configs.back().name]);
+        if (const QString f = QStringLiteral("floor (bare Qt window)"); floor && thisRound.count(mine) && thisRound.count(f))
+            floorRatios.push_back(thisRound[mine] / thisRound[f]);
+        for (int rows : rowCounts) {
+            const QString after = QStringLiteral("after %1 rows").arg(rows);
+            const QString before = QStringLiteral("before %1 rows").arg(rows);
+            if (thisRound.count(after) && thisRound.count(before))
+                beforeRatios[rows].push_back(thisRound[after] / thisRound[before]);
+        }
         std::fprintf(stderr, "round %d of %d done (load %s)\n", round + 1, rounds, qPrintable(loadAverage()));
     }
 
@@ -278,8 +293,12 @@ int main(int argc, char** argv)
                     median(it->second.mb) <= 60 ? "met" : "missed");
     if (!ratios.empty())
         std::printf("paired ratio, after (1000 rows) / %s first painted window: %s\n",
-                    qPrintable(QFileInfo(peer).fileName()), qPrintable(figure(ratios, "x")));
+                    qPrintable(QFileInfo(peer).fileName()), qPrintable(figure(ratios, "x", 2)));
     else
         std::printf("no peer: %s not found\n", qPrintable(option("--peer", QStringLiteral("speedcrunch"))));
+    if (!floorRatios.empty())
+        std::printf("paired ratio, after (1000 rows) / the floor: %s\n", qPrintable(figure(floorRatios, "x", 2)));
+    for (const auto& [rows, v] : beforeRatios)
+        std::printf("paired ratio, after / before, %d rows: %s\n", rows, qPrintable(figure(v, "x", 2)));
     return 0;
 }

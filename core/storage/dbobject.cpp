@@ -211,10 +211,14 @@ QCoro::Task<std::optional<QString>> getValueText(QString className, QString attr
 
 QCoro::Task<void> dbObject::checkTable()
 {
-    // Each table with its indexes in one request, so a failure never leaves a table whose
-    // indexes are missing for good.
-    for (const TableDef& t : tables())
-        co_await sqlite::createTableIfMissing(t.name, createStatements(t));
+    // Every table in one request (one trip to the storage thread, not one per table, on the
+    // start-up's path), each with its indexes in one transaction of its own, so a failure
+    // never leaves a table whose indexes are missing for good.
+    auto job = [](SqliteConnection& c) {
+        for (const TableDef& t : tables())
+            sqlite::createTableIfMissing(c, t.name, createStatements(t));
+    };
+    co_await sqlite::database()->run(std::move(job));
 }
 
 QCoro::Task<int64_t> dbObject::getClassIdAsync(QString name)

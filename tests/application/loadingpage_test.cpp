@@ -60,6 +60,44 @@ TEST(LoadingPage, ShowsOnlyOnceTheStartUpRunsLongEnoughToBeSeen)
     EXPECT_GT(splash, 100);
 }
 
+// While blank, a step shows nothing new: the page is not painted and flushed again for it.
+// Once shown, each step repaints the bar.
+TEST(LoadingPage, BlankPageIsNotRepaintedAtEachStep)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    loadingPage page;
+    page.installEventFilter(&counter);
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counter.paints > 0; }));
+    ASSERT_FALSE(page.revealed());
+    globalVar::dataInitProgress().setMax(9);
+    globalVar::dataInitProgress().setValue(0);
+    const int blankPaints = counter.paints;
+    for (int step = 1; step <= 3; ++step) {
+        globalVar::dataInitProgress().inc();
+        page.build();
+        page.setFailure({});
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, blankPaints);
+
+    page.setRevealDelayForTests(0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counter.paints > blankPaints; }));
+    const int shownPaints = counter.paints;
+    globalVar::dataInitProgress().inc();
+    page.build();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return counter.paints > shownPaints; }));
+}
+
 TEST(LoadingPage, EachStepMovesTheBarOverBlue)
 {
     loadingPage page;

@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,37 @@ TEST(Memory, ProcessHeapAndLocalBlocks)
     EXPECT_TRUE(HeapFree(GetProcessHeap(), 0, block));
     EXPECT_FALSE(HeapFree(reinterpret_cast<HANDLE>(0x1234), 0, nullptr));
     EXPECT_EQ(LocalFree(LocalAlloc(LPTR, 16)), nullptr);
+}
+
+// The bus is left to the bus library whenever it could be reached or started.
+TEST(SessionBus, CountsAsUnreachableOnlyWithoutAddressSocketAndLauncher)
+{
+    using brimvale::win32::SessionBusEnvironment;
+    const std::string root = testsupport::makeTempDir().toStdString();
+    const std::string withSocket = root + "/with-socket";
+    const std::string withoutSocket = root + "/without-socket";
+    const std::string launcher = root + "/dbus-launch";
+    QDir().mkpath(QString::fromStdString(withSocket));
+    QDir().mkpath(QString::fromStdString(withoutSocket));
+    for (const std::string& file : {withSocket + "/bus", launcher}) {
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const std::string missing = root + "/no-launcher";
+    struct Case {
+        const char* name;
+        SessionBusEnvironment environment;
+        bool canOnlyFail;
+    };
+    const Case cases[] = {
+        {"nothing at all", {.address = "", .runtimeDirectory = "", .launcher = missing}, true},
+        {"a runtime folder without a bus", {.address = "", .runtimeDirectory = withoutSocket, .launcher = missing}, true},
+        {"an address", {.address = "unix:path=/run/user/1/bus", .runtimeDirectory = "", .launcher = missing}, false},
+        {"the per-user socket", {.address = "", .runtimeDirectory = withSocket, .launcher = missing}, false},
+        {"a launcher to start one", {.address = "", .runtimeDirectory = withoutSocket, .launcher = launcher}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(brimvale::win32::SessionBusCanOnlyFail(c.environment), c.canOnlyFail) << c.name;
 }
 
 } // namespace

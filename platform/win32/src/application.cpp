@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <cstdio>
@@ -66,6 +67,16 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
 
 namespace brimvale::win32 {
 
+bool SessionBusCanOnlyFail(const SessionBusEnvironment& environment)
+{
+    if (!environment.address.empty())
+        return false;
+    if (!environment.runtimeDirectory.empty() &&
+        QFileInfo::exists(QString::fromStdString(environment.runtimeDirectory) + QStringLiteral("/bus")))
+        return false;
+    return !QFileInfo::exists(QString::fromStdString(environment.launcher));
+}
+
 QApplication* EnsureQtApplication()
 {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
@@ -78,6 +89,11 @@ QApplication* EnsureQtApplication()
     static QByteArray name = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
     static char* argv[] = {name.data(), nullptr};
     static int argc = 1;
+    // The attempt would fork the process (with every library mapped) only to fail to start the
+    // launcher; the bus library then skips it, and so do the programs started from here.
+    if (SessionBusCanOnlyFail({.address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(),
+                               .runtimeDirectory = qgetenv("XDG_RUNTIME_DIR").toStdString()}))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     previousHandler = qInstallMessageHandler(NoDisplayHandler);
     owned = new QApplication(argc, argv);
     qInstallMessageHandler(previousHandler);

@@ -674,8 +674,10 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         }
         if (show)
             FitToRequestedOuter(w);
+        // A window that is active already is left so: on X11 an activation waits for the
+        // server to answer, behind everything drawn before it.
         if (show && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_MINIMIZE &&
-            nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_SHOWMINIMIZED)
+            nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_SHOWMINIMIZED && !frame->isActiveWindow())
             frame->activateWindow();
         frame->layoutClient();
         NotifyClientSize(w);
