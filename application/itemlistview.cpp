@@ -116,13 +116,11 @@ ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view
 
 void ItemListRow::bind(int index, const itemListEntry& row, QRgb color)
 {
-    const bool sameRow = m_id == row.Id && m_content->texts() == ItemRowContent::textsFor(row);
     m_index = index;
     m_id = row.Id;
     QPointer<ItemListRow> self(this);
     m_card->setProps(color, Standard::getListRowCardMargin(), cardProps(self, m_view, QString::number(row.Id)));
-    if (!sameRow)
-        m_content->setRow(row);
+    m_content->setRow(row);
     keepOneTabStop();
 }
 
@@ -379,11 +377,8 @@ void ItemListView::doubleTapped(int64_t id)
 
 void ItemListView::menuChosen(int64_t id, const QString& key)
 {
-    for (const itemListEntry& row : m_state->rows())
-        if (row.Id == id) {
-            m_state->_setMenuSelection(row, key);
-            return;
-        }
+    if (const itemListEntry* row = rowAt(int(m_state->indexOfId(id))))
+        m_state->_setMenuSelection(*row, key);
 }
 
 void ItemListView::dragStart(int index, QPoint pressedGlobal)

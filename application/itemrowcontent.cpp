@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace brimvale {
 
@@ -104,10 +105,12 @@ ItemRowContent::ItemRowContent(const itemListEntry& row, QWidget* parent) : QWid
 
 void ItemRowContent::setRow(const itemListEntry& row)
 {
+    ItemRowTexts texts = textsFor(row);
+    if (row == m_row && texts == m_texts)
+        return; // bound again as it is
     const bool another = row.Id != m_row.Id;
-    const ItemRowTexts before = m_texts;
+    const ItemRowTexts before = std::exchange(m_texts, std::move(texts));
     m_row = row;
-    m_texts = textsFor(m_row);
     apply(&before);
     // A row scrolled into view is another calculation, not a change of the one shown: its
     // curve is drawn as it is, without moving from the previous row's.

@@ -188,7 +188,8 @@ QString itemSql::getListCommand()
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + u' ' + getFrom();
     }();
     // The user's file is read at each load: it is known only once the start-up has run.
-    return command + QStringLiteral("WHERE ") + userFileFilter() + u' ' + getOrderby() + QStringLiteral(", [ITEMS].[Id]");
+    return command + QStringLiteral("WHERE ") + userFileFilter() + u' ' + getOrderby() + QStringLiteral(", [") + itemDB::tableName +
+           QStringLiteral("].[Id]");
 }
 
 // --- itemDB ---------------------------------------------------------------------------
