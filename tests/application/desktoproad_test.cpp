@@ -525,16 +525,8 @@ TEST_F(DesktopRoad, WithTheKeyboardAlone)
     realAbout = true;
     startOn(root);
     // Counts the pointer's presses and releases the widgets get while the road runs.
-    struct PointerWatch : QObject {
-        int presses = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            const QEvent::Type t = e->type();
-            presses += t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
-            return false;
-        }
-    } pointer;
-    qApp->installEventFilter(&pointer);
+    testsupport::EventCounter pointer{QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick};
+    pointer.watch(qApp);
     const auto focus = [] { return QApplication::focusWidget(); };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(focus() ? focus() : app.get(), k, mods);
@@ -657,7 +649,7 @@ TEST_F(DesktopRoad, WithTheKeyboardAlone)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !fakes.exits.isEmpty(); }));
     EXPECT_EQ(fakes.exits, QList<int>{0});
     qApp->removeEventFilter(&pointer);
-    EXPECT_EQ(pointer.presses, 0);
+    EXPECT_EQ(pointer.count, 0);
 }
 
 // Run by the test above in a second process; skipped on its own.

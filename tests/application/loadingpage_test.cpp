@@ -64,23 +64,16 @@ TEST(LoadingPage, ShowsOnlyOnceTheStartUpRunsLongEnoughToBeSeen)
 // Once shown, each step repaints the bar.
 TEST(LoadingPage, BlankPageIsNotRepaintedAtEachStep)
 {
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    testsupport::EventCounter paints{QEvent::Paint};
     loadingPage page;
-    page.installEventFilter(&counter);
+    paints.watch(&page);
     page.resize(900, 600);
     page.show();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return counter.paints > 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return paints.count > 0; }));
     ASSERT_FALSE(page.revealed());
     globalVar::dataInitProgress().setMax(9);
     globalVar::dataInitProgress().setValue(0);
-    const int blankPaints = counter.paints;
+    const int blankPaints = paints.count;
     for (int step = 1; step <= 3; ++step) {
         globalVar::dataInitProgress().inc();
         page.build();
@@ -88,14 +81,14 @@ TEST(LoadingPage, BlankPageIsNotRepaintedAtEachStep)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(counter.paints, blankPaints);
+    EXPECT_EQ(paints.count, blankPaints);
 
     page.setRevealDelayForTests(0);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return counter.paints > blankPaints; }));
-    const int shownPaints = counter.paints;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return paints.count > blankPaints; }));
+    const int shownPaints = paints.count;
     globalVar::dataInitProgress().inc();
     page.build();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return counter.paints > shownPaints; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return paints.count > shownPaints; }));
 }
 
 TEST(LoadingPage, EachStepMovesTheBarOverBlue)

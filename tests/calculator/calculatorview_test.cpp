@@ -201,17 +201,10 @@ TEST_F(CalculatorView, TypingAnAmountTellsThePageFirstThenRefreshesEachCardOnce)
     EXPECT_EQ(viewFab(view)->iconCode(), CompoundInterest::saveIconCode);
 
     // Idle afterwards: no rebuild keeps asking for another one.
-    struct CountCalls : QObject {
-        int calls = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            calls += e->type() == QEvent::MetaCall;
-            return false;
-        }
-    } counter;
-    view.installEventFilter(&counter);
+    testsupport::EventCounter calls{QEvent::MetaCall};
+    calls.watch(&view);
     testsupport::spin(50);
-    EXPECT_EQ(counter.calls, 0);
+    EXPECT_EQ(calls.count, 0);
 }
 
 TEST_F(CalculatorView, ButtonSavesNewsAndFollowsTheSelectedCalculation)

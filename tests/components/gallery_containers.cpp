@@ -513,8 +513,14 @@ void appBar(Sheets& sheets)
 
 // Each tappable part with the keyboard focus, in a window of its own, one under the other.
 // The shots one under the other on a grey sheet, 8 px apart.
-QImage stacked(const std::vector<QImage>& images, int width, int height)
+QImage stacked(const std::vector<QImage>& images)
 {
+    int width = 0;
+    int height = 0;
+    for (const QImage& image : images) {
+        width = std::max(width, image.width());
+        height += image.height() + 8;
+    }
     QImage sheet(width + 16, height + 8, QImage::Format_ARGB32);
     sheet.fill(0xFFDDDDDD);
     QPainter painter(&sheet);
@@ -525,6 +531,23 @@ QImage stacked(const std::vector<QImage>& images, int width, int height)
     }
     painter.end();
     return sheet;
+}
+
+// Shows the shot's window, gives the keyboard focus as Tab would to what `focusIn` finds
+// once it is shown, grabs the window and deletes it.
+QImage grabFocused(QWidget* window, const std::function<QWidget*()>& focusIn)
+{
+    window->resize(420, window->sizeHint().height());
+    window->show();
+    window->activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    if (QWidget* focus = focusIn())
+        focus->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QImage image = window->grab().toImage();
+    delete window;
+    return image;
 }
 
 void focusShots(const QString& outDir, int& failures)
@@ -562,28 +585,15 @@ void focusShots(const QString& outDir, int& failures)
                      [](QWidget* c) { return c; }});
 
     std::vector<QImage> images;
-    int width = 0;
-    int height = 0;
     for (Shot& shot : shots) {
         QWidget* window = plain(0xFFFFFFFF);
         auto* column = new QVBoxLayout(window);
         column->setContentsMargins(12, 8, 12, 12);
         column->addWidget(caption(shot.caption));
         column->addWidget(shot.component, 0, qobject_cast<QToolButton*>(shot.component) ? Qt::AlignLeft : Qt::Alignment());
-        window->resize(420, window->sizeHint().height());
-        window->show();
-        window->activateWindow();
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        if (QWidget* focus = shot.focus(shot.component))
-            focus->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        images.push_back(window->grab().toImage());
-        width = std::max(width, images.back().width());
-        height += images.back().height() + 8;
-        delete window;
+        images.push_back(grabFocused(window, [&shot] { return shot.focus(shot.component); }));
     }
-    const QImage sheet = stacked(images, width, height);
+    const QImage sheet = stacked(images);
     const QString path = QDir(outDir).filePath(QStringLiteral("containers_focus.png"));
     if (!sheet.save(path)) {
         std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(path));
@@ -636,7 +646,6 @@ void nestedFocusShots(const QString& outDir, int& failures)
                              return new VqCardContainer(0xFFFFFFFF, {10, 5, 10, 5}, {.child = OwnedWidget(menu)});
                          }});
         std::vector<QImage> images;
-        int width = 0, height = 0;
         for (Shot& shot : shots) {
             QWidget* window = plain(0xFFEEEEEE);
             auto* column = new QVBoxLayout(window);
@@ -646,20 +655,9 @@ void nestedFocusShots(const QString& outDir, int& failures)
             QWidget* component = shot.build(focus);
             // Inside the window's own card, as in the main window.
             column->addWidget(new VqCardContainer(0xFFFFFFFF, {4, 4, 4, 4}, {.child = OwnedWidget(component)}));
-            window->resize(420, window->sizeHint().height());
-            window->show();
-            window->activateWindow();
-            for (int i = 0; i < 5; ++i)
-                QApplication::processEvents();
-            if (focus)
-                focus->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            images.push_back(window->grab().toImage());
-            width = std::max(width, images.back().width());
-            height += images.back().height() + 8;
-            delete window;
+            images.push_back(grabFocused(window, [focus] { return focus; }));
         }
-        columns.push_back(stacked(images, width, height));
+        columns.push_back(stacked(images));
     }
     QImage both(columns[0].width() + columns[1].width(), std::max(columns[0].height(), columns[1].height()), QImage::Format_ARGB32);
     both.fill(0xFFDDDDDD);

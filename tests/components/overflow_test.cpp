@@ -245,19 +245,11 @@ TEST_F(OverflowTest, AChangeInsideACardRepaintsOnlyWhatItTouches)
     layout->addWidget(still);
     sheet.add(new VqCardContainer(0xFFFFFFFF, {10, 10, 10, 10}, {.child = OwnedWidget(column)}));
     ASSERT_TRUE(sheet.show(300, 300));
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    };
-    PaintCounter changed, untouched;
-    part(changing, "mainText")->installEventFilter(&changed);
-    part(still, "mainText")->installEventFilter(&untouched);
+    testsupport::EventCounter changed{QEvent::Paint}, untouched{QEvent::Paint};
+    changed.watch(part(changing, "mainText"));
+    untouched.watch(part(still, "mainText"));
     changing->setProps("3001", {.textShadow = true});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return changed.paints > 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return changed.count > 0; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(untouched.paints, 0);
+    EXPECT_EQ(untouched.count, 0);
 }

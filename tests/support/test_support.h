@@ -5,11 +5,16 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QString>
+#include <algorithm>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <qcoro/qcorotask.h>
 #include <stdexcept>
 
@@ -80,5 +85,24 @@ T runTask(QCoro::Task<T>&& task, int timeoutMs = kWaitLimitMs)
 // Processes pending events (timers, queued calls) for about the given time. For a time that
 // must pass (a gesture's interval, "nothing happens meanwhile"), not to wait for a result.
 void spin(int ms);
+
+// Counts the events of the given types that reach the objects it watches (an application
+// watched sees every object's).
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(std::initializer_list<QEvent::Type> types) : m_types(types) {}
+    void watch(QObject* watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += std::find(m_types.begin(), m_types.end(), event->type()) != m_types.end();
+        return false;
+    }
+
+private:
+    std::vector<QEvent::Type> m_types;
+};
 
 } // namespace testsupport
