@@ -18,6 +18,8 @@ namespace varnhold {
 
 namespace {
 
+constexpr double kHandOffPixels = 128 * 128;
+
 const QFont& labelFont()
 {
     static const QFont font = fontAtPixelSize(kLinesAreaLabelFontSize);
@@ -66,39 +68,47 @@ void paintLinesArea(QPainter& painter, const QRectF& box, const LinesAreaChartDa
     for (const PlacedTick& t : layout.ticksY)
         painter.drawLine(QPointF(layout.plot.left(), t.pixel), QPointF(layout.plot.right(), t.pixel));
 
-    painter.save();
-    // A frame of the bounce may reach past the axes for a moment.
-    const double w = kLinesAreaLineWidth;
-    painter.setClipRect(layout.plot.adjusted(-w, -w, w, w));
-    // The areas first, then every line over them: each band's edges lie under a line.
-    const size_t n = std::min(layout.stacks.size(), drawn.series.size());
-    for (size_t i = 0; i < n; ++i) {
-        const StackedSeries& stack = layout.stacks[i];
-        const serieChartXY& serie = drawn.series[i];
-        if (stack.upper.size() == 1) {
-            paintPointColumn(painter, mapping.map(stack.upper.front()), mapping.map(stack.lower.front()).y(),
-                             mapping.plot.width(), serie.areaColor, serie.lineColor, kLinesAreaLineWidth);
-        } else if (!stack.upper.empty()) {
-            QPainterPath area;
-            area.addPolygon(stackedAreaPolygon(stack, mapping));
-            area.closeSubpath();
-            fillArea(painter, area, serie.areaColor);
+    const auto plotFills = [&] {
+        painter.save();
+        // A frame of the bounce may reach past the axes for a moment.
+        const double w = kLinesAreaLineWidth;
+        painter.setClipRect(layout.plot.adjusted(-w, -w, w, w));
+        // The areas first, then every line over them: each band's edges lie under a line.
+        const size_t n = std::min(layout.stacks.size(), drawn.series.size());
+        for (size_t i = 0; i < n; ++i) {
+            const StackedSeries& stack = layout.stacks[i];
+            const serieChartXY& serie = drawn.series[i];
+            if (stack.upper.size() == 1) {
+                paintPointColumn(painter, mapping.map(stack.upper.front()), mapping.map(stack.lower.front()).y(),
+                                 mapping.plot.width(), serie.areaColor, serie.lineColor, kLinesAreaLineWidth);
+            } else if (!stack.upper.empty()) {
+                QPainterPath area;
+                area.addPolygon(stackedAreaPolygon(stack, mapping));
+                area.closeSubpath();
+                fillArea(painter, area, serie.areaColor);
+            }
         }
-    }
-    painter.setBrush(Qt::NoBrush);
-    for (size_t i = 0; i < n; ++i) {
-        const StackedSeries& stack = layout.stacks[i];
-        if (stack.upper.size() < 2)
-            continue;
-        QPolygonF line;
-        line.reserve(qsizetype(stack.upper.size()));
-        for (const QPointF& p : stack.upper)
-            line << mapping.map(p);
-        painter.setPen(QPen(QColor::fromRgba(drawn.series[i].lineColor), kLinesAreaLineWidth, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(line);
-    }
-    painter.restore();
+        painter.setBrush(Qt::NoBrush);
+        for (size_t i = 0; i < n; ++i) {
+            const StackedSeries& stack = layout.stacks[i];
+            if (stack.upper.size() < 2)
+                continue;
+            QPolygonF line;
+            line.reserve(qsizetype(stack.upper.size()));
+            for (const QPointF& p : stack.upper)
+                line << mapping.map(p);
+            painter.setPen(QPen(QColor::fromRgba(drawn.series[i].lineColor), kLinesAreaLineWidth, Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(line);
+        }
+        painter.restore();
+    };
+    // A chart's areas and lines are its large fills: one hand-off for all of them. A small
+    // graph's few spans stay here, where they cost less than the hand-off.
+    if (layout.plot.width() * layout.plot.height() >= kHandOffPixels)
+        paintWithFillsInline(plotFills);
+    else
+        plotFills();
 
     if (!anyLabel(data.ticksX) && !anyLabel(data.ticksY)) {
         painter.restore();

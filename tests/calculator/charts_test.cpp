@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -360,6 +362,38 @@ TEST(ChartPainting, BandedFillsPaintTheSamePixels)
             fillArea(p, shape, 0xCC8BC34A);
         else
             p.fillPath(shape, QColor::fromRgba(0xCC8BC34A));
+        return img;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+}
+
+TEST(ChartPainting, FillsHandedToAPoolThreadPaintTheSamePixels)
+{
+    // A chart-sized area, large enough for the raster engine to split its fills.
+    QPainterPath shape;
+    shape.moveTo(0, 300);
+    for (int x = 0; x <= 600; x += 20)
+        shape.lineTo(x, 300 - 0.4 * x - 30 * std::sin(x / 40.0));
+    shape.lineTo(600, 300);
+    shape.closeSubpath();
+    auto draw = [&](bool handedOff) {
+        QImage img(602, 302, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(QRectF(0.5, 0.5, 590, 290));
+        if (!handedOff) {
+            p.fillPath(shape, QColor::fromRgba(0xCC8BC34A));
+            p.strokePath(shape, QPen(QColor(0xFF, 0x57, 0x22), 2));
+            return img;
+        }
+        bool onPool = false;
+        paintWithFillsInline([&] {
+            onPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+            fillArea(p, shape, 0xCC8BC34A);
+            p.strokePath(shape, QPen(QColor(0xFF, 0x57, 0x22), 2));
+        });
+        EXPECT_TRUE(onPool);
         return img;
     };
     EXPECT_EQ(draw(true), draw(false));
