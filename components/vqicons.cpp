@@ -3,6 +3,7 @@
 #include "components/painting.h"
 #include "core/numbertext.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -25,20 +26,80 @@ void paintIconGlyph(QPainter& painter, const vqIconData& icon, QRgb color, doubl
     glyph.paint(painter, QRectF(topLeft + iconGlyphOrigin(side, size), size), color, {});
 }
 
+namespace {
+
+QPixmap glyphPixmap(const vqIconData& icon, QRgb color, int side, qreal dpr)
+{
+    QPixmap pixmap(QSize(side, side) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintIconGlyph(painter, icon, color, side);
+    return pixmap;
+}
+
+// Paints the glyph when the icon is first asked for at a scale, not when it is made: a
+// window builds many icons it never shows (a large glyph is a path fill, and both scales
+// cost a few milliseconds at start-up). What it hands out is the icon of pixmaps it always
+// was: one at 1x, one at 2x once a 2x screen asks.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(const vqIconData& icon, QRgb color, int side) : m_icon(icon), m_color(color), m_side(side) {}
+
+    QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
+    QString key() const override { return QStringLiteral("glyph"); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return built(1).actualSize(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1;
+        built(dpr).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return built(1).pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // `size` is in device pixels here.
+        return built(scale).pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return built(1).availableSizes(mode, state);
+    }
+
+private:
+    const QIcon& built(qreal scale)
+    {
+        if (!m_has1x) {
+            m_pixmaps.addPixmap(glyphPixmap(m_icon, m_color, m_side, 1.0));
+            m_has1x = true;
+        }
+        if (scale > 1 && !m_has2x) {
+            m_pixmaps.addPixmap(glyphPixmap(m_icon, m_color, m_side, 2.0));
+            m_has2x = true;
+        }
+        return m_pixmaps;
+    }
+
+    vqIconData m_icon;
+    QRgb m_color;
+    int m_side;
+    QIcon m_pixmaps;
+    bool m_has1x = false;
+    bool m_has2x = false;
+};
+
+} // namespace
+
 QIcon glyphIcon(const vqIconData& icon, QRgb color, int side)
 {
-    QIcon result;
-    for (const qreal dpr : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(side, side) * dpr);
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        paintIconGlyph(painter, icon, color, side);
-        painter.end();
-        result.addPixmap(pixmap);
-    }
-    return result;
+    return QIcon(new GlyphIconEngine(icon, color, side));
 }
 
 vqIcons::vqIcons(const std::vector<vqIconObject>& icons, double size, QWidget* parent)

@@ -20,7 +20,9 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTextDocument>
+#include <QPainter>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -312,6 +314,50 @@ TEST_F(WidgetTest, IconGlyphsRender)
     solid.resize(40, 40);
     regular.resize(40, 40);
     EXPECT_NE(kittest::renderAlone(&solid), kittest::renderAlone(&regular));
+}
+
+TEST_F(WidgetTest, AGlyphIconPaintsWhenAskedAsAnIconOfBothScalesWould)
+{
+    ASSERT_TRUE(kittest::iconFontsLoaded()) << "icon fonts missing: run scripts/fonts.sh <build folder>";
+    const vqIconData glyph = IconFonts::solid(0xF055);
+    // The icon the glyph icon was before it painted on demand: both scales, painted at once.
+    QIcon eager;
+    for (const qreal dpr : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(24, 24) * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintIconGlyph(painter, glyph, 0xFF336699, 24);
+        painter.end();
+        eager.addPixmap(pixmap);
+    }
+    const QIcon lazy = glyphIcon(glyph, 0xFF336699, 24);
+    EXPECT_FALSE(lazy.isNull());
+    struct Ask {
+        QSize size;
+        qreal dpr;
+        QIcon::Mode mode;
+    };
+    for (const Ask& a : {Ask{{24, 24}, 1.0, QIcon::Normal}, Ask{{24, 24}, 2.0, QIcon::Normal},
+                         Ask{{16, 16}, 1.0, QIcon::Normal}, Ask{{24, 24}, 1.0, QIcon::Disabled},
+                         Ask{{24, 24}, 2.0, QIcon::Active}, Ask{{48, 48}, 1.0, QIcon::Normal}}) {
+        const QPixmap want = eager.pixmap(a.size, a.dpr, a.mode);
+        const QPixmap got = lazy.pixmap(a.size, a.dpr, a.mode);
+        const QString at = QStringLiteral("%1 px at %2x, mode %3").arg(a.size.width()).arg(a.dpr).arg(int(a.mode));
+        EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio()) << qPrintable(at);
+        EXPECT_EQ(got.toImage(), want.toImage()) << qPrintable(at);
+        EXPECT_EQ(lazy.actualSize(a.size, a.mode), eager.actualSize(a.size, a.mode)) << qPrintable(at);
+    }
+    // A button paints it through its style as it painted the eager icon.
+    QToolButton eagerButton, lazyButton;
+    eagerButton.setIcon(eager);
+    lazyButton.setIcon(lazy);
+    for (QToolButton* b : {&eagerButton, &lazyButton}) {
+        b->setIconSize(QSize(24, 24));
+        b->setFixedSize(40, 40);
+    }
+    EXPECT_EQ(kittest::renderAlone(&lazyButton), kittest::renderAlone(&eagerButton));
 }
 
 TEST_F(WidgetTest, IconObjectWithoutIconDrawsNothing)
