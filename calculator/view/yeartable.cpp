@@ -258,6 +258,7 @@ void YearTable::setRows(const std::array<QString, 4>& headings, std::vector<Tabl
     m_rows = std::move(rows);
     if (resized)
         updateGeometry();
+    keepOpaqueWhileCovered();
     update();
     QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&changed);
@@ -282,6 +283,20 @@ QSize YearTable::sizeHint() const
 QSize YearTable::minimumSizeHint() const
 {
     return {0, sizeHint().height()};
+}
+
+void YearTable::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepOpaqueWhileCovered();
+}
+
+// While the rows (opaque fills, rounded to whole pixels as aliased fills are) reach the
+// bottom, every pixel is the table's: Qt then paints nothing of the card under it, which a
+// keystroke would otherwise repaint, shadows and all, under all thirty rows.
+void YearTable::keepOpaqueWhileCovered()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, qRound(geometryFor(width()).height()) >= height());
 }
 
 void YearTable::paintEvent(QPaintEvent* event)

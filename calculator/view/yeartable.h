@@ -51,8 +51,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void keepOpaqueWhileCovered();
+
     std::array<QString, 4> m_headings;
     std::vector<TableRowTexts> m_rows;
 };

@@ -2,6 +2,8 @@
 #include "calculator/view/yeartable.h"
 
 #include <QImage>
+#include <QPalette>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace varnhold;
@@ -37,6 +39,42 @@ TEST(YearTable, PaintsTheHeadingAndRowsOnTheirGreysWithLinesRoundEveryCell)
 
     table.setRows(table.headings(), {});
     EXPECT_EQ(table.sizeHint().height(), int(table.rowHeight() + 1)); // the heading only
+}
+
+TEST(YearTable, IsOpaqueExactlyWhileItsRowsCoverIt)
+{
+    // An opaque widget must paint every pixel of a repaint: under a red parent, no red may
+    // show in a whole repaint of the table.
+    QWidget parent;
+    parent.setAutoFillBackground(true);
+    QPalette red = parent.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    parent.setPalette(red);
+    auto* table = new YearTable(&parent);
+    table->setRows({"Rang", "Dépots", "Intérêts", "Total"},
+                   {{"1", "4500.00", "360.00", "4860.00"}, {"2", "6000.00", "748.80", "6748.80"}});
+    const int covered = table->sizeHint().height();
+    parent.resize(351, covered + 20);
+    struct Case {
+        const char* what;
+        int height;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"rows to the bottom", covered, true}, Case{"taller than its rows", covered + 10, false}}) {
+        table->setGeometry(0, 0, 351, c.height);
+        // The grab delivers the resize a hidden widget holds back.
+        const QImage image = parent.grab(table->geometry()).toImage();
+        EXPECT_EQ(table->testAttribute(Qt::WA_OpaquePaintEvent), c.opaque) << c.what;
+        bool redShows = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                redShows = redShows || image.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_EQ(redShows, !c.opaque) << c.what; // below the rows the parent shows through
+    }
+    // One row fewer: the table is shorter than its height until the layout sizes it again.
+    table->setGeometry(0, 0, 351, covered);
+    table->setRows(table->headings(), {{"1", "4500.00", "360.00", "4860.00"}});
+    EXPECT_FALSE(table->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 } // namespace
