@@ -355,8 +355,13 @@ TextBlock::TextBlock(const QString& text, const QFont& font, Qt::Alignment align
 
 bool TextBlock::sameAs(const QString& text, const QFont& font, Qt::Alignment align, int maxLines) const
 {
+    // Compared as the constructor would keep it, without making that copy: this runs at each
+    // measure and paint of a text.
+    const auto keptAs = [](QChar kept, QChar given) {
+        return kept == (given == u'\n' ? QChar(QChar::LineSeparator) : given);
+    };
     return m_align == align && m_maxLines == std::max(1, maxLines) && m_font == font &&
-           m_text.size() == text.size() && m_text == QString(text).replace(u'\n', QChar::LineSeparator);
+           std::equal(m_text.cbegin(), m_text.cend(), text.cbegin(), text.cend(), keptAs);
 }
 
 std::shared_ptr<const TextBlock::Layout> TextBlock::layoutFor(double width) const

@@ -172,6 +172,32 @@ TEST_F(WidgetTest, TextsArePlainText)
     EXPECT_GT(amp.naturalSize().width(), ab.naturalSize().width());
 }
 
+TEST_F(WidgetTest, ABlockIsTheSameOnlyForTheSameTextFontAlignmentAndLines)
+{
+    // A text item keeps its block (and the block's layouts) while this holds.
+    const QFont font = fontFor(TextLook{});
+    const TextBlock two(QStringLiteral("Total\n4860.00"), font, Qt::AlignLeft, 2);
+    EXPECT_TRUE(two.sameAs(QStringLiteral("Total\n4860.00"), font, Qt::AlignLeft, 2)); // a line break as given
+    QFont bigger = font;
+    bigger.setPixelSize(font.pixelSize() + 1);
+    struct Other {
+        const char* what;
+        QString text;
+        QFont font;
+        Qt::Alignment align;
+        int lines;
+    };
+    for (const Other& o : {Other{"another text", "Total\n4860.01", font, Qt::AlignLeft, 2},
+                           Other{"a space for the break", "Total 4860.00", font, Qt::AlignLeft, 2},
+                           Other{"a longer text", "Total\n4860.000", font, Qt::AlignLeft, 2},
+                           Other{"another font", "Total\n4860.00", bigger, Qt::AlignLeft, 2},
+                           Other{"another alignment", "Total\n4860.00", font, Qt::AlignRight, 2},
+                           Other{"another line limit", "Total\n4860.00", font, Qt::AlignLeft, 3}})
+        EXPECT_FALSE(two.sameAs(o.text, o.font, o.align, o.lines)) << o.what;
+    // Line limits under one are one.
+    EXPECT_TRUE(TextBlock(QStringLiteral("x"), font, Qt::AlignLeft, 0).sameAs(QStringLiteral("x"), font, Qt::AlignLeft, 1));
+}
+
 TEST_F(WidgetTest, OverflowingTextFadesOut)
 {
     auto* t = add(new VqText("WWWWWWWWWWWWWWWWWWWWWWWW", {.textColor = 0xFF000000, .textExpanded = true}), Qt::AlignLeft);
