@@ -59,17 +59,16 @@ void CalculatorFab::paintEvent(QPaintEvent*)
                       : hasFocus() ? theme().focusColor
                       : underMouse() ? theme().buttonHoverColor
                                      : 0;
-    const QRgb face = theme().primaryColor;
-    // The icon's font changes when the icon fonts are registered after the first frame.
-    const QFont iconFont = IconFonts::font(IconFonts::solid(m_icon), int(iconSize));
     QPainter painter(this);
-    const double dpr = painter.device()->devicePixelRatioF();
+    // The icon's font changes when the icon fonts are registered after the first frame.
+    const Look look{tint, theme().primaryColor, m_icon, IconFonts::font(IconFonts::solid(m_icon), int(iconSize)),
+                    painter.device()->devicePixelRatioF()};
     // Drawn once for each look and kept: a repaint of what lies under it (a card changed
     // by a keystroke) copies the picture instead of drawing discs and a glyph again.
-    if (m_picture.isNull() || m_pictureTint != tint || m_pictureFace != face || m_pictureIcon != m_icon || m_pictureFont != iconFont ||
-        m_picture.devicePixelRatio() != dpr) {
-        m_picture = QImage(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(dpr);
+    if (look != m_pictureLook) { // never at first: no device has a ratio of 0
+        const int pixels = int(std::ceil(side * look.dpr));
+        m_picture = QImage(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(look.dpr);
         m_picture.fill(Qt::transparent);
         QPainter p(&m_picture);
         p.setRenderHint(QPainter::Antialiasing);
@@ -79,19 +78,16 @@ void CalculatorFab::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(0x33000000));
         p.drawEllipse(disc.translated(0, 1));
-        p.setBrush(QColor::fromRgba(face));
+        p.setBrush(QColor::fromRgba(look.face));
         p.drawEllipse(disc.adjusted(0, 0, 0, -1));
-        if (qAlpha(tint)) {
-            p.setBrush(QColor::fromRgba(tint));
+        if (qAlpha(look.tint)) {
+            p.setBrush(QColor::fromRgba(look.tint));
             p.drawEllipse(disc.adjusted(0, 0, 0, -1));
         }
         p.setPen(QColor::fromRgba(kWhite));
-        p.setFont(iconFont);
-        p.drawText(disc.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
-        m_pictureTint = tint;
-        m_pictureFace = face;
-        m_pictureIcon = m_icon;
-        m_pictureFont = iconFont;
+        p.setFont(look.iconFont);
+        p.drawText(disc.adjusted(0, 0, 0, -1), Qt::AlignCenter, QString::fromUcs4(&look.icon, 1));
+        m_pictureLook = look;
     }
     painter.drawImage(QPointF(0, 0), m_picture);
 }

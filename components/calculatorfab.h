@@ -30,11 +30,17 @@ protected:
 private:
     char32_t m_icon = 0;
     QString m_tooltip;
-    QImage m_picture; // the button as last painted, and the look it shows
-    QRgb m_pictureTint = 0;
-    QRgb m_pictureFace = 0;
-    char32_t m_pictureIcon = 0;
-    QFont m_pictureFont;
+    // What the button's picture is drawn from.
+    struct Look {
+        QRgb tint = 0;
+        QRgb face = 0;
+        char32_t icon = 0;
+        QFont iconFont;
+        double dpr = 0;
+        bool operator==(const Look&) const = default;
+    };
+    QImage m_picture; // the button as last painted
+    Look m_pictureLook;
 };
 
 } // namespace varnhold

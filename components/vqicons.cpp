@@ -76,10 +76,8 @@ public:
 private:
     const QIcon& built(qreal scale)
     {
-        if (!m_has1x) {
+        if (m_pixmaps.isNull())
             m_pixmaps.addPixmap(glyphPixmap(m_icon, m_color, m_side, 1.0));
-            m_has1x = true;
-        }
         if (scale > 1 && !m_has2x) {
             m_pixmaps.addPixmap(glyphPixmap(m_icon, m_color, m_side, 2.0));
             m_has2x = true;
@@ -91,7 +89,6 @@ private:
     QRgb m_color;
     int m_side;
     QIcon m_pixmaps;
-    bool m_has1x = false;
     bool m_has2x = false;
 };
 
