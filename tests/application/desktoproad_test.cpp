@@ -14,6 +14,7 @@
 #include "application/mainwindows.h"
 #include "application/preferences.h"
 #include "calculator/view/compoundinterestview.h"
+#include "components/animationcontroller.h"
 #include "components/custommodalform.h"
 #include "components/showaboutform.h"
 #include "components/dialogbuttonbar.h"
@@ -32,6 +33,7 @@
 #include "tests/storage/storage_fixture.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -339,7 +341,13 @@ TEST_F(DesktopRoad, AKeystrokeRepaintsOnlyWhatItChanges)
     }
     ASSERT_EQ(QApplication::focusWidget(), initial->editor());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home); // "9" then makes 93000.00
-    testsupport::spin(700); // the charts' animation after the focus change is over
+    // Every animation of the calculator (the charts after the focus change) is over.
+    const auto still = [&] {
+        const QList<AnimationController*> running = calc()->findChildren<AnimationController*>();
+        return std::none_of(running.begin(), running.end(), [](const AnimationController* a) { return a->isAnimating(); });
+    };
+    ASSERT_FALSE(calc()->findChildren<AnimationController*>().isEmpty()) << "no chart animation to wait for";
+    ASSERT_TRUE(testsupport::waitUntil(still));
 
     struct Painted : QObject {
         QSet<const QWidget*> widgets;
@@ -360,7 +368,8 @@ TEST_F(DesktopRoad, AKeystrokeRepaintsOnlyWhatItChanges)
     const QString totalBefore = total->findChild<TextItem*>("mainText")->text();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
     ASSERT_TRUE(testsupport::waitUntil([&] { return painted.widgets.contains(total->findChild<TextItem*>("mainText")); }));
-    testsupport::spin(700);
+    // The charts move to the new values; every paint of the change is counted once they stand.
+    ASSERT_TRUE(testsupport::waitUntil(still));
     qApp->removeEventFilter(&painted);
     ASSERT_NE(total->findChild<TextItem*>("mainText")->text(), totalBefore);
 
