@@ -42,6 +42,9 @@ BoxedContent::BoxedContent(QWidget* parent)
 
 void BoxedContent::finishBuild(const Box& box, Tap tap, const QString& text)
 {
+    const bool boxChanged = !m_built || box != m_box;
+    const QWidget* detectorBefore = m_detector;
+    m_built = true;
     m_box = box;
     m_boxLayout->setContentsMargins((box.margin + QMarginsF(0, 0, 0, box.bottomBorderWidth)).toMargins());
     m_onTap = std::move(tap.onTap);
@@ -53,9 +56,14 @@ void BoxedContent::finishBuild(const Box& box, Tap tap, const QString& text)
     setAccessible(this, {.role = QAccessible::StaticText, .name = text});
     if (m_detector)
         setAccessible(m_detector, {.name = text});
-    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); }});
-    updateGeometry();
-    update();
+    // A rebuild in the same box leaves the layouts and the box alone: the parts that
+    // changed ask for their own.
+    const bool sameBox = !boxChanged && m_detector == detectorBefore;
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); }}, !sameBox);
+    if (!sameBox) {
+        updateGeometry();
+        update();
+    }
 }
 
 void BoxedContent::wrapForTaps(Feedback feedback)

@@ -64,6 +64,7 @@ private:
     Feedback m_feedback = Feedback::centred;
     std::function<void()> m_onTap;
     Box m_box;
+    bool m_built = false;
 };
 
 } // namespace varnhold

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QDir>
@@ -116,6 +117,20 @@ void applyVisible(QWidget* widget, bool visible)
         widget->setProperty(hiddenProperty, false);
         widget->show();
     }
+}
+
+void setLayoutAlignment(QLayout* layout, QWidget* widget, Qt::Alignment alignment)
+{
+    const QLayoutItem* item = layout->itemAt(layout->indexOf(widget));
+    if (!item || item->alignment() != alignment)
+        layout->setAlignment(widget, alignment);
+}
+
+void setLayoutStretch(QBoxLayout* layout, QWidget* widget, int stretch)
+{
+    const int at = layout->indexOf(widget);
+    if (at < 0 || layout->stretch(at) != stretch)
+        layout->setStretchFactor(widget, stretch);
 }
 
 void keepTabPlace(QWidget* part, QWidget* component)

@@ -1,9 +1,12 @@
 #pragma once
 // Start-up of the component kit and the small helpers every component shares.
 #include <QString>
+#include <Qt>
 
 class QAbstractButton;
+class QBoxLayout;
 class QKeyEvent;
+class QLayout;
 class QWidget;
 
 namespace varnhold {
@@ -29,6 +32,12 @@ QString kitFontsDir(const QString& dataDir = {});
 // in a layout); true shows it again only if `visible` had hidden it, so a widget
 // without a parent never pops up as a window.
 void applyVisible(QWidget* widget, bool visible);
+
+// A layout's alignment of `widget` and a box layout's stretch of it. Qt invalidates the
+// layout at each call, which re-lays out every layout up to the window: a rebuild that
+// hands in the same values leaves the layouts alone.
+void setLayoutAlignment(QLayout* layout, QWidget* widget, Qt::Alignment alignment);
+void setLayoutStretch(QBoxLayout* layout, QWidget* widget, int stretch);
 
 // Puts a focusable part made inside a component that already sits in a window at the
 // component's place in the Tab order (Qt adds a new widget at the end of its window's).

@@ -354,7 +354,7 @@ bool Registry::eventFilter(QObject* object, QEvent* event)
 
 } // namespace
 
-void Overflow::refresh(QWidget* component, Below below)
+void Overflow::refresh(QWidget* component, Below below, bool belowChanged)
 {
     Registry& registry = Registry::instance();
     // A component that carries a graphics effect of its own paints inside its box.
@@ -382,7 +382,7 @@ void Overflow::refresh(QWidget* component, Below below)
     }
     placeLayer(component);
     widenAround(component);
-    if (before > 0 || record.reach > 0)
+    if ((belowChanged && (before > 0 || record.reach > 0)) || before != record.reach)
         repaint(component);
 }
 

@@ -58,8 +58,9 @@ public:
     using Below = OverflowBelow;
 
     // Records what the component draws under its parts and whether it, or one of its parts,
-    // reaches beyond its box. Call it at the end of every build.
-    static void refresh(QWidget* component, Below below = {});
+    // reaches beyond its box. Call it at the end of every build. `belowChanged` false: the
+    // build drew the same box as before (the parts repaint what changed of theirs).
+    static void refresh(QWidget* component, Below below = {}, bool belowChanged = true);
     // Paints the component's `Below` and, when it overflows, what its parts draw beyond
     // their boxes inside its own: the start of the component's paintEvent.
     static void paintBelow(QWidget* component, QPainter& painter, const QRegion& region);

@@ -117,9 +117,11 @@ void TextItem::setScaling(Scaling scaling)
 
 void TextItem::setExpanding(bool expanding)
 {
-    m_expanding = expanding;
     QSizePolicy policy(expanding ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
+    if (expanding == m_expanding && policy == sizePolicy())
+        return;
+    m_expanding = expanding;
     setSizePolicy(policy);
     updateGeometry();
 }

@@ -131,24 +131,29 @@ void velqText::apply(Props p)
     const MainAxisAlignment h = p.horizontalAlignment;
     const bool leadGrows = !fill && h != MainAxisAlignment::start;
     const bool trailGrows = !fill && h != MainAxisAlignment::end;
-    m_lead->changeSize(0, 0, leadGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum, QSizePolicy::Minimum);
-    m_trail->changeSize(0, 0, trailGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum, QSizePolicy::Minimum);
+    const QSizePolicy::Policy lead = leadGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum;
+    const QSizePolicy::Policy trail = trailGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum;
+    // A spacer's new size reaches the row only when the row is invalidated.
+    const bool spacersChanged = m_lead->sizePolicy().horizontalPolicy() != lead ||
+                                m_trail->sizePolicy().horizontalPolicy() != trail;
+    m_lead->changeSize(0, 0, lead, QSizePolicy::Minimum);
+    m_trail->changeSize(0, 0, trail, QSizePolicy::Minimum);
 
     const Qt::Alignment across = rowItemAlignment(p.verticalAlignment);
     const bool withIcon = p.icon != nullptr;
     m_icon->setWidget(std::move(p.icon));
     m_icon->setVisible(!textOnly && withIcon);
-    m_row->setAlignment(m_icon, across);
+    setLayoutAlignment(m_row, m_icon, across);
     m_gap->setFixedSize(withIcon ? std::max(0, qRound(p.iconTextSpacing)) : 0, 0);
     m_gap->setVisible(!textOnly && withIcon);
     const bool withPrefix = p.prefix != nullptr;
     m_prefix->setWidget(std::move(p.prefix));
     m_prefix->setVisible(!textOnly && withPrefix);
-    m_row->setAlignment(m_prefix, across);
+    setLayoutAlignment(m_row, m_prefix, across);
     const bool withSuffix = p.suffix != nullptr;
     m_suffix->setWidget(std::move(p.suffix));
     m_suffix->setVisible(!textOnly && withSuffix);
-    m_row->setAlignment(m_suffix, across);
+    setLayoutAlignment(m_row, m_suffix, across);
 
     m_main->setText(m_text);
     m_main->setLook(m_look.main);
@@ -156,8 +161,8 @@ void velqText::apply(Props p)
     m_main->setMaxLines(p.singleLine ? 1 : 99);
     m_main->setMargins(p.textMargin);
     m_main->setExpanding(fill);
-    m_row->setStretchFactor(m_main, fill ? 1 : 0);
-    m_row->setAlignment(m_main, across);
+    setLayoutStretch(m_row, m_main, fill ? 1 : 0);
+    setLayoutAlignment(m_row, m_main, across);
 
     TextLook after{.color = p.textAfterColor, .fontSize = p.textAfterFontSize};
     if (p.textAfterShadow)
@@ -166,10 +171,11 @@ void velqText::apply(Props p)
     m_after->setLook(after);
     m_after->setAlign(textAlignOf(p.textAfterAlign));
     m_after->setMargins(p.textAfterMargin);
-    m_row->setAlignment(m_after, verticalPartOf(p.textAfterAlign));
+    setLayoutAlignment(m_row, m_after, verticalPartOf(p.textAfterAlign));
     m_after->setVisible(!textOnly && !p.textAfter.isEmpty());
 
-    m_row->invalidate();
+    if (spacersChanged)
+        m_row->invalidate();
     // textonly: the bare text, no box and no taps. With a tap handler the content is an
     // ink surface: the feedback stays on it.
     const Box box = textOnly ? Box{.margin = m_look.box.margin} : m_look.box;

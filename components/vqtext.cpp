@@ -179,8 +179,8 @@ void VqText::apply(Props p)
     m_above->setVisible(!textOnly && !p.textAbove.isEmpty());
 
     const bool expanded = m_look.textExpanded || textOnly;
-    m_column->setAlignment(m_row, expanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(m_look.textAlign)) |
-                                                                  Qt::AlignVCenter);
+    setLayoutAlignment(m_column, m_row,
+                       expanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(m_look.textAlign)) | Qt::AlignVCenter);
 
     const bool withIcon = p.icon != nullptr;
     m_icon->setWidget(std::move(p.icon));
@@ -198,7 +198,7 @@ void VqText::apply(Props p)
     m_before->setLook(sideLook(p.textBeforeColor, p.textBeforeFontSize));
     m_before->setAlign(textAlignOf(p.textBeforeAlign));
     m_before->setMargins(p.textBeforeMargin);
-    m_rowLayout->setAlignment(m_before, verticalPartOf(p.textBeforeAlign));
+    setLayoutAlignment(m_rowLayout, m_before, verticalPartOf(p.textBeforeAlign));
     m_before->setVisible(!textOnly && !p.textBefore.isEmpty());
 
     m_main->setText(m_text);
@@ -213,7 +213,7 @@ void VqText::apply(Props p)
     m_main->setMargins(p.textMargin);
     m_main->setScaling(textOnly ? TextItem::Scaling::platform : TextItem::Scaling::fixed);
     m_main->setExpanding(expanded);
-    m_rowLayout->setStretchFactor(m_main, expanded ? 1 : 0);
+    setLayoutStretch(m_rowLayout, m_main, expanded ? 1 : 0);
 
     TextLook after = sideLook(p.textAfterColor, p.textAfterFontSize);
     if (p.textAfterShadow)
@@ -222,7 +222,7 @@ void VqText::apply(Props p)
     m_after->setLook(after);
     m_after->setAlign(textAlignOf(p.textAfterAlign));
     m_after->setMargins(p.textAfterMargin);
-    m_rowLayout->setAlignment(m_after, verticalPartOf(p.textAfterAlign));
+    setLayoutAlignment(m_rowLayout, m_after, verticalPartOf(p.textAfterAlign));
     m_after->setVisible(!textOnly && !p.textAfter.isEmpty());
 
     m_below->setText(p.textBelow);
@@ -230,8 +230,8 @@ void VqText::apply(Props p)
     m_below->setAlign(p.textBelowAlign);
     m_below->setMargins(p.textBelowMargin);
     m_below->setExpanding(m_look.textExpanded);
-    m_column->setAlignment(m_below, m_look.textExpanded ? Qt::Alignment()
-                                                         : horizontalAlignment(leftRightOrCenter(p.textBelowAlign)));
+    setLayoutAlignment(m_column, m_below,
+                       m_look.textExpanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(p.textBelowAlign)));
     m_below->setVisible(!textOnly && !p.textBelow.isEmpty());
 
     applyVisible(this, p.visible);

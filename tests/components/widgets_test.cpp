@@ -161,6 +161,66 @@ TEST_F(WidgetTest, RebuildRepaintsWithTheNewValues)
     EXPECT_EQ(grabImage(host.get()).pixel(t->width() - 2, 1), 0xFFE0E0E0u);
 }
 
+// Counts the layout requests and paints that reach the widgets inside a window.
+class LayoutAndPaintCounter : public QObject {
+public:
+    explicit LayoutAndPaintCounter(QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~LayoutAndPaintCounter() override { qApp->removeEventFilter(this); }
+    int layouts = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window) {
+            layouts += event->type() == QEvent::LayoutRequest;
+            paints += event->type() == QEvent::Paint;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+TEST_F(WidgetTest, ARebuildWithTheSameValuesAsksForNoLayoutNorPaint)
+{
+    const auto tap = [] {};
+    auto* plain = add(new VqText("Total", {.padding = {4, 4, 4, 4}, .textAbove = "au-dessus", .textBelow = "dessous"}));
+    auto* tappable = add(new VqText("Total", {.onTap = tap, .style = VqTextStyles::settingline, .textAfter = "€"}));
+    auto* line = add(new velqText("Ligne", {.backColor = 0xFFFFC107, .widthExpanded = false}), Qt::AlignLeft);
+    show();
+    const auto rebuild = [&](const QString& added) {
+        plain->setProps("Total" + added, {.padding = {4, 4, 4, 4}, .textAbove = "au-dessus", .textBelow = "dessous"});
+        tappable->setProps("Total" + added, {.onTap = tap, .style = VqTextStyles::settingline, .textAfter = "€"});
+        line->setProps("Ligne" + added, {.backColor = 0xFFFFC107, .widthExpanded = false});
+    };
+    // What the window still has to lay out or paint from its start is done first.
+    const auto deliverPosted = [] {
+        for (int pass = 0; pass < 8; ++pass)
+            QCoreApplication::sendPostedEvents();
+    };
+    deliverPosted();
+    host->repaint();
+    LayoutAndPaintCounter same(host.get());
+    rebuild("");
+    deliverPosted();
+    EXPECT_EQ(same.layouts, 0);
+    EXPECT_EQ(same.paints, 0);
+
+    // A new text is laid out and painted again.
+    LayoutAndPaintCounter changed(host.get());
+    rebuild(" général");
+    deliverPosted();
+    EXPECT_GT(changed.layouts, 0);
+    EXPECT_GT(changed.paints, 0);
+    EXPECT_EQ(part<TextItem>(plain, "mainText")->text(), "Total général");
+}
+
 TEST_F(WidgetTest, TextsArePlainText)
 {
     const QFont font = fontFor(TextLook{});
