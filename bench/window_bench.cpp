@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -45,6 +46,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 #include <benchmark/benchmark.h>
 #include <iostream>
 #include <functional>
@@ -149,11 +152,13 @@ struct ShownProgram {
         return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
     }
 
-    // A round trip to the X server that reads one pixel of the widget.
-    static void onScreenPixel(QWidget* w)
+    // One round trip to the X server. It answers a request after every request sent before
+    // it, the frame's put included: the frame is on the screen when the answer comes. (A
+    // screen grab would add its own requests and conversions to the time.)
+    static void roundTrip()
     {
-        const QPoint at = w->mapToGlobal(QPoint(0, 0));
-        w->screen()->grabWindow(0, at.x(), at.y(), 1, 1);
+        xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
     // Waits until the picture has held still for 300 ms (the charts animate for 550 ms).
@@ -183,11 +188,10 @@ struct ShownProgram {
             if (seconds >= 0)
                 return;
             ++frames;
-            // One pixel read back: the X server answers it after it has put the frame on
-            // the screen. The clock reads that moment; the areas are then read back whole
-            // to see whether this frame shows them all changed (not timed: reading back a
-            // card is no part of showing it).
-            onScreenPixel(areas.front());
+            // The clock reads the moment the X server has put the frame on the screen; the
+            // areas are then read back whole to see whether this frame shows them all
+            // changed (not timed: reading back a card is no part of showing it).
+            roundTrip();
             const double shown = double(clock.nsecsElapsed()) / 1e9;
             for (size_t i = 0; i < areas.size(); ++i)
                 if (onScreen(areas[i]) == before[i])
