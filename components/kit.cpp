@@ -5,11 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBackingStore>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QDir>
 #include <QFont>
 #include <QTextDocument>
@@ -24,7 +22,6 @@ namespace varnhold {
 
 namespace {
 double platformFactor = 1.0;
-int releasedFrames = 0;
 constexpr const char* limitProperty = "varnholdTextScaleLimit";
 // The smallest limit ever set: while the platform's factor is at or under it, no limit can
 // lower it, and a text need not look up its parents (that walk runs at each measure).
@@ -45,21 +42,7 @@ void relayout(QWidget* root)
 
 // A window paints its frame with its layouts settled: a text that changed is shown at its
 // new size in the frame that shows it, not at its old size and then again.
-//
-// On X11 the window's picture lies in memory shared with the X server, which reads it
-// after each frame; the next paint into it first waits for the server to be done with the
-// last one (a round trip). That wait is taken once the window has been idle for a moment,
-// so that a keystroke's frame does not start with it.
 class LayoutsBeforePaint : public QObject {
-public:
-    LayoutsBeforePaint()
-    {
-        m_idle.setSingleShot(true);
-        m_idle.setInterval(40);
-        QObject::connect(&m_idle, &QTimer::timeout, this, [this] { releaseLastFrame(); });
-        m_sharedWithServer = QGuiApplication::platformName() == QLatin1String("xcb");
-    }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -73,10 +56,6 @@ protected:
                 if (requests == before)
                     break;
             }
-            if (m_sharedWithServer) {
-                m_painted = static_cast<QWidget*>(watched);
-                m_idle.start();
-            }
         } else if (event->type() == QEvent::LayoutRequest) {
             ++requests;
         }
@@ -84,25 +63,7 @@ protected:
     }
 
 private:
-    void releaseLastFrame()
-    {
-        QWidget* window = m_painted;
-        // A translucent window's paint clears what it paints over: only opaque ones.
-        if (!window || !window->isVisible() || window->testAttribute(Qt::WA_TranslucentBackground))
-            return;
-        QBackingStore* store = window->backingStore();
-        if (!store || store->size().isEmpty())
-            return;
-        // A paint that draws nothing: it waits for the server and leaves the picture as it is.
-        store->beginPaint(QRegion(QRect(QPoint(), store->size())));
-        store->endPaint();
-        ++releasedFrames;
-    }
-
     int requests = 0;
-    QTimer m_idle;
-    QPointer<QWidget> m_painted;
-    bool m_sharedWithServer = false;
 };
 
 } // namespace
@@ -115,11 +76,6 @@ void settleLayoutsBeforePaint()
     filter = new LayoutsBeforePaint;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
-}
-
-int framesReleasedWhileIdle()
-{
-    return releasedFrames;
 }
 
 QString kitFontsDir(const QString& dataDir)

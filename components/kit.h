@@ -24,9 +24,6 @@ bool initKitIconFonts(const QString& dataDir = {});
 // Every window of the application settles its pending layouts before it paints a frame, so
 // a frame shows each changed text at its new size (initKitTextFont calls it; once is enough).
 void settleLayoutsBeforePaint();
-// How many frames that filter has handed back to the X server while their window was idle
-// (tests read it; 0 on other platforms).
-int framesReleasedWhileIdle();
 
 // The folder initKit looked in for the icon fonts ("<data>/fonts").
 QString kitFontsDir(const QString& dataDir = {});
