@@ -43,7 +43,7 @@ BoxedContent::BoxedContent(QWidget* parent)
 void BoxedContent::finishBuild(const Box& box, Tap tap, const QString& text)
 {
     const bool boxChanged = !m_built || box != m_box;
-    const QWidget* detectorBefore = m_detector;
+    const VqGestureDetector* detectorBefore = m_detector;
     m_built = true;
     m_box = box;
     m_boxLayout->setContentsMargins((box.margin + QMarginsF(0, 0, 0, box.bottomBorderWidth)).toMargins());
@@ -58,9 +58,9 @@ void BoxedContent::finishBuild(const Box& box, Tap tap, const QString& text)
         setAccessible(m_detector, {.name = text});
     // A rebuild in the same box leaves the layouts and the box alone: the parts that
     // changed ask for their own.
-    const bool sameBox = !boxChanged && m_detector == detectorBefore;
-    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); }}, !sameBox);
-    if (!sameBox) {
+    const bool changed = boxChanged || m_detector != detectorBefore;
+    Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); }}, changed);
+    if (changed) {
         updateGeometry();
         update();
     }

@@ -134,10 +134,11 @@ void velqText::apply(Props p)
     const QSizePolicy::Policy lead = leadGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum;
     const QSizePolicy::Policy trail = trailGrows ? QSizePolicy::Expanding : QSizePolicy::Minimum;
     // A spacer's new size reaches the row only when the row is invalidated.
-    const bool spacersChanged = m_lead->sizePolicy().horizontalPolicy() != lead ||
-                                m_trail->sizePolicy().horizontalPolicy() != trail;
-    m_lead->changeSize(0, 0, lead, QSizePolicy::Minimum);
-    m_trail->changeSize(0, 0, trail, QSizePolicy::Minimum);
+    if (m_lead->sizePolicy().horizontalPolicy() != lead || m_trail->sizePolicy().horizontalPolicy() != trail) {
+        m_lead->changeSize(0, 0, lead, QSizePolicy::Minimum);
+        m_trail->changeSize(0, 0, trail, QSizePolicy::Minimum);
+        m_row->invalidate();
+    }
 
     const Qt::Alignment across = rowItemAlignment(p.verticalAlignment);
     const bool withIcon = p.icon != nullptr;
@@ -174,8 +175,6 @@ void velqText::apply(Props p)
     setLayoutAlignment(m_row, m_after, verticalPartOf(p.textAfterAlign));
     m_after->setVisible(!textOnly && !p.textAfter.isEmpty());
 
-    if (spacersChanged)
-        m_row->invalidate();
     // textonly: the bare text, no box and no taps. With a tap handler the content is an
     // ink surface: the feedback stays on it.
     const Box box = textOnly ? Box{.margin = m_look.box.margin} : m_look.box;
