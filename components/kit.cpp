@@ -5,7 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QBoxLayout>
+#include <QGraphicsEffect>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QDir>
@@ -22,6 +27,7 @@ namespace varnhold {
 
 namespace {
 double platformFactor = 1.0;
+int idleFramesHandedBack = 0;
 constexpr const char* limitProperty = "varnholdTextScaleLimit";
 // The smallest limit ever set: while the platform's factor is at or under it, no limit can
 // lower it, and a text need not look up its parents (that walk runs at each measure).
@@ -42,40 +48,132 @@ void relayout(QWidget* root)
 
 // A window paints its frame with its layouts settled: a text that changed is shown at its
 // new size in the frame that shows it, not at its old size and then again.
-class LayoutsBeforePaint : public QObject {
+//
+// On X11 a window's picture lies in memory shared with the X server, which reads it after
+// each frame. Before painting where the server last read, Qt waits for it (a round trip).
+// Once the window has been idle for a moment, that wait is taken here, so that the next
+// frame (a keystroke's) starts painting at once: a paint of one pixel is announced and
+// nothing drawn. The pixel is one the last frame painted, after any scroll, and with no
+// frame pending since: it is in our memory as it is on the screen, so the announcement
+// changes nothing the backing store keeps track of (a scroll keeps its picture on the
+// server, and a pixel there would not be).
+class FrameFilter : public QObject {
+public:
+    FrameFilter()
+    {
+        m_sharedWithServer = QGuiApplication::platformName() == QLatin1String("xcb");
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(40);
+        QObject::connect(&m_idle, &QTimer::timeout, this, [this] { handBackIdleFrame(); });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow()) {
-            // Each pass settles one level: a layout that changes size asks its parent's in
-            // an event of its own, posted after the pass began.
-            for (int level = 0; level < 32; ++level) {
-                const int before = requests;
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                if (requests == before)
-                    break;
+        switch (event->type()) {
+        case QEvent::UpdateRequest:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                settleLayouts();
+                if (m_sharedWithServer)
+                    frameBegins(static_cast<QWidget*>(watched));
             }
-        } else if (event->type() == QEvent::LayoutRequest) {
-            ++requests;
+            break;
+        case QEvent::Paint:
+            if (m_awaitingPaint)
+                notePaint(static_cast<QWidget*>(watched), *static_cast<QPaintEvent*>(event));
+            break;
+        case QEvent::LayoutRequest:
+            ++m_layoutRequests;
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    int requests = 0;
+    void settleLayouts()
+    {
+        // Each pass settles one level: a layout that changes size asks its parent's in
+        // an event of its own, posted after the pass began.
+        for (int level = 0; level < 32; ++level) {
+            const int before = m_layoutRequests;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (m_layoutRequests == before)
+                break;
+        }
+    }
+
+    void frameBegins(QWidget* window)
+    {
+        ++m_frames;
+        m_window = window;
+        m_pixel.reset();
+        m_awaitingPaint = true;
+        m_idle.start();
+    }
+
+    void notePaint(QWidget* widget, const QPaintEvent& event)
+    {
+        // Only a paint into the window's picture: not a hidden widget drawn into an image,
+        // nor one drawn through an effect (its own region is not what reaches the window).
+        if (!widget->isVisible() || widget->window() != m_window || event.region().isEmpty())
+            return;
+        for (const QWidget* w = widget; w; w = w->parentWidget()) {
+            if (w->graphicsEffect())
+                return;
+        }
+        m_pixel = widget->mapTo(m_window.data(), event.region().begin()->center());
+        m_awaitingPaint = false;
+    }
+
+    void handBackIdleFrame()
+    {
+        QWidget* window = m_window;
+        if (!window || !m_pixel)
+            return;
+        // A frame still to come (a scroll's) is painted first, and starts the wait again.
+        const int frames = m_frames;
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+        if (m_frames != frames || m_window != window || !m_pixel)
+            return;
+        // A translucent window's paint clears what it announces: only opaque ones.
+        if (!window->isVisible() || window->testAttribute(Qt::WA_TranslucentBackground) ||
+            !window->windowHandle() || window->windowHandle()->format().hasAlpha())
+            return;
+        QBackingStore* store = window->backingStore();
+        if (!store || !QRect(QPoint(), store->size()).contains(*m_pixel))
+            return;
+        store->beginPaint(QRegion(QRect(*m_pixel, QSize(1, 1))));
+        store->endPaint();
+        m_pixel.reset();
+        ++idleFramesHandedBack;
+    }
+
+    int m_layoutRequests = 0;
+    bool m_sharedWithServer = false;
+    int m_frames = 0;
+    QPointer<QWidget> m_window;
+    std::optional<QPoint> m_pixel;
+    bool m_awaitingPaint = false;
+    QTimer m_idle;
 };
 
 } // namespace
 
 void settleLayoutsBeforePaint()
 {
-    static QPointer<LayoutsBeforePaint> filter;
+    static QPointer<FrameFilter> filter;
     if (filter || !qApp)
         return;
-    filter = new LayoutsBeforePaint;
+    filter = new FrameFilter;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
+}
+
+int framesHandedBackWhileIdle()
+{
+    return idleFramesHandedBack;
 }
 
 QString kitFontsDir(const QString& dataDir)

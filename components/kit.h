@@ -23,7 +23,12 @@ void initKitTextFont();
 bool initKitIconFonts(const QString& dataDir = {});
 // Every window of the application settles its pending layouts before it paints a frame, so
 // a frame shows each changed text at its new size (initKitTextFont calls it; once is enough).
+// On X11 the same filter also takes, while a window is idle, the wait Qt's next paint would
+// start with (see kit.cpp).
 void settleLayoutsBeforePaint();
+// How many times that filter has taken the wait for an idle window (tests read it; 0 on
+// platforms other than X11).
+int framesHandedBackWhileIdle();
 
 // The folder initKit looked in for the icon fonts ("<data>/fonts").
 QString kitFontsDir(const QString& dataDir = {});
