@@ -21,6 +21,9 @@ DesktopStateBar::DesktopStateBar(const QString& text, QWidget* parent)
     : QWidget(parent)
 {
     setFixedHeight(barHeight);
+    // It fills all of itself: what lies under it is never painted for it (a repaint of the
+    // window behind, at a focus change say, then leaves the bar alone).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "components/velqpopupmenubutton.h"
 #include "components/vqicons.h"
 #include "tests/components/kit_test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -40,6 +41,42 @@ QImage iconImage(const QIcon& icon)
 } // namespace
 
 // ---- Status bar ----
+
+// The window behind the bar repaints (a focus change does so at start-up, while the display
+// is still taking the first frame): the bar, which fills all of itself, is not painted again.
+TEST(DesktopStateBar, ARepaintOfTheWindowBehindLeavesTheBarAlone)
+{
+    auto* bar = new DesktopStateBar(QStringLiteral("© Maker 2026"));
+    kittest::Sheet sheet;
+    sheet.add(bar);
+    ASSERT_TRUE(sheet.show());
+    testsupport::spin(20);
+
+    struct PaintCounter : QObject {
+        QWidget* bar = nullptr;
+        int paints = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                (watched == bar || bar->isAncestorOf(static_cast<QWidget*>(watched))))
+                ++paints;
+            return false;
+        }
+    } counter;
+    counter.bar = bar;
+    qApp->installEventFilter(&counter);
+    sheet.host->update();
+    testsupport::spin(20);
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(counter.paints, 0);
+    // The bar itself still repaints when it changes.
+    counter.paints = 0;
+    qApp->installEventFilter(&counter);
+    bar->setProps(QStringLiteral("© Maker 2027"));
+    testsupport::spin(20);
+    qApp->removeEventFilter(&counter);
+    EXPECT_GT(counter.paints, 0);
+}
 
 TEST(DesktopStateBar, EmptyTextIsAGreyStripTwentyHigh)
 {

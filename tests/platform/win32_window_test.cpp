@@ -393,6 +393,36 @@ TEST_F(Win32WindowTest, FocusFollowsSetFocus)
     FlushDeletions();
 }
 
+// As on Windows, placing a child where it already is and at its size redraws nothing (the
+// host does so once its window is ready; a repaint then would wait for the display).
+TEST_F(Win32WindowTest, AChildPlacedWhereItIsIsNotRedrawn)
+{
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, h, {0, 0, 40, 30});
+    QWidget* widget = brimvale::win32::ClientWidget(child);
+    ASSERT_NE(widget, nullptr);
+    testsupport::spin(20);
+    struct PaintCounter : QObject {
+        QWidget* widget = nullptr;
+        int paints = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            paints += watched == widget && event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    counter.widget = widget;
+    widget->installEventFilter(&counter);
+    ASSERT_TRUE(SetWindowPos(child, nullptr, 0, 0, 40, 30, SWP_NOZORDER));
+    testsupport::spin(20);
+    EXPECT_EQ(counter.paints, 0);
+    ASSERT_TRUE(SetWindowPos(child, nullptr, 0, 0, 60, 30, SWP_NOZORDER));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return counter.paints > 0; }));
+    widget->removeEventFilter(&counter);
+    DestroyWindow(h);
+    FlushDeletions();
+}
+
 TEST_F(Win32WindowTest, MonitorsFromTheDescribedLayout)
 {
     brimvale::win32::SetMonitorLayout({

@@ -956,13 +956,15 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     } else if (w->widget) {
         QWidget* widget = w->widget;
         const double ratio = PixelRatio(widget);
+        const QRect before = widget->geometry();
         if (!(uFlags & SWP_NOMOVE))
             widget->move(Logical(X, ratio), Logical(Y, ratio));
         if (!(uFlags & SWP_NOSIZE))
             widget->resize(std::max(0, Logical(cx, ratio)), std::max(0, Logical(cy, ratio)));
         if (!(uFlags & SWP_NOZORDER) && hWndInsertAfter == HWND_TOP)
             widget->raise();
-        if (!(uFlags & SWP_NOREDRAW))
+        // As on Windows, a window that neither moved nor changed size is not redrawn.
+        if (!(uFlags & SWP_NOREDRAW) && widget->geometry() != before)
             widget->update();
     }
     NotifyClientSize(w);
