@@ -19,6 +19,10 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 #include <limits>
 #include <optional>
 #include <vector>
@@ -78,7 +82,13 @@ protected:
                     frameBegins(static_cast<QWidget*>(watched));
             }
             break;
+        case QEvent::Expose:
+            // The frame an exposure paints may be the first into a new picture.
+            m_newPicture = m_sharedWithServer;
+            break;
         case QEvent::Paint:
+            if (m_newPicture)
+                preparePicture(static_cast<QWidget*>(watched)->window());
             if (m_awaitingPaint)
                 notePaint(static_cast<QWidget*>(watched), *static_cast<QPaintEvent*>(event));
             break;
@@ -104,8 +114,31 @@ private:
         }
     }
 
+    // A window's picture is memory shared with the X server. When the backing store makes a
+    // new one (the first frame, a larger window), its pages are put in place in one call
+    // before anything paints into it, not one fault at a time under the paint (each fault
+    // costs much under a hypervisor, and a window has hundreds of pages).
+    void preparePicture(QWidget* window)
+    {
+        m_newPicture = false;
+        QBackingStore* store = window->backingStore();
+        const auto* image = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+        if (!image || image->isNull() || image->constBits() == m_prepared)
+            return;
+        m_prepared = image->constBits();
+#ifdef MADV_POPULATE_WRITE
+        // It writes nothing: on an older kernel it fails, and the paint faults the pages in.
+        const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const auto begin = uintptr_t(image->constBits()) & ~(page - 1);
+        const auto end = uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes());
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+    }
+
     void frameBegins(QWidget* window)
     {
+        if (QBackingStore* store = window->backingStore(); store && store->size() != window->size())
+            m_newPicture = true;
         ++m_frames;
         m_window = window;
         m_pixel.reset();
@@ -157,6 +190,8 @@ private:
     std::optional<QPoint> m_pixel;
     bool m_awaitingPaint = false;
     QTimer m_idle;
+    const uchar* m_prepared = nullptr;
+    bool m_newPicture = false;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +13,11 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace varnhold;
 using testsupport::waitUntil;
@@ -106,6 +112,46 @@ TEST(IdleWindow, AScrollAfterAHandBackShowsTheWidgetsOwnPicture)
         });
         EXPECT_TRUE(same) << "after the scroll by " << step;
     }
+}
+
+// A window whose first paint reads how much of its picture's memory is in place already.
+class PictureProbe : public QWidget {
+public:
+    PictureProbe() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    std::optional<double> residentAtFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!residentAtFirstPaint) {
+            const auto* image = dynamic_cast<const QImage*>(backingStore()->paintDevice());
+            residentAtFirstPaint = image ? residentShare(image->constBits(), size_t(image->sizeInBytes())) : 0.0;
+        }
+        QPainter(this).fillRect(rect(), Qt::darkCyan);
+    }
+
+private:
+    static double residentShare(const uchar* bits, size_t length)
+    {
+        const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t begin = uintptr_t(bits) & ~(page - 1);
+        const size_t pages = (uintptr_t(bits) + length - begin + page - 1) / page;
+        std::vector<unsigned char> in(pages);
+        if (mincore(reinterpret_cast<void*>(begin), pages * page, in.data()) != 0)
+            return 0;
+        return double(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; })) / double(pages);
+    }
+};
+
+// The memory a window's picture is shared with the server in is in place before the first
+// frame paints into it (in one call, not a page fault at a time under the paint).
+TEST(FirstFrame, TheWindowsPictureIsInPlaceBeforeItPaints)
+{
+    PictureProbe window;
+    window.setGeometry(60, 60, 600, 400);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.residentAtFirstPaint.has_value(); }));
+    EXPECT_EQ(*window.residentAtFirstPaint, 1.0);
 }
 
 int main(int argc, char** argv)
