@@ -87,6 +87,8 @@ protected:
             m_newPicture = m_sharedWithServer;
             break;
         case QEvent::Paint:
+            if (!watched->isWidgetType()) // a window of its own painting (QPaintDeviceWindow)
+                break;
             if (m_newPicture)
                 preparePicture(static_cast<QWidget*>(watched)->window());
             if (m_awaitingPaint)
