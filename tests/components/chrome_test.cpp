@@ -52,30 +52,16 @@ TEST(DesktopStateBar, ARepaintOfTheWindowBehindLeavesTheBarAlone)
     ASSERT_TRUE(sheet.show());
     testsupport::spin(20);
 
-    struct PaintCounter : QObject {
-        QWidget* bar = nullptr;
-        int paints = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-                (watched == bar || bar->isAncestorOf(static_cast<QWidget*>(watched))))
-                ++paints;
-            return false;
-        }
-    } counter;
-    counter.bar = bar;
-    qApp->installEventFilter(&counter);
+    testsupport::EventCounter behind{QEvent::Paint};
+    behind.watchInside(bar);
     sheet.host->update();
     testsupport::spin(20);
-    qApp->removeEventFilter(&counter);
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(behind.count, 0);
     // The bar itself still repaints when it changes.
-    counter.paints = 0;
-    qApp->installEventFilter(&counter);
+    testsupport::EventCounter changed{QEvent::Paint};
+    changed.watchInside(bar);
     bar->setProps(QStringLiteral("© Maker 2027"));
-    testsupport::spin(20);
-    qApp->removeEventFilter(&counter);
-    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return changed.count > 0; }));
 }
 
 TEST(DesktopStateBar, EmptyTextIsAGreyStripTwentyHigh)

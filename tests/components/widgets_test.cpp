@@ -161,32 +161,6 @@ TEST_F(WidgetTest, RebuildRepaintsWithTheNewValues)
     EXPECT_EQ(grabImage(host.get()).pixel(t->width() - 2, 1), 0xFFE0E0E0u);
 }
 
-// Counts the layout requests and paints that reach the widgets inside a window.
-class LayoutAndPaintCounter : public QObject {
-public:
-    explicit LayoutAndPaintCounter(QWidget* window)
-        : m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~LayoutAndPaintCounter() override { qApp->removeEventFilter(this); }
-    int layouts = 0;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window) {
-            layouts += event->type() == QEvent::LayoutRequest;
-            paints += event->type() == QEvent::Paint;
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
-
 TEST_F(WidgetTest, ARebuildWithTheSameValuesAsksForNoLayoutNorPaint)
 {
     const auto tap = [] {};
@@ -206,18 +180,22 @@ TEST_F(WidgetTest, ARebuildWithTheSameValuesAsksForNoLayoutNorPaint)
     };
     deliverPosted();
     host->repaint();
-    LayoutAndPaintCounter same(host.get());
+    testsupport::EventCounter layouts{QEvent::LayoutRequest}, paints{QEvent::Paint};
+    layouts.watchInside(host.get());
+    paints.watchInside(host.get());
     rebuild("");
     deliverPosted();
-    EXPECT_EQ(same.layouts, 0);
-    EXPECT_EQ(same.paints, 0);
+    EXPECT_EQ(layouts.count, 0);
+    EXPECT_EQ(paints.count, 0);
 
     // A new text is laid out and painted again.
-    LayoutAndPaintCounter changed(host.get());
+    testsupport::EventCounter changedLayouts{QEvent::LayoutRequest}, changedPaints{QEvent::Paint};
+    changedLayouts.watchInside(host.get());
+    changedPaints.watchInside(host.get());
     rebuild(" général");
     deliverPosted();
-    EXPECT_GT(changed.layouts, 0);
-    EXPECT_GT(changed.paints, 0);
+    EXPECT_GT(changedLayouts.count, 0);
+    EXPECT_GT(changedPaints.count, 0);
     EXPECT_EQ(part<TextItem>(plain, "mainText")->text(), "Total général");
 }
 

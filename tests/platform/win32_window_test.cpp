@@ -402,23 +402,14 @@ TEST_F(Win32WindowTest, AChildPlacedWhereItIsIsNotRedrawn)
     QWidget* widget = brimvale::win32::ClientWidget(child);
     ASSERT_NE(widget, nullptr);
     testsupport::spin(20);
-    struct PaintCounter : QObject {
-        QWidget* widget = nullptr;
-        int paints = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            paints += watched == widget && event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    counter.widget = widget;
-    widget->installEventFilter(&counter);
+    testsupport::EventCounter paints{QEvent::Paint};
+    paints.watch(widget);
     ASSERT_TRUE(SetWindowPos(child, nullptr, 0, 0, 40, 30, SWP_NOZORDER));
     testsupport::spin(20);
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(paints.count, 0);
     ASSERT_TRUE(SetWindowPos(child, nullptr, 0, 0, 60, 30, SWP_NOZORDER));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return counter.paints > 0; }));
-    widget->removeEventFilter(&counter);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return paints.count > 0; }));
+    widget->removeEventFilter(&paints);
     DestroyWindow(h);
     FlushDeletions();
 }

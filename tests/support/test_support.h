@@ -92,17 +92,34 @@ class EventCounter : public QObject {
 public:
     explicit EventCounter(std::initializer_list<QEvent::Type> types) : m_types(types) {}
     void watch(QObject* watched) { watched->installEventFilter(this); }
+    // Counts what reaches `root` and every object inside it, made before or after.
+    void watchInside(QObject* root)
+    {
+        m_root = root;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     int count = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_root && !inside(watched))
+            return false;
         count += std::find(m_types.begin(), m_types.end(), event->type()) != m_types.end();
         return false;
     }
 
 private:
+    bool inside(const QObject* watched) const
+    {
+        for (const QObject* o = watched; o; o = o->parent())
+            if (o == m_root)
+                return true;
+        return false;
+    }
+
     std::vector<QEvent::Type> m_types;
+    const QObject* m_root = nullptr;
 };
 
 } // namespace testsupport
