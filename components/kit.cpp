@@ -170,7 +170,7 @@ private:
         // A frame still to come (a scroll's) is painted first, and starts the wait again.
         const int frames = m_frames;
         QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-        if (m_frames != frames || m_window != window || !m_pixel)
+        if (m_frames != frames || !m_window)
             return;
         // A translucent window's paint clears what it announces: only opaque ones.
         if (!window->isVisible() || window->testAttribute(Qt::WA_TranslucentBackground) ||
