@@ -21,5 +21,9 @@ set_target_properties(brimvale_app PROPERTIES
   OUTPUT_NAME app PREFIX "" SUFFIX ".so"
   LIBRARY_OUTPUT_DIRECTORY ${BRIMVALE_DATA_DIR}
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+# Only the entry is the engine's to find: the static libraries' symbols stay inside, so the
+# library's references to its own code are bound when it is linked, not looked up through
+# every loaded library when the engine loads it.
+target_link_options(brimvale_app PRIVATE -Wl,--exclude-libs,ALL)
 # The phone's connectivity check loads data/connectivity.so when it first runs.
 add_dependencies(brimvale_app varnhold_connectivity)

@@ -121,6 +121,9 @@ ItemListWidget::ItemListWidget(ItemListParams params, QWidget* parent)
     : QWidget(parent), m_state(new ItemListWidgetState(this))
 {
     setObjectName(QStringLiteral("itemListWidget"));
+    // The first load goes to the storage worker before the widgets are made: it reads while
+    // they are built instead of after. Nothing is shown yet, so no refresh is owed.
+    m_state->build(std::move(params));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -229,7 +232,6 @@ ItemListWidget::ItemListWidget(ItemListParams params, QWidget* parent)
     };
 
     refresh();
-    setProps(std::move(params));
 }
 
 ItemListWidget::~ItemListWidget() = default;

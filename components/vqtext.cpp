@@ -128,34 +128,13 @@ VqText::VqText(const QString& text, Props props, QWidget* parent)
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(0);
 
-    m_above = named(new TextItem(content), "above");
-    m_above->setScaling(TextItem::Scaling::platform);
-    m_column->addWidget(m_above, 0, Qt::AlignLeft);
-
     m_row = named(new QWidget(content), "row");
     m_rowLayout = new QHBoxLayout(m_row);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(0);
     m_column->addWidget(m_row);
-
-    m_icon = named(new WidgetSlot(m_row), "icon");
-    m_gap = named(new QWidget(m_row), "gap");
-    m_gap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_prefix = named(new WidgetSlot(m_row), "prefix");
-    m_before = named(new TextItem(m_row), "before");
-    m_before->setScaling(TextItem::Scaling::platform);
     m_main = named(new TextItem(m_row), "mainText");
-    m_after = named(new TextItem(m_row), "after");
-    m_after->setScaling(TextItem::Scaling::platform);
-    m_suffix = named(new WidgetSlot(m_row), "suffix");
-    for (QWidget* w : {static_cast<QWidget*>(m_icon), m_gap, static_cast<QWidget*>(m_prefix),
-                       static_cast<QWidget*>(m_before), static_cast<QWidget*>(m_main),
-                       static_cast<QWidget*>(m_after), static_cast<QWidget*>(m_suffix)})
-        m_rowLayout->addWidget(w, 0, Qt::AlignVCenter);
-
-    m_below = named(new TextItem(content), "below");
-    m_below->setScaling(TextItem::Scaling::platform);
-    m_column->addWidget(m_below);
+    m_rowLayout->addWidget(m_main, 0, Qt::AlignVCenter);
 
     apply(std::move(props));
 }
@@ -166,6 +145,29 @@ void VqText::setProps(const QString& text, Props props)
     apply(std::move(props));
 }
 
+namespace {
+
+TextItem* sideItem(QWidget* parent, const char* name)
+{
+    auto* item = named(new TextItem(parent), name);
+    item->setScaling(TextItem::Scaling::platform);
+    return item;
+}
+
+} // namespace
+
+// The parts around the main text are made the first time a build shows them, in their place
+// in the row: most texts have none, and a hidden part takes no space either. Once made, a
+// part stays, and a later build that does not show it hides it.
+int VqText::rowIndexOf(int position) const
+{
+    const QWidget* const order[] = {m_icon, m_gap, m_prefix, m_before, m_main, m_after, m_suffix};
+    int index = 0;
+    for (int i = 0; i < position; ++i)
+        index += order[i] != nullptr;
+    return index;
+}
+
 void VqText::apply(Props p)
 {
     m_look = resolve(p);
@@ -173,33 +175,68 @@ void VqText::apply(Props p)
 
     m_column->setContentsMargins(textOnly ? QMargins() : m_look.padding.toMargins());
 
-    m_above->setText(p.textAbove);
-    m_above->setLook(sideLook(p.textAboveColor, p.textAboveFontSize));
-    m_above->setMargins(p.textAboveMargin);
-    m_above->setVisible(!textOnly && !p.textAbove.isEmpty());
+    const bool aboveShown = !textOnly && !p.textAbove.isEmpty();
+    if (aboveShown && !m_above) {
+        m_above = sideItem(content(), "above");
+        m_column->insertWidget(0, m_above, 0, Qt::AlignLeft);
+    }
+    if (m_above) {
+        m_above->setText(p.textAbove);
+        m_above->setLook(sideLook(p.textAboveColor, p.textAboveFontSize));
+        m_above->setMargins(p.textAboveMargin);
+        m_above->setVisible(aboveShown);
+    }
 
     const bool expanded = m_look.textExpanded || textOnly;
     setLayoutAlignment(m_column, m_row,
                        expanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(m_look.textAlign)) | Qt::AlignVCenter);
 
     const bool withIcon = p.icon != nullptr;
-    m_icon->setWidget(std::move(p.icon));
-    m_icon->setVisible(!textOnly && withIcon);
-    m_gap->setFixedSize(std::max(0, qRound(p.iconTextSpacing)), 0);
-    m_gap->setVisible(!textOnly && withIcon);
+    if (withIcon && !m_icon) {
+        m_icon = named(new WidgetSlot(m_row), "icon");
+        m_rowLayout->insertWidget(rowIndexOf(iconPosition), m_icon, 0, Qt::AlignVCenter);
+        m_gap = named(new QWidget(m_row), "gap");
+        m_gap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_rowLayout->insertWidget(rowIndexOf(gapPosition), m_gap, 0, Qt::AlignVCenter);
+    }
+    if (m_icon) {
+        m_icon->setWidget(std::move(p.icon));
+        m_icon->setVisible(!textOnly && withIcon);
+        m_gap->setFixedSize(std::max(0, qRound(p.iconTextSpacing)), 0);
+        m_gap->setVisible(!textOnly && withIcon);
+    }
     const bool withPrefix = p.prefix != nullptr;
-    m_prefix->setWidget(std::move(p.prefix));
-    m_prefix->setVisible(!textOnly && withPrefix);
+    if (withPrefix && !m_prefix) {
+        m_prefix = named(new WidgetSlot(m_row), "prefix");
+        m_rowLayout->insertWidget(rowIndexOf(prefixPosition), m_prefix, 0, Qt::AlignVCenter);
+    }
+    if (m_prefix) {
+        m_prefix->setWidget(std::move(p.prefix));
+        m_prefix->setVisible(!textOnly && withPrefix);
+    }
     const bool withSuffix = p.suffix != nullptr;
-    m_suffix->setWidget(std::move(p.suffix));
-    m_suffix->setVisible(!textOnly && withSuffix);
+    if (withSuffix && !m_suffix) {
+        m_suffix = named(new WidgetSlot(m_row), "suffix");
+        m_rowLayout->insertWidget(rowIndexOf(suffixPosition), m_suffix, 0, Qt::AlignVCenter);
+    }
+    if (m_suffix) {
+        m_suffix->setWidget(std::move(p.suffix));
+        m_suffix->setVisible(!textOnly && withSuffix);
+    }
 
-    m_before->setText(p.textBefore);
-    m_before->setLook(sideLook(p.textBeforeColor, p.textBeforeFontSize));
-    m_before->setAlign(textAlignOf(p.textBeforeAlign));
-    m_before->setMargins(p.textBeforeMargin);
-    setLayoutAlignment(m_rowLayout, m_before, verticalPartOf(p.textBeforeAlign));
-    m_before->setVisible(!textOnly && !p.textBefore.isEmpty());
+    const bool beforeShown = !textOnly && !p.textBefore.isEmpty();
+    if (beforeShown && !m_before) {
+        m_before = sideItem(m_row, "before");
+        m_rowLayout->insertWidget(rowIndexOf(beforePosition), m_before, 0, Qt::AlignVCenter);
+    }
+    if (m_before) {
+        m_before->setText(p.textBefore);
+        m_before->setLook(sideLook(p.textBeforeColor, p.textBeforeFontSize));
+        m_before->setAlign(textAlignOf(p.textBeforeAlign));
+        m_before->setMargins(p.textBeforeMargin);
+        setLayoutAlignment(m_rowLayout, m_before, verticalPartOf(p.textBeforeAlign));
+        m_before->setVisible(beforeShown);
+    }
 
     m_main->setText(m_text);
     if (m_look.main.overDefault)
@@ -215,24 +252,38 @@ void VqText::apply(Props p)
     m_main->setExpanding(expanded);
     setLayoutStretch(m_rowLayout, m_main, expanded ? 1 : 0);
 
-    TextLook after = sideLook(p.textAfterColor, p.textAfterFontSize);
-    if (p.textAfterShadow)
-        after.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
-    m_after->setText(p.textAfter);
-    m_after->setLook(after);
-    m_after->setAlign(textAlignOf(p.textAfterAlign));
-    m_after->setMargins(p.textAfterMargin);
-    setLayoutAlignment(m_rowLayout, m_after, verticalPartOf(p.textAfterAlign));
-    m_after->setVisible(!textOnly && !p.textAfter.isEmpty());
+    const bool afterShown = !textOnly && !p.textAfter.isEmpty();
+    if (afterShown && !m_after) {
+        m_after = sideItem(m_row, "after");
+        m_rowLayout->insertWidget(rowIndexOf(afterPosition), m_after, 0, Qt::AlignVCenter);
+    }
+    if (m_after) {
+        TextLook after = sideLook(p.textAfterColor, p.textAfterFontSize);
+        if (p.textAfterShadow)
+            after.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
+        m_after->setText(p.textAfter);
+        m_after->setLook(after);
+        m_after->setAlign(textAlignOf(p.textAfterAlign));
+        m_after->setMargins(p.textAfterMargin);
+        setLayoutAlignment(m_rowLayout, m_after, verticalPartOf(p.textAfterAlign));
+        m_after->setVisible(afterShown);
+    }
 
-    m_below->setText(p.textBelow);
-    m_below->setLook(sideLook(p.textBelowColor, p.textBelowFontSize));
-    m_below->setAlign(p.textBelowAlign);
-    m_below->setMargins(p.textBelowMargin);
-    m_below->setExpanding(m_look.textExpanded);
-    setLayoutAlignment(m_column, m_below,
-                       m_look.textExpanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(p.textBelowAlign)));
-    m_below->setVisible(!textOnly && !p.textBelow.isEmpty());
+    const bool belowShown = !textOnly && !p.textBelow.isEmpty();
+    if (belowShown && !m_below) {
+        m_below = sideItem(content(), "below");
+        m_column->addWidget(m_below);
+    }
+    if (m_below) {
+        m_below->setText(p.textBelow);
+        m_below->setLook(sideLook(p.textBelowColor, p.textBelowFontSize));
+        m_below->setAlign(p.textBelowAlign);
+        m_below->setMargins(p.textBelowMargin);
+        m_below->setExpanding(m_look.textExpanded);
+        setLayoutAlignment(m_column, m_below,
+                           m_look.textExpanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(p.textBelowAlign)));
+        m_below->setVisible(belowShown);
+    }
 
     applyVisible(this, p.visible);
     // textonly: the bare text, no box and no taps.

@@ -134,11 +134,15 @@ public:
 
 private:
     void apply(Props props);
+    // Where a part made now goes in the row: after the parts made before it in this order.
+    enum RowPosition { iconPosition, gapPosition, prefixPosition, beforePosition, mainPosition, afterPosition, suffixPosition };
+    int rowIndexOf(int position) const;
 
     QString m_text;
     Look m_look;
     // Parts, named for tests: above, row, icon, gap, prefix, before, mainText, after,
-    // suffix, below (and content, tapArea from the box).
+    // suffix, below (and content, tapArea from the box). All but row and mainText are made
+    // when a build first shows them.
     QVBoxLayout* m_column = nullptr;
     QWidget* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;

@@ -94,6 +94,55 @@ TEST_F(WidgetTest, VqTextSideTextsAndIconGap)
     }
 }
 
+// The parts around the main text are made when a build first shows them: a text shown bare
+// and rebuilt with every part lays them out in their order, as one built with them does.
+TEST_F(WidgetTest, VqTextPartsMadeByALaterBuildShowInTheirPlace)
+{
+    const auto withAll = [] {
+        return VqText::Props{.icon = OwnedWidget(new vqIcons({}, 10)),
+                             .iconTextSpacing = 4,
+                             .prefix = OwnedWidget(new vqIcons({}, 8)),
+                             .suffix = OwnedWidget(new vqIcons({}, 6)),
+                             .textAbove = "above",
+                             .textAfter = "after",
+                             .textBefore = "before",
+                             .textBelow = "below"};
+    };
+    auto* later = add(new VqText("Total"));
+    auto* from = add(new VqText("Total", withAll()));
+    show(400);
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        host->layout()->activate();
+        QCoreApplication::processEvents();
+    };
+    later->setProps("Total", withAll());
+    settle();
+    EXPECT_EQ(later->sizeHint(), from->sizeHint());
+    const char* rowOrder[] = {"icon", "gap", "prefix", "before", "mainText", "after", "suffix"};
+    int lastX = -1;
+    for (const char* name : rowOrder) {
+        auto* shown = later->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_TRUE(shown->isVisible()) << name;
+        EXPECT_EQ(shown->geometry(), from->findChild<QWidget*>(QLatin1String(name))->geometry()) << name;
+        EXPECT_GE(shown->x(), lastX) << name;
+        lastX = shown->x();
+    }
+    for (const char* name : {"above", "below"})
+        EXPECT_EQ(later->findChild<QWidget*>(QLatin1String(name))->geometry(),
+                  from->findChild<QWidget*>(QLatin1String(name))->geometry())
+            << name;
+
+    // Built bare again, the parts stay made but hidden, and the text measures as a bare one.
+    auto* bare = add(new VqText("Total"));
+    later->setProps("Total", {});
+    settle();
+    EXPECT_EQ(later->sizeHint(), bare->sizeHint());
+    for (const char* name : {"icon", "gap", "prefix", "before", "after", "suffix", "above", "below"})
+        EXPECT_FALSE(later->findChild<QWidget*>(QLatin1String(name))->isVisible()) << name;
+}
+
 TEST_F(WidgetTest, VqTextPresetBoxPixels)
 {
     auto* t = add(new VqText("Réglages", {.style = VqTextStyles::settingline}));
