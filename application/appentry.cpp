@@ -29,15 +29,17 @@ extern "C" void brimvale_app_main(int, const char* const*)
     if (!assets.isEmpty())
         varnhold::AssetLoader::setRoot(assets);
     varnhold::DevUtils::installUncaughtErrorLog();
-    // The interface font now; the icon fonts (in data/ beside the program) once the first
-    // frame is on its way. The root registers them before it makes a page that draws glyphs.
+    // The interface font now; the painting threads and the icon fonts (in data/ beside the
+    // program) on a thread of their own meanwhile. The root waits for the fonts before it
+    // makes a page that draws glyphs.
     varnhold::initKitTextFont();
-    QTimer::singleShot(0, [] { registerIconFonts(); });
+    startKitOffThread();
     DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
     // Saves still on their way when the window closes (a value typed, an update pressed just
     // before) resume through the event loop, which the host stops: the end lets them finish
     // before the storage worker drains.
     engine::atProgramEnd([] {
+        registerIconFonts(); // their thread is done before the toolkit goes
         constexpr std::chrono::seconds kLimit{5};
         if (const int left = varnhold::PendingSaves::finish(kLimit))
             logFailure(QStringLiteral("Finishing the saves at the end of the program"),

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <utility>
 #include <qcoro/qcorotimer.h>
@@ -56,12 +57,30 @@ void startPhoneServices()
     varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
 }
 
+namespace {
+std::future<bool>& iconFontsLoad()
+{
+    static std::future<bool> load;
+    return load;
+}
+} // namespace
+
+void startKitOffThread()
+{
+    if (std::future<bool>& load = iconFontsLoad(); !load.valid())
+        load = std::async(std::launch::async, [] {
+            varnhold::startPaintingThreads(); // the loading page's first frame is near
+            return varnhold::initKitIconFonts(QString());
+        });
+}
+
 void registerIconFonts()
 {
     static bool done = false;
     if (std::exchange(done, true))
         return;
-    if (!varnhold::initKitIconFonts(QString()))
+    startKitOffThread();
+    if (!iconFontsLoad().get())
         varnhold::DevUtils::myDebugWriteLine(QStringLiteral("the icon fonts could not be loaded"));
 }
 

@@ -30,7 +30,11 @@ class loadingPage;
 // reason in the interface language, and the file it is about.
 QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);
 
-// The icon fonts of data/fonts, once; a missing font goes to the debug log.
+// On a thread of their own while the start-up goes on, once: Qt's painting threads (see
+// startPaintingThreads), then the icon fonts of data/fonts (the font database is thread-safe).
+void startKitOffThread();
+// Waits for them (starting them first if need be), once; a missing font goes to the debug
+// log. Called before the first page that draws glyphs is made.
 void registerIconFonts();
 
 // The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing

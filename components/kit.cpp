@@ -8,7 +8,9 @@
 #include <QBackingStore>
 #include <QBoxLayout>
 #include <QGraphicsEffect>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 #include <QKeyEvent>
@@ -234,6 +236,17 @@ bool initKitIconFonts(const QString& dataDir)
     if (!loaded)
         loaded = IconFonts::loadDefaults(kitFontsDir(dataDir));
     return *loaded;
+}
+
+void startPaintingThreads()
+{
+    // Tall enough for the raster engine to split a blend among its threads, narrow so that it
+    // costs nothing but their start. (An opaque fill is a plain memory fill, kept on the
+    // painting thread.)
+    QImage strip(4, 1024, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(0);
+    QPainter painter(&strip);
+    painter.fillRect(strip.rect(), QColor::fromRgba(0x80000000));
 }
 
 bool initKit(const QString& dataDir)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <exception>
+#include <future>
 #include <iostream>
 
 namespace brimvale::engine {
@@ -247,6 +249,10 @@ ViewController::ViewController(int width, int height, const EngineProject& proje
         error_ = "the application library " + library.toStdString() + " is missing";
         return;
     }
+    // The system fonts are read (the font database is thread-safe) while the library loads:
+    // the application's first measured text would wait for them otherwise. Done before this
+    // returns, whichever way (the future waits as it goes), while the toolkit is still there.
+    const std::future<void> fontsRead = std::async(std::launch::async, [] { QFontDatabase::families(); });
     void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
