@@ -168,6 +168,20 @@ int VqText::rowIndexOf(int position) const
     return index;
 }
 
+// A component handed in for a slot of the row, the slot made the first time one comes.
+void VqText::placeInSlot(WidgetSlot*& slot, const char* name, RowPosition position, OwnedWidget widget, bool textOnly)
+{
+    const bool with = widget != nullptr;
+    if (with && !slot) {
+        slot = named(new WidgetSlot(m_row), name);
+        m_rowLayout->insertWidget(rowIndexOf(position), slot, 0, Qt::AlignVCenter);
+    }
+    if (slot) {
+        slot->setWidget(std::move(widget));
+        slot->setVisible(!textOnly && with);
+    }
+}
+
 void VqText::apply(Props p)
 {
     m_look = resolve(p);
@@ -205,24 +219,8 @@ void VqText::apply(Props p)
         m_gap->setFixedSize(std::max(0, qRound(p.iconTextSpacing)), 0);
         m_gap->setVisible(!textOnly && withIcon);
     }
-    const bool withPrefix = p.prefix != nullptr;
-    if (withPrefix && !m_prefix) {
-        m_prefix = named(new WidgetSlot(m_row), "prefix");
-        m_rowLayout->insertWidget(rowIndexOf(prefixPosition), m_prefix, 0, Qt::AlignVCenter);
-    }
-    if (m_prefix) {
-        m_prefix->setWidget(std::move(p.prefix));
-        m_prefix->setVisible(!textOnly && withPrefix);
-    }
-    const bool withSuffix = p.suffix != nullptr;
-    if (withSuffix && !m_suffix) {
-        m_suffix = named(new WidgetSlot(m_row), "suffix");
-        m_rowLayout->insertWidget(rowIndexOf(suffixPosition), m_suffix, 0, Qt::AlignVCenter);
-    }
-    if (m_suffix) {
-        m_suffix->setWidget(std::move(p.suffix));
-        m_suffix->setVisible(!textOnly && withSuffix);
-    }
+    placeInSlot(m_prefix, "prefix", prefixPosition, std::move(p.prefix), textOnly);
+    placeInSlot(m_suffix, "suffix", suffixPosition, std::move(p.suffix), textOnly);
 
     const bool beforeShown = !textOnly && !p.textBefore.isEmpty();
     if (beforeShown && !m_before) {

@@ -137,6 +137,7 @@ private:
     // Where a part made now goes in the row: after the parts made before it in this order.
     enum RowPosition { iconPosition, gapPosition, prefixPosition, beforePosition, mainPosition, afterPosition, suffixPosition };
     int rowIndexOf(int position) const;
+    void placeInSlot(WidgetSlot*& slot, const char* name, RowPosition position, OwnedWidget widget, bool textOnly);
 
     QString m_text;
     Look m_look;
