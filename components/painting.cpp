@@ -220,6 +220,11 @@ bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const B
     const std::array<std::pair<int, int>, 3> columns{{{0, cx}, {cx, 1}, {cx + 1, w - cx - 1}}};
     const std::array<std::pair<int, int>, 3> rows{{{0, cy}, {cy, 1}, {cy + 1, h - cy - 1}}};
     const std::array<double, 3> extraX{0, dx, 0}, extraY{0, dy, 0};
+    // Qt's raster engine splits a blend of more than about 95 rows among its threads, and
+    // waits for them: for the few pixels wide strips of a tall shadow that costs far more than
+    // the blend. The middle row of pieces, the stretched one, goes in bands short enough to
+    // stay on this thread; their edges fall on whole device pixels, as the pieces' do.
+    const double band = 64 / dpr;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     double y = bounds.top();
@@ -228,11 +233,18 @@ bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const B
         double x = bounds.left();
         for (size_t i = 0; i < 3; ++i) {
             const double width = columns[i].second / dpr + extraX[i];
-            if (i == 1 && j == 1) // one colour all over: a fill, not a scaled picture
-                painter.fillRect(QRectF(x, y, width, height), QColor::fromRgba(image.pixel(cx, cy)));
-            else if (columns[i].second > 0 && rows[j].second > 0)
-                painter.drawImage(QRectF(x, y, width, height), image,
-                                  QRectF(columns[i].first, rows[j].first, columns[i].second, rows[j].second));
+            const bool fill = i == 1 && j == 1; // one colour all over: a fill, not a scaled picture
+            if (fill || (columns[i].second > 0 && rows[j].second > 0)) {
+                const QRectF source(columns[i].first, rows[j].first, columns[i].second, rows[j].second);
+                const double step = j == 1 ? band : height;
+                for (double top = y; top < y + height; top += step) {
+                    const QRectF target(x, top, width, std::min(step, y + height - top));
+                    if (fill)
+                        painter.fillRect(target, QColor::fromRgba(image.pixel(cx, cy)));
+                    else
+                        painter.drawImage(target, image, source);
+                }
+            }
             x += width;
         }
         y += height;

@@ -245,6 +245,49 @@ TEST(Shadows, StretchedCardShadowIsTheSameAsTheWholeOne)
     }
 }
 
+// A tall card's shadow goes in bands; at every scale they meet without a seam: along the
+// straight sides each row of the shadow is the one above it, and it matches the whole blur.
+TEST(Shadows, TallShadowsBandsMeetWithoutASeam)
+{
+    const BoxShadow shadow{0x42000000, {0, 2}, 2, 0};
+    const QRectF card(10, 10, 120, 700);
+    for (double dpr : {1.0, 1.5, 2.0}) {
+        QImage image(int(160 * dpr), int(740 * dpr), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            paintBoxShadows(p, card, 6, {shadow});
+        }
+        // Rows well inside the straight part, beyond the corners and their blur.
+        const int first = int(40 * dpr), last = int(680 * dpr);
+        int differing = 0;
+        for (int y = first + 1; y <= last; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                differing += image.pixel(x, y) != image.pixel(x, first);
+        EXPECT_EQ(differing, 0) << "scale " << dpr;
+    }
+    // At scale 1, the bands give the whole blur's picture.
+    QImage whole(160, 740, QImage::Format_ARGB32_Premultiplied), banded = whole;
+    whole.fill(Qt::transparent);
+    banded.fill(Qt::transparent);
+    {
+        QPainterPath path;
+        path.addRoundedRect(card, 6, 6);
+        QPainter p(&whole);
+        paintBoxShadows(p, path, {shadow});
+    }
+    {
+        QPainter p(&banded);
+        paintBoxShadows(p, card, 6, {shadow});
+    }
+    int worst = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(banded.pixel(x, y))));
+    EXPECT_LE(worst, 1);
+}
+
 TEST(Shadows, RepeatedShadowsMatchAndOthersAreNotTakenForThem)
 {
     // Shadows are kept once blurred: the same shape again must look the same wherever it
