@@ -223,8 +223,10 @@ TEST(Shadows, BlurMatchesThePlainGaussianOnShapesAndNoise)
 TEST(Shadows, StretchedCardShadowIsTheSameAsTheWholeOne)
 {
     const BoxShadow shadow{0x42000000, {0, 2}, 2, 0};
-    for (const QRectF& card : {QRectF(10, 10, 300, 200), QRectF(10.5, 9.5, 260.5, 30)}) {
-        QImage whole(340, 240, QImage::Format_ARGB32_Premultiplied), stretched = whole;
+    // The tall one is drawn in bands (TallShadowsBandsMeetWithoutASeam).
+    for (const QRectF& card : {QRectF(10, 10, 300, 200), QRectF(10.5, 9.5, 260.5, 30), QRectF(10, 10, 120, 700)}) {
+        QImage whole(int(card.right()) + 30, int(card.bottom()) + 30, QImage::Format_ARGB32_Premultiplied),
+            stretched = whole;
         whole.fill(Qt::transparent);
         stretched.fill(Qt::transparent);
         {
@@ -246,7 +248,7 @@ TEST(Shadows, StretchedCardShadowIsTheSameAsTheWholeOne)
 }
 
 // A tall card's shadow goes in bands; at every scale they meet without a seam: along the
-// straight sides each row of the shadow is the one above it, and it matches the whole blur.
+// straight sides each row of the shadow is the one above it.
 TEST(Shadows, TallShadowsBandsMeetWithoutASeam)
 {
     const BoxShadow shadow{0x42000000, {0, 2}, 2, 0};
@@ -267,25 +269,6 @@ TEST(Shadows, TallShadowsBandsMeetWithoutASeam)
                 differing += image.pixel(x, y) != image.pixel(x, first);
         EXPECT_EQ(differing, 0) << "scale " << dpr;
     }
-    // At scale 1, the bands give the whole blur's picture.
-    QImage whole(160, 740, QImage::Format_ARGB32_Premultiplied), banded = whole;
-    whole.fill(Qt::transparent);
-    banded.fill(Qt::transparent);
-    {
-        QPainterPath path;
-        path.addRoundedRect(card, 6, 6);
-        QPainter p(&whole);
-        paintBoxShadows(p, path, {shadow});
-    }
-    {
-        QPainter p(&banded);
-        paintBoxShadows(p, card, 6, {shadow});
-    }
-    int worst = 0;
-    for (int y = 0; y < whole.height(); ++y)
-        for (int x = 0; x < whole.width(); ++x)
-            worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(banded.pixel(x, y))));
-    EXPECT_LE(worst, 1);
 }
 
 TEST(Shadows, RepeatedShadowsMatchAndOthersAreNotTakenForThem)
