@@ -124,8 +124,6 @@ VqCardContainer::VqCardContainer(QRgb color, const QMarginsF& margin, Props prop
     m_blockLayout = new QVBoxLayout(m_block);
     m_blockLayout->setContentsMargins(0, 0, 0, 0);
     m_blockLayout->setSpacing(0);
-    m_title = named(new VqText(QString(), {}, m_block), "title");
-    m_blockLayout->addWidget(m_title);
     m_child = named(new WidgetSlot(m_block), "child");
     m_blockLayout->addWidget(m_child);
     m_grid->addWidget(m_block, 0, 0);
@@ -169,16 +167,23 @@ void VqCardContainer::apply(Props p)
     m_grid->setContentsMargins(p.padding.toMargins());
 
     // The title-and-child block.
+    // The title is made the first time a build gives one: most cards (a list's rows) have none.
     const bool withTitle = !p.title.isEmpty();
-    m_title->setProps(p.title, {.margin = p.titleMargin,
-                                .padding = titlePadding,
-                                .textAlign = p.titleAlign,
-                                .textColor = p.titleColor,
-                                .textFontSize = p.titleFontSize,
-                                .textFontStyle = FontStyle::normal,
-                                .textFontWeight = 400});
-    m_blockLayout->setAlignment(m_title, titleAlignment(p.titleAlign));
-    m_title->setVisible(withTitle);
+    if (withTitle && !m_title) {
+        m_title = named(new VqText(QString(), {}, m_block), "title");
+        m_blockLayout->insertWidget(0, m_title);
+    }
+    if (m_title) {
+        m_title->setProps(p.title, {.margin = p.titleMargin,
+                                    .padding = titlePadding,
+                                    .textAlign = p.titleAlign,
+                                    .textColor = p.titleColor,
+                                    .textFontSize = p.titleFontSize,
+                                    .textFontStyle = FontStyle::normal,
+                                    .textFontWeight = 400});
+        m_blockLayout->setAlignment(m_title, titleAlignment(p.titleAlign));
+        m_title->setVisible(withTitle);
+    }
     if (p.child)
         m_child->setWidget(std::move(p.child));
     m_block->setVisible(withTitle || m_child->widget());

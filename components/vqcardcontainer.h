@@ -126,7 +126,7 @@ private:
     QGridLayout* m_grid = nullptr;
     QWidget* m_block = nullptr;
     QVBoxLayout* m_blockLayout = nullptr;
-    VqText* m_title = nullptr;
+    VqText* m_title = nullptr; // made by the first build with a title
     WidgetSlot* m_child = nullptr;
     std::vector<QPointer<QWidget>> m_stack;
     QPointer<VqGestureDetector> m_tapArea;

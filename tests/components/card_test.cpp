@@ -182,6 +182,29 @@ TEST(CardContent, TitleAndChildBlock)
     EXPECT_TRUE(kittest::part(&empty, "block")->isHidden());
 }
 
+// The title is made by the first build that gives one: a card shown without, then given a
+// title, shows it above its child.
+TEST(CardContent, ATitleGivenLaterShowsAboveTheChild)
+{
+    auto* child = new QWidget;
+    child->setFixedHeight(40);
+    VqCardContainer card(white, {}, {.child = OwnedWidget(child)});
+    card.resize(200, 200);
+    card.show();
+    QCoreApplication::processEvents();
+    card.setProps(white, {}, {.title = "Répartition"});
+    card.layout()->activate();
+    QCoreApplication::processEvents();
+    auto* title = kittest::part(&card, "title");
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_LT(title->mapTo(&card, QPoint(0, 0)).y(), child->mapTo(&card, QPoint(0, 0)).y());
+    EXPECT_EQ(card.child(), child);
+    // Without a title again, it hides.
+    card.setProps(white, {}, {});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(title->isVisible());
+}
+
 TEST(CardContent, StackedComponentsOverTheBlockTheLastOnTop)
 {
     auto* a = new RedBlock;
