@@ -225,6 +225,7 @@ bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const B
     // the blend. The middle row of pieces, the stretched one, goes in bands short enough to
     // stay on this thread; their edges fall on whole device pixels, as the pieces' do.
     const double band = 64 / dpr;
+    const QColor middle = QColor::fromRgba(image.pixel(cx, cy));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     double y = bounds.top();
@@ -240,7 +241,7 @@ bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const B
                 for (double top = y; top < y + height; top += step) {
                     const QRectF target(x, top, width, std::min(step, y + height - top));
                     if (fill)
-                        painter.fillRect(target, QColor::fromRgba(image.pixel(cx, cy)));
+                        painter.fillRect(target, middle);
                     else
                         painter.drawImage(target, image, source);
                 }

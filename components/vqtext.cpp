@@ -145,17 +145,6 @@ void VqText::setProps(const QString& text, Props props)
     apply(std::move(props));
 }
 
-namespace {
-
-TextItem* sideItem(QWidget* parent, const char* name)
-{
-    auto* item = named(new TextItem(parent), name);
-    item->setScaling(TextItem::Scaling::platform);
-    return item;
-}
-
-} // namespace
-
 // The parts around the main text are made the first time a build shows them, in their place
 // in the row: most texts have none, and a hidden part takes no space either. Once made, a
 // part stays, and a later build that does not show it hides it.
@@ -166,6 +155,21 @@ int VqText::rowIndexOf(int position) const
     for (int i = 0; i < position; ++i)
         index += order[i] != nullptr;
     return index;
+}
+
+// A side text, made the first time it is shown at `index` of `layout` (-1: at its end);
+// shown or hidden as asked. None while it has never been shown.
+TextItem* VqText::sideText(TextItem*& item, const char* name, bool shown, QBoxLayout* layout, int index,
+                           Qt::Alignment alignment)
+{
+    if (shown && !item) {
+        item = named(new TextItem(layout->parentWidget()), name);
+        item->setScaling(TextItem::Scaling::platform);
+        layout->insertWidget(index, item, 0, alignment);
+    }
+    if (item)
+        item->setVisible(shown);
+    return item;
 }
 
 // A component handed in for a slot of the row, the slot made the first time one comes.
@@ -189,16 +193,10 @@ void VqText::apply(Props p)
 
     m_column->setContentsMargins(textOnly ? QMargins() : m_look.padding.toMargins());
 
-    const bool aboveShown = !textOnly && !p.textAbove.isEmpty();
-    if (aboveShown && !m_above) {
-        m_above = sideItem(content(), "above");
-        m_column->insertWidget(0, m_above, 0, Qt::AlignLeft);
-    }
-    if (m_above) {
-        m_above->setText(p.textAbove);
-        m_above->setLook(sideLook(p.textAboveColor, p.textAboveFontSize));
-        m_above->setMargins(p.textAboveMargin);
-        m_above->setVisible(aboveShown);
+    if (TextItem* above = sideText(m_above, "above", !textOnly && !p.textAbove.isEmpty(), m_column, 0, Qt::AlignLeft)) {
+        above->setText(p.textAbove);
+        above->setLook(sideLook(p.textAboveColor, p.textAboveFontSize));
+        above->setMargins(p.textAboveMargin);
     }
 
     const bool expanded = m_look.textExpanded || textOnly;
@@ -222,18 +220,13 @@ void VqText::apply(Props p)
     placeInSlot(m_prefix, "prefix", prefixPosition, std::move(p.prefix), textOnly);
     placeInSlot(m_suffix, "suffix", suffixPosition, std::move(p.suffix), textOnly);
 
-    const bool beforeShown = !textOnly && !p.textBefore.isEmpty();
-    if (beforeShown && !m_before) {
-        m_before = sideItem(m_row, "before");
-        m_rowLayout->insertWidget(rowIndexOf(beforePosition), m_before, 0, Qt::AlignVCenter);
-    }
-    if (m_before) {
-        m_before->setText(p.textBefore);
-        m_before->setLook(sideLook(p.textBeforeColor, p.textBeforeFontSize));
-        m_before->setAlign(textAlignOf(p.textBeforeAlign));
-        m_before->setMargins(p.textBeforeMargin);
-        setLayoutAlignment(m_rowLayout, m_before, verticalPartOf(p.textBeforeAlign));
-        m_before->setVisible(beforeShown);
+    if (TextItem* before = sideText(m_before, "before", !textOnly && !p.textBefore.isEmpty(), m_rowLayout,
+                                    rowIndexOf(beforePosition), Qt::AlignVCenter)) {
+        before->setText(p.textBefore);
+        before->setLook(sideLook(p.textBeforeColor, p.textBeforeFontSize));
+        before->setAlign(textAlignOf(p.textBeforeAlign));
+        before->setMargins(p.textBeforeMargin);
+        setLayoutAlignment(m_rowLayout, before, verticalPartOf(p.textBeforeAlign));
     }
 
     m_main->setText(m_text);
@@ -250,37 +243,26 @@ void VqText::apply(Props p)
     m_main->setExpanding(expanded);
     setLayoutStretch(m_rowLayout, m_main, expanded ? 1 : 0);
 
-    const bool afterShown = !textOnly && !p.textAfter.isEmpty();
-    if (afterShown && !m_after) {
-        m_after = sideItem(m_row, "after");
-        m_rowLayout->insertWidget(rowIndexOf(afterPosition), m_after, 0, Qt::AlignVCenter);
-    }
-    if (m_after) {
-        TextLook after = sideLook(p.textAfterColor, p.textAfterFontSize);
+    if (TextItem* after = sideText(m_after, "after", !textOnly && !p.textAfter.isEmpty(), m_rowLayout,
+                                   rowIndexOf(afterPosition), Qt::AlignVCenter)) {
+        TextLook look = sideLook(p.textAfterColor, p.textAfterFontSize);
         if (p.textAfterShadow)
-            after.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
-        m_after->setText(p.textAfter);
-        m_after->setLook(after);
-        m_after->setAlign(textAlignOf(p.textAfterAlign));
-        m_after->setMargins(p.textAfterMargin);
-        setLayoutAlignment(m_rowLayout, m_after, verticalPartOf(p.textAfterAlign));
-        m_after->setVisible(afterShown);
+            look.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
+        after->setText(p.textAfter);
+        after->setLook(look);
+        after->setAlign(textAlignOf(p.textAfterAlign));
+        after->setMargins(p.textAfterMargin);
+        setLayoutAlignment(m_rowLayout, after, verticalPartOf(p.textAfterAlign));
     }
 
-    const bool belowShown = !textOnly && !p.textBelow.isEmpty();
-    if (belowShown && !m_below) {
-        m_below = sideItem(content(), "below");
-        m_column->addWidget(m_below);
-    }
-    if (m_below) {
-        m_below->setText(p.textBelow);
-        m_below->setLook(sideLook(p.textBelowColor, p.textBelowFontSize));
-        m_below->setAlign(p.textBelowAlign);
-        m_below->setMargins(p.textBelowMargin);
-        m_below->setExpanding(m_look.textExpanded);
-        setLayoutAlignment(m_column, m_below,
+    if (TextItem* below = sideText(m_below, "below", !textOnly && !p.textBelow.isEmpty(), m_column, -1)) {
+        below->setText(p.textBelow);
+        below->setLook(sideLook(p.textBelowColor, p.textBelowFontSize));
+        below->setAlign(p.textBelowAlign);
+        below->setMargins(p.textBelowMargin);
+        below->setExpanding(m_look.textExpanded);
+        setLayoutAlignment(m_column, below,
                            m_look.textExpanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(p.textBelowAlign)));
-        m_below->setVisible(belowShown);
     }
 
     applyVisible(this, p.visible);

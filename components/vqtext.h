@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -138,6 +139,8 @@ private:
     enum RowPosition { iconPosition, gapPosition, prefixPosition, beforePosition, mainPosition, afterPosition, suffixPosition };
     int rowIndexOf(int position) const;
     void placeInSlot(WidgetSlot*& slot, const char* name, RowPosition position, OwnedWidget widget, bool textOnly);
+    TextItem* sideText(TextItem*& item, const char* name, bool shown, QBoxLayout* layout, int index,
+                       Qt::Alignment alignment = {});
 
     QString m_text;
     Look m_look;
