@@ -16,6 +16,8 @@
 #include "components/showaboutform.h"
 #include "core/async.h"
 #include "core/copyright.h"
+#include "core/culture.h"
+#include "core/dateformat.h"
 #include "core/debuglog.h"
 #include "core/device.h"
 #include "core/globalstate.h"
@@ -63,6 +65,12 @@ std::future<bool>& iconFontsLoad()
     static std::future<bool> load;
     return load;
 }
+
+std::future<void>& datesPrepared()
+{
+    static std::future<void> prepared;
+    return prepared;
+}
 } // namespace
 
 void startKitOffThread()
@@ -72,6 +80,19 @@ void startKitOffThread()
             varnhold::startPaintingThreads(); // the loading page's first frame is near
             return varnhold::initKitIconFonts(QString());
         });
+    // The list writes a date in every row: its first would open ICU's pattern generator on
+    // the UI thread, on the way to the main window's first frame.
+    if (std::future<void>& prepared = datesPrepared(); !prepared.valid())
+        prepared = std::async(std::launch::async, [locale = varnhold::Culture::localCode()] {
+            varnhold::Date::prepareFormats(locale);
+        });
+}
+
+void finishKitOffThread()
+{
+    registerIconFonts();
+    if (std::future<void>& prepared = datesPrepared(); prepared.valid())
+        prepared.wait();
 }
 
 void registerIconFonts()

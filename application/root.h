@@ -30,9 +30,12 @@ class loadingPage;
 // reason in the interface language, and the file it is about.
 QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);
 
-// On a thread of their own while the start-up goes on, once: Qt's painting threads (see
-// startPaintingThreads), then the icon fonts of data/fonts (the font database is thread-safe).
+// On threads of their own while the start-up goes on, once: Qt's painting threads (see
+// startPaintingThreads), then the icon fonts of data/fonts (the font database is thread-safe);
+// and the date formats of the platform's locale (Date::prepareFormats).
 void startKitOffThread();
+// Waits for all of them: at the program's end, before the toolkit goes.
+void finishKitOffThread();
 // Waits for them (starting them first if need be), once; a missing font goes to the debug
 // log. Called before the first page that draws glyphs is made.
 void registerIconFonts();

@@ -15,7 +15,9 @@
 #include <unicode/udat.h>
 #include <unicode/udatpg.h>
 #include <unicode/uloc.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,14 +118,22 @@ struct FormatCloser {
 };
 using FormatPtr = std::unique_ptr<UDateFormat, FormatCloser>;
 
-// A formatter writing the skeleton's best pattern for the locale, in UTC; none when ICU
-// cannot make one.
-FormatPtr openFormatter(const QByteArray& localeId, const char16_t* skeleton)
+using Pattern = std::optional<std::u16string>;
+
+std::string formatKey(const QByteArray& localeId, const char16_t* skeleton)
+{
+    std::string key = localeId.toStdString();
+    key += '|';
+    key += QString::fromUtf16(skeleton).toStdString();
+    return key;
+}
+
+Pattern generateBestPattern(const QByteArray& localeId, const char16_t* skeleton)
 {
     UErrorCode status = U_ZERO_ERROR;
     UDateTimePatternGenerator* generator = udatpg_open(localeId.constData(), &status);
     if (U_FAILURE(status))
-        return nullptr;
+        return std::nullopt;
     std::vector<UChar> pattern(64);
     int32_t patternLength = udatpg_getBestPattern(generator, skeleton, -1, pattern.data(), int32_t(pattern.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
@@ -133,10 +143,51 @@ FormatPtr openFormatter(const QByteArray& localeId, const char16_t* skeleton)
     }
     udatpg_close(generator);
     if (U_FAILURE(status))
-        return nullptr;
+        return std::nullopt;
+    return std::u16string(pattern.data(), size_t(patternLength));
+}
 
-    FormatPtr format(udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(), u"UTC", -1, pattern.data(),
-                               patternLength, &status));
+// The skeleton's best pattern for the locale, shared by every thread. Opening a pattern
+// generator costs milliseconds; the program's start works these out off the UI thread
+// (Date::prepareFormats), and a thread asking for one being worked out waits for it.
+Pattern bestPattern(const QByteArray& localeId, const char16_t* skeleton)
+{
+    struct Entry {
+        std::once_flag once;
+        Pattern pattern;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<Entry>> entries;
+    const std::string key = formatKey(localeId, skeleton);
+    std::shared_ptr<Entry> entry;
+    {
+        std::lock_guard lock(mutex);
+        if (qsizetype(entries.size()) >= 2 * kMaxCachedLocales && !entries.count(key))
+            entries.clear(); // an entry still being worked out lives on in its callers
+        std::shared_ptr<Entry>& slot = entries[key];
+        if (!slot)
+            slot = std::make_shared<Entry>();
+        entry = slot;
+    }
+    std::call_once(entry->once, [&] { entry->pattern = generateBestPattern(localeId, skeleton); });
+    return entry->pattern;
+}
+
+// The skeletons getLocalString writes, with the locale each is written in.
+constexpr const char16_t* kDateSkeleton = u"yMMMd";
+constexpr const char16_t* kTimeSkeleton = u"Hm";
+const QByteArray kTimeLocale = QByteArrayLiteral("en_US");
+
+// A formatter writing the skeleton's best pattern for the locale, in UTC; none when ICU
+// cannot make one.
+FormatPtr openFormatter(const QByteArray& localeId, const char16_t* skeleton)
+{
+    const Pattern pattern = bestPattern(localeId, skeleton);
+    if (!pattern)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    FormatPtr format(udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(), u"UTC", -1, pattern->data(),
+                               int32_t(pattern->size()), &status));
     if (U_FAILURE(status))
         return nullptr;
     // Proleptic Gregorian calendar: no switch to Julian dates before 1582.
@@ -155,9 +206,7 @@ FormatPtr openFormatter(const QByteArray& localeId, const char16_t* skeleton)
 UDateFormat* formatterFor(const QByteArray& localeId, const char16_t* skeleton)
 {
     thread_local std::unordered_map<std::string, FormatPtr> formatters;
-    std::string key = localeId.toStdString();
-    key += '|';
-    key += QString::fromUtf16(skeleton).toStdString();
+    std::string key = formatKey(localeId, skeleton);
     if (const auto it = formatters.find(key); it != formatters.end())
         return it->second.get();
     if (qsizetype(formatters.size()) >= 2 * kMaxCachedLocales)
@@ -256,7 +305,7 @@ QString Date::getLocalString(const std::optional<LocalDateTime>& date, bool with
     const double ms = fieldsAsUtcMilliseconds(day, t);
 
     QString text;
-    if (const auto icu = icuFormat(icuLocaleId(Culture::localCode()), u"yMMMd", ms))
+    if (const auto icu = icuFormat(icuLocaleId(Culture::localCode()), kDateSkeleton, ms))
         text = *icu;
     else
         text = qtMediumDate(day);
@@ -264,12 +313,18 @@ QString Date::getLocalString(const std::optional<LocalDateTime>& date, bool with
         return QString();
     if (withTime) {
         // The time uses the formatter's default locale, never set by the system.
-        if (const auto icu = icuFormat(QByteArrayLiteral("en_US"), u"Hm", ms))
+        if (const auto icu = icuFormat(kTimeLocale, kTimeSkeleton, ms))
             text += u' ' + *icu;
         else
             text += u' ' + time.toString(QStringLiteral("HH:mm"));
     }
     return text;
+}
+
+void Date::prepareFormats(const QString& localeName)
+{
+    bestPattern(icuLocaleId(localeName), kDateSkeleton);
+    bestPattern(kTimeLocale, kTimeSkeleton);
 }
 
 QString Date::getMonthName(int month)

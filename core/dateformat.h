@@ -19,6 +19,10 @@ public:
     static LocalDateTime fromUniversalString(const QString& text);
     // The locale's medium date ("5 mars 2024"), plus " HH:mm" with withTime; "" for no date.
     static QString getLocalString(const std::optional<LocalDateTime>& date, bool withTime = false);
+    // Works out, on the calling thread, what getLocalString needs for dates in the locale
+    // of that name (Culture::localCode()), so that its first call on another thread does
+    // not. Any thread may call it, and any number of times.
+    static void prepareFormats(const QString& localeName);
     static QString getMonthName(int month); // French name of month 1..12, "" otherwise
 };
 

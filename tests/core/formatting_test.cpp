@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace varnhold;
 
@@ -400,6 +402,31 @@ TEST_F(FormatLocalDate, MediumDateOfTheLocale)
     // Before the Julian-Gregorian switch the fields are still written unchanged.
     EXPECT_EQ(Date::getLocalString(LocalDateTime{1500, 3, 5}), u"5 mars 1500"_qs);
     EXPECT_EQ(Date::getLocalString(LocalDateTime{2024, 2, 30}), "");
+}
+
+// The start-up works a locale's formats out on threads of its own; the UI thread then writes
+// with them. Several threads asking at once for a locale not written yet get one pattern,
+// and the dates read as the locale writes them.
+TEST_F(FormatLocalDate, FormatsPreparedOnOtherThreadsWriteTheLocalesDates)
+{
+    const LocalDateTime t{2024, 3, 5, 9, 7, 2, 45, 0};
+    const struct {
+        const char* locale;
+        const char16_t* expected;
+    } cases[] = {
+        {"it_IT", u"5 mar 2024 09:07"},
+        {"es_ES.UTF-8", u"5 mar 2024 09:07"},
+        {"nl_NL", u"5 mrt 2024 09:07"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([name = QString::fromLatin1(c.locale)] { Date::prepareFormats(name); });
+        for (std::thread& thread : threads)
+            thread.join();
+        setLocaleName(QString::fromLatin1(c.locale));
+        EXPECT_EQ(Date::getLocalString(t, true), QString::fromUtf16(c.expected)) << c.locale;
+    }
 }
 
 // Names as a hand-written LANG may give them. One that ICU cannot canonicalize (a keyword
