@@ -257,7 +257,10 @@ ViewController::ViewController(int width, int height, const EngineProject& proje
     // them otherwise, and a text measured before they are read waits for them in the
     // database. A failure below still waits for them here (the future does as it goes); the
     // engine waits for them when it goes, while the toolkit is still there.
-    std::future<void> fontsRead = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    std::future<void> fontsRead = std::async(std::launch::async, [] {
+        win32::WaitForFontConfig(); // begun with the toolkit: not done twice at once
+        QFontDatabase::families();
+    });
     void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();

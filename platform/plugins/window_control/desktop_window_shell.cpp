@@ -24,14 +24,20 @@ namespace brimvale {
 
 namespace {
 
+// Looked up once: the table is the program's own, there from the start. A look-up walks every
+// loaded library under the loader's lock, and the first-frame watcher asks at each paint,
+// while a thread may be loading a library (SQLite) and holding that lock.
 const BrimvaleWindowControlApi* LookUpInProcess()
 {
+    static const BrimvaleWindowControlApi* const api = [] {
 #ifdef _WIN32
-    FARPROC symbol = ::GetProcAddress(::GetModuleHandleW(nullptr), BRIMVALE_WINDOW_CONTROL_API_NAME);
-    return reinterpret_cast<const BrimvaleWindowControlApi*>(reinterpret_cast<void*>(symbol));
+        FARPROC symbol = ::GetProcAddress(::GetModuleHandleW(nullptr), BRIMVALE_WINDOW_CONTROL_API_NAME);
+        return reinterpret_cast<const BrimvaleWindowControlApi*>(reinterpret_cast<void*>(symbol));
 #else
-    return static_cast<const BrimvaleWindowControlApi*>(::dlsym(RTLD_DEFAULT, BRIMVALE_WINDOW_CONTROL_API_NAME));
+        return static_cast<const BrimvaleWindowControlApi*>(::dlsym(RTLD_DEFAULT, BRIMVALE_WINDOW_CONTROL_API_NAME));
 #endif
+    }();
+    return api;
 }
 
 class FirstFrameWatcher;
