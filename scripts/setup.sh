@@ -7,7 +7,7 @@ profile=${1:-all}
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qcoro-qt6-dev libgl-dev libfontconfig-dev
+  qt6-base-dev qcoro-qt6-dev libgl-dev
   libicu-dev uuid-dev libsqlite3-0 libsqlite3-dev
   fonts-dejavu-core xvfb xauth x11-utils imagemagick tzdata
 )

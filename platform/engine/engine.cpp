@@ -91,7 +91,6 @@ struct Engine::Private {
     std::unique_ptr<QObject> anchor = std::make_unique<QObject>(); // cancels the pending entry
     QPointer<QWidget> root;
     int nextHandlerId = 1;
-    std::future<void> fontsRead; // joined when the engine goes, while the toolkit is still there
 };
 
 EngineProject::EngineProject(const std::wstring& folder)
@@ -157,8 +156,6 @@ Engine::~Engine()
     if (enteringEngine == this)
         enteringEngine = nullptr;
     d_->anchor.reset();
-    if (d_->fontsRead.valid())
-        d_->fontsRead.wait();
     // Plugins first (newest first), while the view and the messenger still exist.
     while (!d_->registrars.empty())
         d_->registrars.pop_back();
@@ -252,15 +249,10 @@ ViewController::ViewController(int width, int height, const EngineProject& proje
         error_ = "the application library " + library.toStdString() + " is missing";
         return;
     }
-    // The system fonts are read (the font database is thread-safe) while the library loads and
-    // the host registers its plugins: the application's first measured text would wait for
-    // them otherwise, and a text measured before they are read waits for them in the
-    // database. A failure below still waits for them here (the future does as it goes); the
-    // engine waits for them when it goes, while the toolkit is still there.
-    std::future<void> fontsRead = std::async(std::launch::async, [] {
-        win32::WaitForFontConfig(); // begun with the toolkit: not done twice at once
-        QFontDatabase::families();
-    });
+    // The system fonts are read (the font database is thread-safe) while the library loads:
+    // the application's first measured text would wait for them otherwise. Done before this
+    // returns, whichever way (the future waits as it goes), while the toolkit is still there.
+    const std::future<void> fontsRead = std::async(std::launch::async, [] { QFontDatabase::families(); });
     void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
@@ -293,7 +285,6 @@ ViewController::ViewController(int width, int height, const EngineProject& proje
     d->library = handle;
     d->entry = entry;
     d->view = view_.get();
-    d->fontsRead = std::move(fontsRead);
     engine_.reset(new Engine(std::move(d)));
 
     // The application's entry runs on the UI thread once its loop runs, after the host has

@@ -19,11 +19,6 @@ namespace brimvale::win32 {
 // show windows on, the process ends with exit code 1 and a line saying so.
 QApplication* EnsureQtApplication();
 
-// fontconfig's set-up (its configuration files and caches), started on a thread of its own
-// by the first EnsureQtApplication while the toolkit starts; this waits for it. The first
-// read of the font database would otherwise do that work itself.
-void WaitForFontConfig();
-
 // After the program's entry has returned: runs the routines added below, then the pending
 // deletions, and ends the application object when this layer made it.
 void ShutdownQtApplication();

@@ -11,12 +11,9 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <future>
 #include <utility>
 #include <vector>
 
@@ -25,12 +22,6 @@ namespace {
 QApplication* owned = nullptr;
 QPointer<QCoreApplication> prepared;
 std::vector<std::function<void()>> shutdownRoutines;
-
-std::shared_future<void>& fontConfigSetUp()
-{
-    static std::shared_future<void> setUp;
-    return setUp;
-}
 
 // Qt events that are messages to every top-level window.
 void Prepare(QApplication* app)
@@ -103,8 +94,6 @@ QApplication* EnsureQtApplication()
     if (SessionBusCanOnlyFail({.address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(),
                                .runtimeDirectory = qgetenv("XDG_RUNTIME_DIR").toStdString()}))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    if (!fontConfigSetUp().valid())
-        fontConfigSetUp() = std::async(std::launch::async, [] { FcInit(); }).share();
     previousHandler = qInstallMessageHandler(NoDisplayHandler);
     owned = new QApplication(argc, argv);
     qInstallMessageHandler(previousHandler);
@@ -117,12 +106,6 @@ QApplication* EnsureQtApplication()
     }
     Prepare(owned);
     return owned;
-}
-
-void WaitForFontConfig()
-{
-    if (const std::shared_future<void>& setUp = fontConfigSetUp(); setUp.valid())
-        setUp.wait();
 }
 
 void AddShutdownRoutine(std::function<void()> routine)
@@ -141,7 +124,6 @@ void ShutdownQtApplication()
     for (const auto& w : detail::AllWindows())
         DestroyWindow(w->handle);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    WaitForFontConfig();
     delete owned;
     owned = nullptr;
 }
