@@ -31,11 +31,15 @@ QString pad(int value, int width)
     return value < 0 ? u'-' + digits : digits;
 }
 
+// What a thread preparing the formats reads (Date::prepareFormats) is never torn down: the
+// start-up's thread may still be at work when a process ends early, while the statics made
+// after it started are destroyed.
+
 // The languages ICU has locale data for, gathered once: walking every available locale
 // costs a few hundred microseconds.
 const QSet<QByteArray>& icuLanguages()
 {
-    static const QSet<QByteArray> languages = [] {
+    static const QSet<QByteArray>& languages = *new QSet<QByteArray>([] {
         QSet<QByteArray> set;
         const int32_t count = uloc_countAvailable();
         for (int32_t i = 0; i < count; ++i) {
@@ -46,7 +50,7 @@ const QSet<QByteArray>& icuLanguages()
                 set.insert(QByteArray(language, n));
         }
         return set;
-    }();
+    }());
     return languages;
 }
 
@@ -67,7 +71,7 @@ bool icuKnowsLanguage(const char* localeId)
 // formatter's default conventions (en_US), not whatever the process environment says.
 QByteArray resolveIcuLocaleId(const QString& name)
 {
-    static const QByteArray fallback = QByteArrayLiteral("en_US@calendar=gregorian");
+    static const QByteArray& fallback = *new QByteArray(QByteArrayLiteral("en_US@calendar=gregorian"));
     const QByteArray raw = name.toLatin1();
     char canonical[ULOC_FULLNAME_CAPACITY];
     UErrorCode status = U_ZERO_ERROR;
@@ -156,8 +160,8 @@ Pattern bestPattern(const QByteArray& localeId, const char16_t* skeleton)
         std::once_flag once;
         Pattern pattern;
     };
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<Entry>> entries;
+    static std::mutex& mutex = *new std::mutex;
+    static auto& entries = *new std::map<std::string, std::shared_ptr<Entry>>;
     const std::string key = formatKey(localeId, skeleton);
     std::shared_ptr<Entry> entry;
     {

@@ -1,10 +1,14 @@
-// A separate program for the kill test: it opens the database under a given root, makes
-// the application's tables and saves without end, printing "ack N" once the Nth saved
-// calculation and the page state of that round are both stored.
+// A separate program for the tests that need a process of its own.
 //
-//   application_child saves ROOT
+//   application_child saves ROOT   (the kill test) opens the database under ROOT, makes the
+//       application's tables and saves without end, printing "ack N" once the Nth saved
+//       calculation and the page state of that round are both stored;
+//   application_child start-and-leave   starts the start-up's work off the UI thread, waits
+//       for the icon fonts as the root does before its first page, and returns from main at
+//       once, as a test that builds a root does.
 #include "application/items.h"
 #include "application/pagestate.h"
+#include "application/root.h"
 #include "application/schema.h"
 #include "core/storage/pathutils.h"
 #include "core/storage/sqlite.h"
@@ -44,6 +48,12 @@ QCoro::Task<void> saveRound(calcpagePersistentData& page, int64_t n)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == u"start-and-leave") {
+        QApplication app(argc, argv);
+        startKitOffThread();
+        registerIconFonts();
+        return 0;
+    }
     if (argc != 3 || QString::fromLocal8Bit(argv[1]) != u"saves")
         return 2;
     QApplication app(argc, argv);
