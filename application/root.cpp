@@ -34,6 +34,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,11 +82,19 @@ void startKitOffThread()
             return varnhold::initKitIconFonts(QString());
         });
     // The list writes a date in every row: its first would open ICU's pattern generator on
-    // the UI thread, on the way to the main window's first frame.
-    if (std::future<void>& prepared = datesPrepared(); !prepared.valid())
+    // the UI thread, on the way to the main window's first frame. The menu bar's first icon
+    // would load every image plugin there too (the toolkit asks each whether it reads the
+    // file): loaded here, the UI thread finds them made.
+    if (std::future<void>& prepared = datesPrepared(); !prepared.valid()) {
         prepared = std::async(std::launch::async, [locale = varnhold::Culture::localCode()] {
             varnhold::Date::prepareFormats(locale);
+            QImageReader::supportedImageFormats();
         });
+        // The plugins are found through the application object: whatever ends first (the
+        // program's end waits for the thread, a test just leaves), the toolkit's end waits
+        // before it takes the application apart.
+        qAddPostRoutine([] { datesPrepared().wait(); });
+    }
 }
 
 void finishKitOffThread()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -111,6 +112,35 @@ TEST_F(ProgramTest, ACopiedRunTimeFolderUsesItsOwnLibraries)
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     ASSERT_TRUE(process.waitForFinished(testsupport::kWaitLimitMs));
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+// The program runs on Qt's own message loop (GLib's makes a system call at every posted
+// event), unless the environment chose; what it starts inherits the environment it was given.
+TEST_F(ProgramTest, RunsOnQtsOwnLoopUnlessTheEnvironmentChose)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> given; // QT_NO_GLIB, or unset
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt, "testapp: loop qt, QT_NO_GLIB unset\n"},
+        {"empty: GLib's loop", QString(), "testapp: loop glib, QT_NO_GLIB \"\"\n"},
+        {"set", QStringLiteral("1"), "testapp: loop qt, QT_NO_GLIB \"1\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("QT_NO_GLIB"));
+        if (c.given)
+            env.insert(QStringLiteral("QT_NO_GLIB"), *c.given);
+        QProcess process;
+        StartWith(process, {}, env);
+        EXPECT_TRUE(WaitForOutput(process, c.expected)) << process.readAllStandardOutput().toStdString();
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(testsupport::kWaitLimitMs));
+    }
 }
 
 // Started where there is no display at all, it cannot make its window: exit code 1 with a line

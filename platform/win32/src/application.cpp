@@ -94,9 +94,18 @@ QApplication* EnsureQtApplication()
     if (SessionBusCanOnlyFail({.address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(),
                                .runtimeDirectory = qgetenv("XDG_RUNTIME_DIR").toStdString()}))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // Qt's own message loop, not GLib's: GLib's wakes the loop with a system call at every
+    // event posted from this thread (thousands while the first frame is built), Qt's once per
+    // turn. Set for the application's making only, so the programs started from here do not
+    // inherit it; a choice made in the environment stands.
+    const bool chooseLoop = !qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (chooseLoop)
+        qputenv("QT_NO_GLIB", "1");
     previousHandler = qInstallMessageHandler(NoDisplayHandler);
     owned = new QApplication(argc, argv);
     qInstallMessageHandler(previousHandler);
+    if (chooseLoop)
+        qunsetenv("QT_NO_GLIB");
     QApplication::setQuitOnLastWindowClosed(false);
     // The application-support folder is named from the version resource's company and product.
     if (const auto info = ReadProgramVersionInfo()) {

@@ -6,6 +6,7 @@
 #include "platform/plugins/menubar/menubar_plugin.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,6 +97,10 @@ extern "C" void brimvale_app_main(int argc, const char* const* argv)
         arguments << QString::fromUtf8(argv[i]);
     const QByteArray json = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
     std::printf("testapp: arguments %s\n", json.constData());
+    // Which message loop the program runs on, and what the programs it starts inherit.
+    const bool glib = QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib");
+    std::printf("testapp: loop %s, QT_NO_GLIB %s\n", glib ? "glib" : "qt",
+                qEnvironmentVariableIsSet("QT_NO_GLIB") ? ("\"" + qgetenv("QT_NO_GLIB") + "\"").constData() : "unset");
     std::fflush(stdout);
     auto* root = new TestRoot(arguments);
     brimvale::engine::runApp(root);
