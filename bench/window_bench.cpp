@@ -89,6 +89,9 @@ bool ensureApp()
     static QApplication* app = []() -> QApplication* {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             return nullptr;
+        // On Qt's own message loop, as the program runs (a choice in the environment stands).
+        if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+            qputenv("QT_NO_GLIB", "1");
         QApplication* a = new BenchApp(argc, argv);
         // As the application library's entry does.
         QCoreApplication::setOrganizationName(pathUtils::companyName);
