@@ -39,7 +39,7 @@ extern "C" void brimvale_app_main(int, const char* const*)
     // before) resume through the event loop, which the host stops: the end lets them finish
     // before the storage worker drains.
     engine::atProgramEnd([] {
-        finishKitOffThread(); // its threads are done before the toolkit goes
+        registerIconFonts(); // their thread is done before the toolkit goes
         constexpr std::chrono::seconds kLimit{5};
         if (const int left = varnhold::PendingSaves::finish(kLimit))
             logFailure(QStringLiteral("Finishing the saves at the end of the program"),

@@ -90,18 +90,11 @@ void startKitOffThread()
             varnhold::Date::prepareFormats(locale);
             QImageReader::supportedImageFormats();
         });
-        // The plugins are found through the application object: whatever ends first (the
-        // program's end waits for the thread, a test just leaves), the toolkit's end waits
-        // before it takes the application apart.
+        // The plugins are found through the application object: the toolkit's end waits for
+        // the thread before it takes the application apart, at the program's end as in a test
+        // that just leaves.
         qAddPostRoutine([] { datesPrepared().wait(); });
     }
-}
-
-void finishKitOffThread()
-{
-    registerIconFonts();
-    if (std::future<void>& prepared = datesPrepared(); prepared.valid())
-        prepared.wait();
 }
 
 void registerIconFonts()

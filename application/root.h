@@ -32,10 +32,9 @@ QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, 
 
 // On threads of their own while the start-up goes on, once: Qt's painting threads (see
 // startPaintingThreads), then the icon fonts of data/fonts (the font database is thread-safe);
-// and the date formats of the platform's locale (Date::prepareFormats).
+// and the date formats of the platform's locale (Date::prepareFormats) with the image
+// plugins, which the application object's end waits for.
 void startKitOffThread();
-// Waits for all of them: at the program's end, before the toolkit goes.
-void finishKitOffThread();
 // Waits for them (starting them first if need be), once; a missing font goes to the debug
 // log. Called before the first page that draws glyphs is made.
 void registerIconFonts();

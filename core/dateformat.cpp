@@ -180,7 +180,7 @@ Pattern bestPattern(const QByteArray& localeId, const char16_t* skeleton)
 // The skeletons getLocalString writes, with the locale each is written in.
 constexpr const char16_t* kDateSkeleton = u"yMMMd";
 constexpr const char16_t* kTimeSkeleton = u"Hm";
-const QByteArray kTimeLocale = QByteArrayLiteral("en_US");
+QByteArray timeLocale() { return QByteArrayLiteral("en_US"); }
 
 // A formatter writing the skeleton's best pattern for the locale, in UTC; none when ICU
 // cannot make one.
@@ -317,7 +317,7 @@ QString Date::getLocalString(const std::optional<LocalDateTime>& date, bool with
         return QString();
     if (withTime) {
         // The time uses the formatter's default locale, never set by the system.
-        if (const auto icu = icuFormat(kTimeLocale, kTimeSkeleton, ms))
+        if (const auto icu = icuFormat(timeLocale(), kTimeSkeleton, ms))
             text += u' ' + *icu;
         else
             text += u' ' + time.toString(QStringLiteral("HH:mm"));
@@ -328,7 +328,7 @@ QString Date::getLocalString(const std::optional<LocalDateTime>& date, bool with
 void Date::prepareFormats(const QString& localeName)
 {
     bestPattern(icuLocaleId(localeName), kDateSkeleton);
-    bestPattern(kTimeLocale, kTimeSkeleton);
+    bestPattern(timeLocale(), kTimeSkeleton);
 }
 
 QString Date::getMonthName(int month)
