@@ -3,8 +3,11 @@
 #include "components/accessibility.h"
 #include "components/kit.h"
 #include "components/overflow.h"
+#include "components/textitem.h"
+#include "components/widgetslot.h"
 
 #include <QPainter>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace varnhold {
@@ -34,10 +37,96 @@ BoxedContent::BoxedContent(QWidget* parent)
     m_boxLayout = new QVBoxLayout(this);
     m_boxLayout->setContentsMargins(0, 0, 0, 0);
     m_boxLayout->setSpacing(0);
-    m_content = new QWidget(this);
+    m_content = new TextSurface(this);
     m_content->setObjectName(QStringLiteral("content"));
     m_boxLayout->addWidget(m_content);
     setAccessible(this, {.role = QAccessible::StaticText});
+}
+
+PaintedText* BoxedContent::addText(const char* name, TextSurface* host, QBoxLayout* layout, Qt::Alignment alignment)
+{
+    auto* text = new PaintedText(host, layout->direction() == QBoxLayout::LeftToRight ? Qt::Horizontal : Qt::Vertical);
+    text->setAlignment(alignment);
+    text->part().setScaling(TextScaling::platform);
+    layout->addItem(text);
+    host->addText(text);
+    m_parts.push_back({.name = QString::fromLatin1(name), .host = host, .text = text});
+    return text;
+}
+
+SlotItem* BoxedContent::addSlot(const char* name, QWidget* host, QBoxLayout* layout, Qt::Alignment alignment)
+{
+    auto* slot = new SlotItem(host, layout->direction() == QBoxLayout::LeftToRight ? Qt::Horizontal : Qt::Vertical);
+    slot->setAlignment(alignment);
+    layout->addItem(slot);
+    m_parts.push_back({.name = QString::fromLatin1(name), .host = host, .slot = slot});
+    return slot;
+}
+
+QSpacerItem* BoxedContent::addGap(const char* name, QBoxLayout* layout)
+{
+    auto* gap = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout->addItem(gap);
+    m_parts.push_back({.name = QString::fromLatin1(name), .host = layout->parentWidget(), .gap = gap});
+    return gap;
+}
+
+void BoxedContent::showText(PaintedText* part, bool shown, const SideText& side)
+{
+    part->setShown(shown);
+    if (!shown)
+        return;
+    TextPart& text = part->part();
+    bool changed = text.setText(side.text);
+    changed = text.setLook(side.look) || changed;
+    changed = text.setMargins(side.margins) || changed;
+    changed = text.setScaling(side.scaling) || changed;
+    const bool moved = text.setAlign(side.align);
+    part->setExpanding(side.expanding);
+    if (changed || moved)
+        part->changed();
+}
+
+void BoxedContent::setGap(QSpacerItem* gap, QBoxLayout* layout, int width)
+{
+    if (gap->sizeHint().width() == width)
+        return;
+    gap->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout->invalidate();
+}
+
+void BoxedContent::setItemAlignment(QLayout* layout, QLayoutItem* item, Qt::Alignment alignment)
+{
+    if (item->alignment() == alignment)
+        return;
+    item->setAlignment(alignment);
+    layout->invalidate();
+}
+
+std::optional<BoxedContent::PartView> BoxedContent::partView(const QString& name) const
+{
+    for (const NamedPart& p : m_parts) {
+        if (p.name != name)
+            continue;
+        const QLayoutItem* item = p.text ? static_cast<const QLayoutItem*>(p.text)
+                                         : p.slot ? static_cast<const QLayoutItem*>(p.slot) : p.gap;
+        PartView view;
+        const QRect rect = p.slot && p.slot->component() ? p.slot->component()->geometry() : item->geometry();
+        view.geometry = QRect(p.host->mapTo(this, rect.topLeft()), rect.size());
+        const bool hostShown = p.host->isVisibleTo(this);
+        if (p.text) {
+            view.shown = hostShown && p.text->isShown();
+            view.text = p.text->part().text();
+            view.look = p.text->part().look();
+        } else if (p.slot) {
+            view.shown = hostShown && p.slot->isShown();
+            view.component = p.slot->component();
+        } else {
+            view.shown = hostShown && p.gap->sizeHint().width() > 0;
+        }
+        return view;
+    }
+    return std::nullopt;
 }
 
 void BoxedContent::finishBuild(const Box& box, Tap tap, const QString& text)

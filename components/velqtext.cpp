@@ -2,13 +2,10 @@
 
 #include "components/kit.h"
 #include "components/textitem.h"
-#include "components/vqgesturedetector.h"
 #include "components/widgetslot.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace varnhold {
 
@@ -85,25 +82,21 @@ velqText::velqText(const QString& text, Props props, QWidget* parent)
     : BoxedContent(parent)
     , m_text(text)
 {
-    QWidget* content = this->content();
+    auto* content = static_cast<TextSurface*>(this->content());
     m_row = new QHBoxLayout(content);
     m_row->setSpacing(0);
 
     m_lead = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_trail = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-    m_icon = named(new WidgetSlot(content), "icon");
-    m_gap = named(new QWidget(content), "gap");
-    m_gap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_prefix = named(new WidgetSlot(content), "prefix");
+    m_row->addSpacerItem(m_lead);
+    m_icon = addSlot("icon", content, m_row);
+    m_gap = addGap("gap", m_row);
+    m_prefix = addSlot("prefix", content, m_row);
     m_main = named(new TextItem(content), "mainText");
     m_main->setScaling(TextItem::Scaling::platform);
-    m_after = named(new TextItem(content), "after");
-    m_after->setScaling(TextItem::Scaling::platform);
-    m_suffix = named(new WidgetSlot(content), "suffix");
-    m_row->addSpacerItem(m_lead);
-    for (QWidget* w : {static_cast<QWidget*>(m_icon), m_gap, static_cast<QWidget*>(m_prefix),
-                       static_cast<QWidget*>(m_main), static_cast<QWidget*>(m_after), static_cast<QWidget*>(m_suffix)})
-        m_row->addWidget(w);
+    m_row->addWidget(m_main);
+    m_after = addText("after", content, m_row);
+    m_suffix = addSlot("suffix", content, m_row);
     m_row->addSpacerItem(m_trail);
 
     apply(std::move(props));
@@ -143,18 +136,17 @@ void velqText::apply(Props p)
     const Qt::Alignment across = rowItemAlignment(p.verticalAlignment);
     const bool withIcon = p.icon != nullptr;
     m_icon->setWidget(std::move(p.icon));
-    m_icon->setVisible(!textOnly && withIcon);
-    setLayoutAlignment(m_row, m_icon, across);
-    m_gap->setFixedSize(withIcon ? std::max(0, qRound(p.iconTextSpacing)) : 0, 0);
-    m_gap->setVisible(!textOnly && withIcon);
+    m_icon->setShown(!textOnly && withIcon);
+    setItemAlignment(m_row, m_icon, across);
+    setGap(m_gap, m_row, !textOnly && withIcon ? std::max(0, qRound(p.iconTextSpacing)) : 0);
     const bool withPrefix = p.prefix != nullptr;
     m_prefix->setWidget(std::move(p.prefix));
-    m_prefix->setVisible(!textOnly && withPrefix);
-    setLayoutAlignment(m_row, m_prefix, across);
+    m_prefix->setShown(!textOnly && withPrefix);
+    setItemAlignment(m_row, m_prefix, across);
     const bool withSuffix = p.suffix != nullptr;
     m_suffix->setWidget(std::move(p.suffix));
-    m_suffix->setVisible(!textOnly && withSuffix);
-    setLayoutAlignment(m_row, m_suffix, across);
+    m_suffix->setShown(!textOnly && withSuffix);
+    setItemAlignment(m_row, m_suffix, across);
 
     m_main->setText(m_text);
     m_main->setLook(m_look.main);
@@ -168,12 +160,9 @@ void velqText::apply(Props p)
     TextLook after{.color = p.textAfterColor, .fontSize = p.textAfterFontSize};
     if (p.textAfterShadow)
         after.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
-    m_after->setText(p.textAfter);
-    m_after->setLook(after);
-    m_after->setAlign(textAlignOf(p.textAfterAlign));
-    m_after->setMargins(p.textAfterMargin);
-    setLayoutAlignment(m_row, m_after, verticalPartOf(p.textAfterAlign));
-    m_after->setVisible(!textOnly && !p.textAfter.isEmpty());
+    showText(m_after, !textOnly && !p.textAfter.isEmpty(),
+             {.text = p.textAfter, .look = after, .align = textAlignOf(p.textAfterAlign), .margins = p.textAfterMargin});
+    setItemAlignment(m_row, m_after, verticalPartOf(p.textAfterAlign));
 
     // textonly: the bare text, no box and no taps. With a tap handler the content is an
     // ink surface: the feedback stays on it.

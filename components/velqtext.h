@@ -17,8 +17,9 @@ class QSpacerItem;
 
 namespace varnhold {
 
+class PaintedText;
+class SlotItem;
 class TextItem;
-class WidgetSlot;
 
 enum class velqTextStyles {
     none,
@@ -105,17 +106,18 @@ private:
 
     QString m_text;
     Look m_look;
-    // Parts, named for tests: icon, gap, prefix, mainText, after, suffix (and content,
-    // tapArea from the box).
+    // Parts: icon, gap, prefix, mainText, after, suffix (and content, tapArea from the
+    // box). The main text is a widget, named for tests; the others are layout items that
+    // partView describes.
     QHBoxLayout* m_row = nullptr;
     QSpacerItem* m_lead = nullptr;
     QSpacerItem* m_trail = nullptr;
-    WidgetSlot* m_icon = nullptr;
-    QWidget* m_gap = nullptr;
-    WidgetSlot* m_prefix = nullptr;
+    SlotItem* m_icon = nullptr;
+    QSpacerItem* m_gap = nullptr;
+    SlotItem* m_prefix = nullptr;
     TextItem* m_main = nullptr;
-    TextItem* m_after = nullptr;
-    WidgetSlot* m_suffix = nullptr;
+    PaintedText* m_after = nullptr;
+    SlotItem* m_suffix = nullptr;
 };
 
 } // namespace varnhold

@@ -6,6 +6,7 @@
 #include "core/ui/gfx.h"
 
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace varnhold {
@@ -124,17 +125,26 @@ VqText::VqText(const QString& text, Props props, QWidget* parent)
 {
     // A text is as tall as its lines: it never grows to fill a column.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    QWidget* content = this->content();
+    auto* content = static_cast<TextSurface*>(this->content());
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(0);
 
-    m_row = named(new QWidget(content), "row");
+    m_above = addText("above", content, m_column, Qt::AlignLeft);
+    m_row = named(new TextSurface(content), "row");
+    m_column->addWidget(m_row);
+    m_below = addText("below", content, m_column);
+
     m_rowLayout = new QHBoxLayout(m_row);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(0);
-    m_column->addWidget(m_row);
+    m_icon = addSlot("icon", m_row, m_rowLayout, Qt::AlignVCenter);
+    m_gap = addGap("gap", m_rowLayout);
+    m_prefix = addSlot("prefix", m_row, m_rowLayout, Qt::AlignVCenter);
+    m_before = addText("before", m_row, m_rowLayout, Qt::AlignVCenter);
     m_main = named(new TextItem(m_row), "mainText");
     m_rowLayout->addWidget(m_main, 0, Qt::AlignVCenter);
+    m_after = addText("after", m_row, m_rowLayout, Qt::AlignVCenter);
+    m_suffix = addSlot("suffix", m_row, m_rowLayout, Qt::AlignVCenter);
 
     apply(std::move(props));
 }
@@ -145,47 +155,6 @@ void VqText::setProps(const QString& text, Props props)
     apply(std::move(props));
 }
 
-// The parts around the main text are made the first time a build shows them, in their place
-// in the row: most texts have none, and a hidden part takes no space either. Once made, a
-// part stays, and a later build that does not show it hides it.
-int VqText::rowIndexOf(int position) const
-{
-    const QWidget* const order[] = {m_icon, m_gap, m_prefix, m_before, m_main, m_after, m_suffix};
-    int index = 0;
-    for (int i = 0; i < position; ++i)
-        index += order[i] != nullptr;
-    return index;
-}
-
-// A side text, made the first time it is shown at `index` of `layout` (-1: at its end);
-// shown or hidden as asked. None while it has never been shown.
-TextItem* VqText::sideText(TextItem*& item, const char* name, bool shown, QBoxLayout* layout, int index,
-                           Qt::Alignment alignment)
-{
-    if (shown && !item) {
-        item = named(new TextItem(layout->parentWidget()), name);
-        item->setScaling(TextItem::Scaling::platform);
-        layout->insertWidget(index, item, 0, alignment);
-    }
-    if (item)
-        item->setVisible(shown);
-    return item;
-}
-
-// A component handed in for a slot of the row, the slot made the first time one comes.
-void VqText::placeInSlot(WidgetSlot*& slot, const char* name, RowPosition position, OwnedWidget widget, bool textOnly)
-{
-    const bool with = widget != nullptr;
-    if (with && !slot) {
-        slot = named(new WidgetSlot(m_row), name);
-        m_rowLayout->insertWidget(rowIndexOf(position), slot, 0, Qt::AlignVCenter);
-    }
-    if (slot) {
-        slot->setWidget(std::move(widget));
-        slot->setVisible(!textOnly && with);
-    }
-}
-
 void VqText::apply(Props p)
 {
     m_look = resolve(p);
@@ -193,41 +162,30 @@ void VqText::apply(Props p)
 
     m_column->setContentsMargins(textOnly ? QMargins() : m_look.padding.toMargins());
 
-    if (TextItem* above = sideText(m_above, "above", !textOnly && !p.textAbove.isEmpty(), m_column, 0, Qt::AlignLeft)) {
-        above->setText(p.textAbove);
-        above->setLook(sideLook(p.textAboveColor, p.textAboveFontSize));
-        above->setMargins(p.textAboveMargin);
-    }
+    showText(m_above, !textOnly && !p.textAbove.isEmpty(),
+             {.text = p.textAbove, .look = sideLook(p.textAboveColor, p.textAboveFontSize), .margins = p.textAboveMargin});
 
     const bool expanded = m_look.textExpanded || textOnly;
     setLayoutAlignment(m_column, m_row,
                        expanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(m_look.textAlign)) | Qt::AlignVCenter);
 
     const bool withIcon = p.icon != nullptr;
-    if (withIcon && !m_icon) {
-        m_icon = named(new WidgetSlot(m_row), "icon");
-        m_rowLayout->insertWidget(rowIndexOf(iconPosition), m_icon, 0, Qt::AlignVCenter);
-        m_gap = named(new QWidget(m_row), "gap");
-        m_gap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_rowLayout->insertWidget(rowIndexOf(gapPosition), m_gap, 0, Qt::AlignVCenter);
-    }
-    if (m_icon) {
-        m_icon->setWidget(std::move(p.icon));
-        m_icon->setVisible(!textOnly && withIcon);
-        m_gap->setFixedSize(std::max(0, qRound(p.iconTextSpacing)), 0);
-        m_gap->setVisible(!textOnly && withIcon);
-    }
-    placeInSlot(m_prefix, "prefix", prefixPosition, std::move(p.prefix), textOnly);
-    placeInSlot(m_suffix, "suffix", suffixPosition, std::move(p.suffix), textOnly);
+    m_icon->setWidget(std::move(p.icon));
+    m_icon->setShown(!textOnly && withIcon);
+    setGap(m_gap, m_rowLayout, !textOnly && withIcon ? std::max(0, qRound(p.iconTextSpacing)) : 0);
+    const bool withPrefix = p.prefix != nullptr;
+    m_prefix->setWidget(std::move(p.prefix));
+    m_prefix->setShown(!textOnly && withPrefix);
+    const bool withSuffix = p.suffix != nullptr;
+    m_suffix->setWidget(std::move(p.suffix));
+    m_suffix->setShown(!textOnly && withSuffix);
 
-    if (TextItem* before = sideText(m_before, "before", !textOnly && !p.textBefore.isEmpty(), m_rowLayout,
-                                    rowIndexOf(beforePosition), Qt::AlignVCenter)) {
-        before->setText(p.textBefore);
-        before->setLook(sideLook(p.textBeforeColor, p.textBeforeFontSize));
-        before->setAlign(textAlignOf(p.textBeforeAlign));
-        before->setMargins(p.textBeforeMargin);
-        setLayoutAlignment(m_rowLayout, before, verticalPartOf(p.textBeforeAlign));
-    }
+    showText(m_before, !textOnly && !p.textBefore.isEmpty(),
+             {.text = p.textBefore,
+              .look = sideLook(p.textBeforeColor, p.textBeforeFontSize),
+              .align = textAlignOf(p.textBeforeAlign),
+              .margins = p.textBeforeMargin});
+    setItemAlignment(m_rowLayout, m_before, verticalPartOf(p.textBeforeAlign));
 
     m_main->setText(m_text);
     if (m_look.main.overDefault)
@@ -243,27 +201,21 @@ void VqText::apply(Props p)
     m_main->setExpanding(expanded);
     setLayoutStretch(m_rowLayout, m_main, expanded ? 1 : 0);
 
-    if (TextItem* after = sideText(m_after, "after", !textOnly && !p.textAfter.isEmpty(), m_rowLayout,
-                                   rowIndexOf(afterPosition), Qt::AlignVCenter)) {
-        TextLook look = sideLook(p.textAfterColor, p.textAfterFontSize);
-        if (p.textAfterShadow)
-            look.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
-        after->setText(p.textAfter);
-        after->setLook(look);
-        after->setAlign(textAlignOf(p.textAfterAlign));
-        after->setMargins(p.textAfterMargin);
-        setLayoutAlignment(m_rowLayout, after, verticalPartOf(p.textAfterAlign));
-    }
+    TextLook after = sideLook(p.textAfterColor, p.textAfterFontSize);
+    if (p.textAfterShadow)
+        after.shadows = {TextShadow{p.textAfterShadowColor, p.textAfterShadowOffset, p.textAfterShadowBlurRadius}};
+    showText(m_after, !textOnly && !p.textAfter.isEmpty(),
+             {.text = p.textAfter, .look = after, .align = textAlignOf(p.textAfterAlign), .margins = p.textAfterMargin});
+    setItemAlignment(m_rowLayout, m_after, verticalPartOf(p.textAfterAlign));
 
-    if (TextItem* below = sideText(m_below, "below", !textOnly && !p.textBelow.isEmpty(), m_column, -1)) {
-        below->setText(p.textBelow);
-        below->setLook(sideLook(p.textBelowColor, p.textBelowFontSize));
-        below->setAlign(p.textBelowAlign);
-        below->setMargins(p.textBelowMargin);
-        below->setExpanding(m_look.textExpanded);
-        setLayoutAlignment(m_column, below,
-                           m_look.textExpanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(p.textBelowAlign)));
-    }
+    showText(m_below, !textOnly && !p.textBelow.isEmpty(),
+             {.text = p.textBelow,
+              .look = sideLook(p.textBelowColor, p.textBelowFontSize),
+              .align = p.textBelowAlign,
+              .margins = p.textBelowMargin,
+              .expanding = m_look.textExpanded});
+    setItemAlignment(m_column, m_below,
+                     m_look.textExpanded ? Qt::Alignment() : horizontalAlignment(leftRightOrCenter(p.textBelowAlign)));
 
     applyVisible(this, p.visible);
     // textonly: the bare text, no box and no taps.

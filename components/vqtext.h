@@ -14,14 +14,16 @@
 #include <functional>
 #include <optional>
 
-class QBoxLayout;
 class QHBoxLayout;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace varnhold {
 
+class PaintedText;
+class SlotItem;
 class TextItem;
-class WidgetSlot;
+class TextSurface;
 
 enum class VqTextStyles {
     none,
@@ -135,30 +137,24 @@ public:
 
 private:
     void apply(Props props);
-    // Where a part made now goes in the row: after the parts made before it in this order.
-    enum RowPosition { iconPosition, gapPosition, prefixPosition, beforePosition, mainPosition, afterPosition, suffixPosition };
-    int rowIndexOf(int position) const;
-    void placeInSlot(WidgetSlot*& slot, const char* name, RowPosition position, OwnedWidget widget, bool textOnly);
-    TextItem* sideText(TextItem*& item, const char* name, bool shown, QBoxLayout* layout, int index,
-                       Qt::Alignment alignment = {});
 
     QString m_text;
     Look m_look;
-    // Parts, named for tests: above, row, icon, gap, prefix, before, mainText, after,
-    // suffix, below (and content, tapArea from the box). All but row and mainText are made
-    // when a build first shows them.
+    // Parts: above, row, icon, gap, prefix, before, mainText, after, suffix, below (and
+    // content, tapArea from the box). The row and the main text are widgets, named for
+    // tests; the others are layout items that partView describes.
     QVBoxLayout* m_column = nullptr;
-    QWidget* m_row = nullptr;
+    TextSurface* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;
-    TextItem* m_above = nullptr;
-    TextItem* m_below = nullptr;
-    TextItem* m_before = nullptr;
+    PaintedText* m_above = nullptr;
+    PaintedText* m_below = nullptr;
+    PaintedText* m_before = nullptr;
     TextItem* m_main = nullptr;
-    TextItem* m_after = nullptr;
-    WidgetSlot* m_icon = nullptr;
-    QWidget* m_gap = nullptr;
-    WidgetSlot* m_prefix = nullptr;
-    WidgetSlot* m_suffix = nullptr;
+    PaintedText* m_after = nullptr;
+    SlotItem* m_icon = nullptr;
+    QSpacerItem* m_gap = nullptr;
+    SlotItem* m_prefix = nullptr;
+    SlotItem* m_suffix = nullptr;
 };
 
 } // namespace varnhold

@@ -38,13 +38,12 @@ TEST_F(ChartCards, DistributionShowsTheRingAndTheThreeTotals)
         const auto& [value, label, exact] = lines[i];
         VqText* line = card.lines()[i];
         EXPECT_EQ(line->text(), value);
-        auto* above = line->findChild<TextItem*>("above");
-        auto* below = line->findChild<TextItem*>("below");
-        ASSERT_NE(above, nullptr);
-        ASSERT_NE(below, nullptr);
-        EXPECT_EQ(above->text(), label);
-        EXPECT_EQ(below->text(), exact);
-        EXPECT_EQ(below->look().color, 0xFF646464u); // grey 100
+        const auto above = line->partView("above");
+        const auto below = line->partView("below");
+        ASSERT_TRUE(above && below);
+        EXPECT_EQ(above->text, label);
+        EXPECT_EQ(below->text, exact);
+        EXPECT_EQ(below->look.color, 0xFF646464u); // grey 100
         EXPECT_EQ(line->findChild<TextItem*>("mainText")->look().fontSize, 20);
     }
     EXPECT_NE(card.findChild<QWidget*>("depositsMarker"), nullptr);

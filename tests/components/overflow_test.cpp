@@ -142,7 +142,7 @@ TEST_F(OverflowTest, ShadowedTextInsideAShadowedText)
                                              .textFontSize = 20,
                                              .textShadow = true}));
     ASSERT_TRUE(sheet.show(240, 200));
-    auto* prefix = part(t, "prefix");
+    QWidget* prefix = t->partView("prefix")->component;
     auto* main = part(t, "mainText");
     auto dark = [](const QImage& image, QRect r) {
         int n = 0;

@@ -43,10 +43,10 @@ TEST(PropsOwnership, EachRowShowsItsOwnIcon)
     ASSERT_TRUE(sheet.show());
     std::set<QWidget*> icons;
     for (VqText* row : rows) {
-        auto* icon = part(row, "icon")->findChild<vqIcons*>();
+        auto* icon = qobject_cast<vqIcons*>(row->partView("icon")->component);
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(icon->isVisible());
-        EXPECT_TRUE(part(row, "suffix")->isVisible());
+        EXPECT_TRUE(row->partView("suffix")->component->isVisible());
         icons.insert(icon);
     }
     EXPECT_EQ(icons.size(), 3u);
@@ -64,7 +64,8 @@ TEST(PropsOwnership, RebuildsMoveTheChildInAndTakeItOutCleanly)
     velqText::Props props{.icon = OwnedWidget(given)};
     text->setProps("Montant", std::move(props));
     EXPECT_EQ(props.icon, nullptr); // handed over: the moved-from value holds nothing
-    EXPECT_EQ(icon->parentWidget(), part(text, "icon"));
+    EXPECT_EQ(text->partView("icon")->component, icon.data());
+    EXPECT_TRUE(icon->isVisible());
     EXPECT_GT(text->sizeHint().width(), plainWidth);
 
     // Building again from the old value, or from none, takes the icon out and deletes it.
@@ -72,7 +73,7 @@ TEST(PropsOwnership, RebuildsMoveTheChildInAndTakeItOutCleanly)
     kittest::flushDeletes();
     QCoreApplication::processEvents();
     EXPECT_TRUE(icon.isNull());
-    EXPECT_FALSE(part(text, "icon")->isVisibleTo(text));
+    EXPECT_FALSE(text->partView("icon")->shown);
     EXPECT_EQ(text->sizeHint().width(), plainWidth);
 
     // Another icon takes the place of the one before.

@@ -86,7 +86,7 @@ TEST(VqTextPresets, MainStylePrecedence)
     EXPECT_EQ(own.look.shadows, (std::vector<TextShadow>{{0x50000000, {2, 2}, 5}}));
     // Side texts keep their own parameters whatever the main style.
     const VqText side("main", {.textAfter = "after", .textAfterColor = 0xFF123456, .textStyle = given});
-    EXPECT_EQ(kittest::part<TextItem>(&side, "after")->look().color, 0xFF123456u);
+    EXPECT_EQ(side.partView("after")->look.color, 0xFF123456u);
     // textonly ignores textStyle and textWithoutStyle.
     const auto only = VqText::resolve({.style = VqTextStyles::textonly, .textColor = 0xFF0000FF, .textStyle = given,
                                        .textWithoutStyle = true}).main;

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string_view>
 
 using namespace varnhold;
 using kittest::grabImage;
@@ -86,17 +87,16 @@ TEST_F(WidgetTest, VqTextSideTextsAndIconGap)
     EXPECT_EQ(withIcon->sizeHint().width(), plain->sizeHint().width() + 10 + 7);
     // Above and below add one line each; the line below stays one line in a narrow box.
     EXPECT_GT(sides->height(), plain->height() * 2);
-    const auto items = sides->findChildren<TextItem*>();
-    for (TextItem* item : items) {
-        if (item->text().startsWith(QStringLiteral("below"))) {
-            EXPECT_EQ(item->height(), item->sizeHint().height());
-        }
-    }
+    const auto above = sides->partView("above");
+    const auto below = sides->partView("below");
+    ASSERT_TRUE(above && below);
+    EXPECT_EQ(below->geometry.height(), above->geometry.height());
+    EXPECT_EQ(below->text, "below which never wraps at all");
 }
 
-// The parts around the main text are made when a build first shows them: a text shown bare
-// and rebuilt with every part lays them out in their order, as one built with them does.
-TEST_F(WidgetTest, VqTextPartsMadeByALaterBuildShowInTheirPlace)
+// A text shown bare and rebuilt with every part lays them out in their order, as one
+// built with them does; built bare again, it measures as a bare text.
+TEST_F(WidgetTest, VqTextPartsGivenByALaterBuildShowInTheirPlace)
 {
     const auto withAll = [] {
         return VqText::Props{.icon = OwnedWidget(new vqIcons({}, 10)),
@@ -119,28 +119,76 @@ TEST_F(WidgetTest, VqTextPartsMadeByALaterBuildShowInTheirPlace)
     later->setProps("Total", withAll());
     settle();
     EXPECT_EQ(later->sizeHint(), from->sizeHint());
+    // Each part where the text built with it has it, in the row's order, none empty.
+    const auto geometry = [](const VqText* t, const char* name) {
+        if (std::string_view(name) == "mainText")
+            return QRect(part(t, name)->mapTo(t, QPoint()), part(t, name)->size());
+        return t->partView(QLatin1String(name))->geometry;
+    };
     const char* rowOrder[] = {"icon", "gap", "prefix", "before", "mainText", "after", "suffix"};
-    int lastX = -1;
+    int lastRight = 0;
     for (const char* name : rowOrder) {
-        auto* shown = later->findChild<QWidget*>(QLatin1String(name));
-        ASSERT_NE(shown, nullptr) << name;
-        EXPECT_TRUE(shown->isVisible()) << name;
-        EXPECT_EQ(shown->geometry(), from->findChild<QWidget*>(QLatin1String(name))->geometry()) << name;
-        EXPECT_GE(shown->x(), lastX) << name;
-        lastX = shown->x();
+        if (std::string_view(name) != "mainText") {
+            ASSERT_TRUE(later->partView(QLatin1String(name))) << name;
+            EXPECT_TRUE(later->partView(QLatin1String(name))->shown) << name;
+        }
+        const QRect shown = geometry(later, name);
+        EXPECT_EQ(shown, geometry(from, name)) << name;
+        EXPECT_GT(shown.width(), 0) << name;
+        EXPECT_GE(shown.x(), lastRight) << name;
+        lastRight = shown.x() + shown.width();
     }
     for (const char* name : {"above", "below"})
-        EXPECT_EQ(later->findChild<QWidget*>(QLatin1String(name))->geometry(),
-                  from->findChild<QWidget*>(QLatin1String(name))->geometry())
-            << name;
+        EXPECT_EQ(geometry(later, name), geometry(from, name)) << name;
+    // The handed-in parts are the components given, the side texts their texts.
+    EXPECT_NE(qobject_cast<vqIcons*>(later->partView("icon")->component), nullptr);
+    EXPECT_EQ(later->partView("after")->text, "after");
 
-    // Built bare again, the parts stay made but hidden, and the text measures as a bare one.
+    // Built bare again, the parts hide, and the text measures as a bare one.
     auto* bare = add(new VqText("Total"));
     later->setProps("Total", {});
     settle();
     EXPECT_EQ(later->sizeHint(), bare->sizeHint());
     for (const char* name : {"icon", "gap", "prefix", "before", "after", "suffix", "above", "below"})
-        EXPECT_FALSE(later->findChild<QWidget*>(QLatin1String(name))->isVisible()) << name;
+        EXPECT_FALSE(later->partView(QLatin1String(name))->shown) << name;
+    EXPECT_EQ(later->partView("icon")->component, nullptr);
+}
+
+// The side texts and the gap are painted by the text, and a handed-in component lies in
+// the text's row itself: a text with every part holds its box, row and main text and
+// what it was handed, no widget more. The older twin holds its box and main text.
+TEST_F(WidgetTest, TextsHoldNoWidgetForTheirSideParts)
+{
+    auto* t = add(new VqText("Total", {.icon = OwnedWidget(new vqIcons({}, 10)),
+                                       .prefix = OwnedWidget(new vqIcons({}, 8)),
+                                       .suffix = OwnedWidget(new vqIcons({}, 6)),
+                                       .textAbove = "above",
+                                       .textAfter = "after",
+                                       .textBefore = "before",
+                                       .textBelow = "below"}));
+    auto* v = add(new velqText("Total", {.icon = OwnedWidget(new vqIcons({}, 10)),
+                                         .prefix = OwnedWidget(new vqIcons({}, 8)),
+                                         .suffix = OwnedWidget(new vqIcons({}, 6)),
+                                         .textAfter = "after"}));
+    show(400);
+    const auto widgets = [](const QWidget* text) {
+        QStringList names;
+        for (const QWidget* w : text->findChildren<QWidget*>())
+            names << (qobject_cast<const vqIcons*>(w) ? QStringLiteral("icon") : w->objectName());
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(widgets(t), (QStringList{"content", "icon", "icon", "icon", "mainText", "row"}));
+    EXPECT_EQ(widgets(v), (QStringList{"content", "icon", "icon", "icon", "mainText"}));
+    // What the painted parts show is on screen: the text after the main one leaves ink
+    // where it lies.
+    const QImage image = grabImage(t);
+    const QRect after = t->partView("after")->geometry;
+    int ink = 0;
+    for (int y = after.top(); y <= after.bottom(); ++y)
+        for (int x = after.left(); x <= after.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 200;
+    EXPECT_GT(ink, 3);
 }
 
 TEST_F(WidgetTest, VqTextPresetBoxPixels)
@@ -185,11 +233,7 @@ TEST_F(WidgetTest, TextOnlyIgnoresTapsAndDrawsNoBox)
     QTest::mouseClick(main, Qt::LeftButton);
     testsupport::spin(doubleClickMs + 150);
     EXPECT_TRUE(log.empty());
-    for (TextItem* item : t->findChildren<TextItem*>()) {
-        if (item != main) {
-            EXPECT_FALSE(item->isVisible());
-        }
-    }
+    EXPECT_FALSE(t->partView("above")->shown);
     // Gaining and losing the tap handler keeps the same text item.
     t->setProps("Seul", {.onTap = [this] { log.push_back("tap"); }});
     ASSERT_NE(t->findChild<VqGestureDetector*>(), nullptr);
