@@ -250,6 +250,8 @@ int main(int argc, char** argv)
     std::vector<double> ratios;      // after, 1 000 rows (or the first count) / peer, per round
     std::vector<double> floorRatios; // the same / the floor, per round
     std::map<int, std::vector<double>> beforeRatios; // after / before, per row count and round
+    // Each row count against the first one, for each program, per round.
+    std::map<std::pair<QString, int>, std::vector<double>> rowRatios;
     for (int round = 0; round < rounds; ++round) {
         std::vector<Config> order = configs;
         std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
@@ -277,6 +279,13 @@ int main(int argc, char** argv)
             if (thisRound.count(after) && thisRound.count(before))
                 beforeRatios[rows].push_back(thisRound[after] / thisRound[before]);
         }
+        for (const auto& [label, program] : programs) {
+            const QString first = label + QStringLiteral(" %1 rows").arg(rowCounts.front());
+            for (std::size_t i = 1; i < rowCounts.size(); ++i)
+                if (const QString n = label + QStringLiteral(" %1 rows").arg(rowCounts[i]);
+                    thisRound.count(first) && thisRound.count(n))
+                    rowRatios[{label, rowCounts[i]}].push_back(thisRound[n] / thisRound[first]);
+        }
         std::fprintf(stderr, "round %d of %d done (load %s)\n", round + 1, rounds, qPrintable(loadAverage()));
     }
 
@@ -300,5 +309,8 @@ int main(int argc, char** argv)
         std::printf("paired ratio, after (1000 rows) / the floor: %s\n", qPrintable(figure(floorRatios, "x", 2)));
     for (const auto& [rows, v] : beforeRatios)
         std::printf("paired ratio, after / before, %d rows: %s\n", rows, qPrintable(figure(v, "x", 2)));
+    for (const auto& [key, v] : rowRatios)
+        std::printf("paired ratio, %s, %d / %d rows: %s\n", qPrintable(key.first), key.second, rowCounts.front(),
+                    qPrintable(figure(v, "x", 2)));
     return 0;
 }
