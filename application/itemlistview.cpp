@@ -51,9 +51,6 @@ VqCardContainer::Props cardProps(QPointer<ItemListRow> row, ItemListView* view, 
 
 } // namespace
 
-// What a row is made with before it is bound: a title (an accented capital and a
-// descender, the tallest line a title makes) and valid amounts, so that the small graph
-// shows. The list's row height is measured on it; an empty title would count no line.
 // The line where a dragged row would land.
 class DropLine final : public QWidget {
 public:
@@ -63,6 +60,9 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgba(0xFF448AFF)); }
 };
 
+// What a row is made with before it is bound: a title (an accented capital and a
+// descender, the tallest line a title makes) and valid amounts, so that the small graph
+// shows. The list's row height is measured on it; an empty title would count no line.
 static itemListEntry measuringRow()
 {
     itemListEntry sample = itemListEntry::of(itemHelper::New());
@@ -70,7 +70,7 @@ static itemListEntry measuringRow()
     return sample;
 }
 
-ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view(view)
+ItemListRow::ItemListRow(ItemListView* view) : RecycledRow(view->viewport()), m_view(view)
 {
     setObjectName(QStringLiteral("row"));
     m_content = new ItemRowContent(measuringRow());
@@ -78,19 +78,19 @@ ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view
     QPointer<ItemListRow> self(this);
     const auto choose = [self](const QString& key) {
         if (self)
-            self->m_view->menuChosen(self->m_id, key);
+            self->m_view->menuChosen(self->id(), key);
     };
     m_menu = new VqWidgetMenu(listMenuItems(), vqMenuPosition::belowright, choose,
                               {.child = OwnedWidget(m_content),
                                .onDoubleTapChild =
                                    [self] {
                                        if (self)
-                                           self->m_view->doubleTapped(self->m_id);
+                                           self->m_view->doubleTapped(self->id());
                                    },
                                .onTapChild =
                                    [self] {
                                        if (self)
-                                           self->m_view->tapped(self->m_id);
+                                           self->m_view->tapped(self->id());
                                    },
                                .rightclickbehavior = true});
     m_menu->setObjectName(QStringLiteral("contentMenu"));
@@ -107,21 +107,40 @@ ItemListRow::ItemListRow(ItemListView* view) : QWidget(view->viewport()), m_view
     m_more->raise();
 
     keepOneTabStop();
-    for (QObject* watched : {static_cast<QObject*>(m_menu->findChild<VqGestureDetector*>(QStringLiteral("tapArea"))),
-                             static_cast<QObject*>(m_card->findChild<VqGestureDetector*>(QStringLiteral("tapArea"))),
-                             static_cast<QObject*>(m_more->findChild<VqGestureDetector*>(QStringLiteral("tapArea")))})
+    for (QObject* watched : {static_cast<QObject*>(m_menu->tapArea()), static_cast<QObject*>(m_card->tapArea()),
+                             static_cast<QObject*>(m_more->tapArea())})
         if (watched)
             watched->installEventFilter(this);
 }
 
-void ItemListRow::bind(int index, const itemListEntry& row, QRgb color)
+QWidget* ItemListRow::focusTarget() const { return m_menu->tapArea(); }
+
+void ItemListRow::bind(int index, const itemListEntry& row, QRgb color, bool selected)
 {
-    m_index = index;
-    m_id = row.Id;
-    QPointer<ItemListRow> self(this);
-    m_card->setProps(color, Standard::getListRowCardMargin(), cardProps(self, m_view, QString::number(row.Id)));
+    const bool same = index == this->index() && row.Id == id() && color == m_color && selected == m_selected;
+    if (same && m_content->sameRow(row))
+        return; // shown as it is
+    setBound(index, row.Id);
+    if (!same || color != m_color) {
+        QPointer<ItemListRow> self(this);
+        m_card->setProps(color, Standard::getListRowCardMargin(), cardProps(self, m_view, QString::number(row.Id)));
+        m_color = color;
+        keepOneTabStop();
+    }
+    m_selected = selected;
     m_content->setRow(row);
-    keepOneTabStop();
+    describe(selected);
+}
+
+// A screen reader meets the row as one list item: its title, date and values, and whether
+// the calculator shows it; its "more" menu is named after it.
+void ItemListRow::describe(bool selected)
+{
+    const ItemRowTexts& t = m_content->texts();
+    if (QWidget* target = focusTarget())
+        setAccessible(target, {.role = QAccessible::ListItem, .name = ItemRowContent::spokenName(t), .selected = selected});
+    if (VqGestureDetector* more = m_more->tapArea())
+        setAccessible(more, {.name = QStringLiteral("Menu ") + t.title});
 }
 
 // The row is one Tab stop, its content: the card around it answers the same tap to the
@@ -129,12 +148,12 @@ void ItemListRow::bind(int index, const itemListEntry& row, QRgb color)
 // A screen reader still reaches and presses both.
 void ItemListRow::keepOneTabStop()
 {
-    for (QWidget* part : {static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_more)})
-        for (auto* tap : part->findChildren<VqGestureDetector*>(QStringLiteral("tapArea")))
-            if (!m_menu->isAncestorOf(tap))
-                tap->setFocusPolicy(Qt::NoFocus);
-    if (auto* more = m_more->findChild<VqGestureDetector*>(QStringLiteral("tapArea"), Qt::FindDirectChildrenOnly))
-        setAccessible(more, {.name = QStringLiteral("Menu ") + m_content->texts().title});
+    for (VqGestureDetector* tap : {m_card->tapArea(), m_more->tapArea()})
+        if (tap)
+            tap->setFocusPolicy(Qt::NoFocus);
+    // The card's tap area holds the content's: one item for a screen reader, not two.
+    if (VqGestureDetector* card = m_card->tapArea())
+        setAccessible(card, {.role = QAccessible::Client});
 }
 
 void ItemListRow::setLifted(bool lifted)
@@ -168,7 +187,7 @@ void ItemListRow::placeMore()
     m_more->raise();
 }
 
-// The whole row is the start area of a drag; the arrows move the focus between rows.
+// The whole row is the start area of a drag.
 bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -186,7 +205,7 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
         }
         if ((e->buttons() & Qt::LeftButton)
             && (e->globalPosition().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
-            m_view->dragStart(m_index, m_pressedAt);
+            m_view->dragStart(index(), m_pressedAt);
             m_view->dragMoveTo(e->globalPosition().toPoint());
             return true;
         }
@@ -198,17 +217,6 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    case QEvent::FocusIn:
-        m_view->ensureRowVisible(m_index);
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            m_view->focusRow(m_index + (key == Qt::Key_Down ? 1 : -1));
-            return true;
-        }
-        break;
-    }
     default:
         break;
     }
@@ -217,26 +225,18 @@ bool ItemListRow::eventFilter(QObject* watched, QEvent* event)
 
 // --- ItemListView ---------------------------------------------------------------------
 
-ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : QAbstractScrollArea(parent), m_state(state)
+ItemListView::ItemListView(ItemListWidgetState* state, QWidget* parent) : RecycledListView(freeBelow, parent), m_state(state)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
-    // Opaque: a repaint of the rows stops at the viewport instead of going through the
-    // cards under it, and a scroll moves the pixels on screen (QWidget::scroll).
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Every row has the height of a new one (its content measures a full row): the content's
     // lines do not depend on the values shown.
     auto* probe = new ItemListRow(this);
-    m_rowHeight = std::max(1, probe->sizeHint().height());
-    probe->hide();
-    m_free.push_back(probe);
+    setRowHeight(probe->sizeHint().height());
+    addToPool(probe);
     // Painted by itself: a filled background does not show on the see-through viewport.
     m_dropLine = new DropLine(viewport());
     m_dropLine->setObjectName(QStringLiteral("dropIndicator"));
     m_dropLine->hide();
-    verticalScrollBar()->setSingleStep(std::max(1, m_rowHeight / 3));
+    verticalScrollBar()->setSingleStep(std::max(1, rowHeight() / 3));
 }
 
 const itemListEntry* ItemListView::rowAt(int index) const
@@ -245,124 +245,17 @@ const itemListEntry* ItemListView::rowAt(int index) const
     return index >= 0 && index < int(rows.size()) ? &rows[size_t(index)] : nullptr;
 }
 
-void ItemListView::refreshRows()
-{
-    updateScrollRange();
-    layoutRows(true);
-}
+int64_t ItemListView::idAt(int index) const { return m_state->rows()[size_t(index)].Id; }
 
-void ItemListView::updateScrollRange()
-{
-    const int content = int(m_state->rows().size()) * m_rowHeight + freeBelow;
-    QScrollBar* bar = verticalScrollBar();
-    bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, content - viewport()->height()));
-}
+RecycledRow* ItemListView::makeRow() { return new ItemListRow(this); }
 
-bool ItemListView::intersectsViewport(int index) const
+void ItemListView::bindRow(RecycledRow* row, int index)
 {
-    const int top = rowTop(index) - verticalScrollBar()->value();
-    return top + m_rowHeight > 0 && top < viewport()->height();
-}
-
-ItemListRow* ItemListView::rowWidget(int index) const
-{
-    const auto it = m_bound.find(index);
-    return it == m_bound.end() ? nullptr : it->second;
-}
-
-// The rows on screen keep their widgets as they scroll; only those coming into view are
-// bound, from the widgets of those that left.
-void ItemListView::layoutRows(bool rebindAll)
-{
-    const int n = int(m_state->rows().size());
-    const int scroll = verticalScrollBar()->value();
-    const int first = std::max(0, scroll / m_rowHeight);
-    const int last = std::min(n - 1, (scroll + viewport()->height()) / m_rowHeight);
-    QWidget* focused = QApplication::focusWidget();
-    for (auto it = m_bound.begin(); it != m_bound.end();) {
-        const bool keep = it->first >= first && it->first <= last;
-        if (keep) {
-            ++it;
-            continue;
-        }
-        ItemListRow* row = it->second;
-        // A focused row that leaves the screen hands its focus to the list.
-        if (focused && row->isAncestorOf(focused))
-            viewport()->setFocus();
-        row->hide();
-        m_free.push_back(row);
-        it = m_bound.erase(it);
-    }
-    const int width = viewport()->width();
-    for (int i = first; i <= last; ++i) {
-        auto it = m_bound.find(i);
-        ItemListRow* row = nullptr;
-        bool bind = rebindAll;
-        if (it == m_bound.end()) {
-            if (m_free.empty()) {
-                row = new ItemListRow(this);
-            } else {
-                row = m_free.back();
-                m_free.pop_back();
-            }
-            m_bound.emplace(i, row);
-            bind = true;
-        } else {
-            row = it->second;
-        }
-        if (bind) {
-            const itemListEntry& r = m_state->rows()[size_t(i)];
-            row->bind(i, r, m_state->isSelected(r) ? Standard::getListRowCardSelectedColor() : Standard::getListRowCardIndexColor(i));
-        }
-        row->setGeometry(0, rowTop(i) - scroll, width, m_rowHeight);
-        row->show();
-    }
-}
-
-// The rows on screen move with their pixels; only those coming into view are bound and
-// painted.
-void ItemListView::scrollContentsBy(int dx, int dy)
-{
-    viewport()->scroll(dx, dy);
-    layoutRows(false);
-}
-
-void ItemListView::paintEvent(QPaintEvent* event)
-{
-    QPainter(viewport()).fillRect(event->rect(), QColor::fromRgba(face));
-}
-
-void ItemListView::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollRange();
-    layoutRows(false);
-    for (auto& [index, row] : m_bound)
-        row->setGeometry(0, rowTop(index) - verticalScrollBar()->value(), viewport()->width(), m_rowHeight);
-}
-
-void ItemListView::ensureRowVisible(int index)
-{
-    if (index < 0 || index >= int(m_state->rows().size()))
-        return;
-    QScrollBar* bar = verticalScrollBar();
-    const int top = rowTop(index);
-    if (top < bar->value())
-        bar->setValue(top);
-    else if (top + m_rowHeight > bar->value() + viewport()->height())
-        bar->setValue(top + m_rowHeight - viewport()->height());
-}
-
-void ItemListView::focusRow(int index)
-{
-    if (index < 0 || index >= int(m_state->rows().size()))
-        return;
-    ensureRowVisible(index);
-    if (ItemListRow* row = rowWidget(index))
-        if (auto* target = row->findChild<VqWidgetMenu*>(QStringLiteral("contentMenu")))
-            if (auto* tap = target->findChild<VqGestureDetector*>(QStringLiteral("tapArea")))
-                tap->setFocus(Qt::TabFocusReason);
+    const itemListEntry& r = m_state->rows()[size_t(index)];
+    const bool selected = m_state->isSelected(r);
+    static_cast<ItemListRow*>(row)->bind(index, r,
+                                         selected ? Standard::getListRowCardSelectedColor() : Standard::getListRowCardIndexColor(index),
+                                         selected);
 }
 
 void ItemListView::tapped(int64_t id) { startDetached(m_state->_selectData(id), QStringLiteral("ItemListWidgetState._selectData")); }
@@ -395,7 +288,7 @@ void ItemListView::dragStart(int index, QPoint pressedGlobal)
 int ItemListView::dropPosition(int viewportY) const
 {
     const int y = viewportY + verticalScrollBar()->value();
-    return std::clamp((y + m_rowHeight / 2) / m_rowHeight, 0, int(m_state->rows().size()));
+    return std::clamp((y + rowHeight() / 2) / rowHeight(), 0, int(m_state->rows().size()));
 }
 
 void ItemListView::dragMoveTo(QPoint global)

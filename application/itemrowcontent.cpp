@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace brimvale {
@@ -65,6 +66,22 @@ ItemRowTexts ItemRowContent::textsFor(const itemListEntry& r)
             .yearsUnit = yearSuffix(r.Duration)};
 }
 
+std::array<QString, 4> ItemRowContent::spokenCells(const ItemRowTexts& t)
+{
+    // As the calculator's inputs name them.
+    const CompoundInterestTexts names = CompoundInterestTexts::lookup();
+    return {names.initialDeposit + u' ' + t.initialDeposit, names.regularDeposit + u' ' + t.regularDeposit,
+            names.interestRate + u' ' + t.rate + u'%', names.duration + u' ' + t.years + u' ' + t.yearsUnit};
+}
+
+QString ItemRowContent::spokenName(const ItemRowTexts& t)
+{
+    QStringList parts{t.title, t.date};
+    for (const QString& cell : spokenCells(t))
+        parts << cell;
+    return parts.join(QStringLiteral(", "));
+}
+
 ItemRowContent::ItemRowContent(const itemListEntry& row, QWidget* parent) : QWidget(parent), m_row(row)
 {
     m_texts = textsFor(m_row);
@@ -92,8 +109,10 @@ ItemRowContent::ItemRowContent(const itemListEntry& row, QWidget* parent) : QWid
     column->addWidget(m_date);
     auto* cells = new QGridLayout;
     cells->setContentsMargins(0, 0, 0, 0);
-    cells->setHorizontalSpacing(0);
+    // Five equal columns with a gap between them (fitCells says how a wide value fits).
+    cells->setHorizontalSpacing(int(cellGap));
     for (int i = 0; i < 4; ++i) {
+        m_cells[i]->setSizePolicy(QSizePolicy::Preferred, m_cells[i]->sizePolicy().verticalPolicy());
         cells->addWidget(m_cells[i], 0, i);
         cells->setColumnStretch(i, 1);
     }
@@ -101,6 +120,25 @@ ItemRowContent::ItemRowContent(const itemListEntry& row, QWidget* parent) : QWid
     cells->setColumnStretch(4, 1);
     column->addLayout(cells);
     apply(nullptr);
+}
+
+// A value wider than its column takes room from the graph's first; past a quarter of the
+// room the graph leaves it shrinks and fades inside its cell, never touching the next one
+// nor covering the graph.
+void ItemRowContent::fitCells()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - 4 * int(cellGap) - m_graph->minimumSizeHint().width();
+    const int share = std::max(0, room / 4);
+    for (VqText* cell : m_cells)
+        if (const int least = std::min(cell->sizeHint().width(), share); cell->minimumWidth() != least)
+            cell->setMinimumWidth(least);
+}
+
+void ItemRowContent::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitCells();
 }
 
 void ItemRowContent::setRow(const itemListEntry& row)
@@ -134,19 +172,19 @@ void ItemRowContent::apply(const ItemRowTexts* before)
     const bool same[4] = {before && before->initialDeposit == texts[0], before && before->regularDeposit == texts[1],
                           before && before->rate == texts[2],
                           before && before->years == texts[3] && before->yearsUnit == m_texts.yearsUnit};
-    // A screen reader hears what each amount is, as the calculator's inputs name them.
-    const CompoundInterestTexts names = CompoundInterestTexts::lookup();
-    const QString labels[4] = {names.initialDeposit, names.regularDeposit, names.interestRate, names.duration};
+    // A screen reader hears what each amount is.
+    const std::array<QString, 4> spoken = spokenCells(m_texts);
+    bool changed = false;
     for (int i = 0; i < 4; ++i) {
         if (same[i])
             continue;
         m_cells[i]->setProps(texts[i], cellProps(m_cellGlyphs[i], small[i]));
-        // An amount is never cut by the next cell's icon: the graph's column gives way.
-        m_cells[i]->setSizePolicy(QSizePolicy::Minimum, m_cells[i]->sizePolicy().verticalPolicy());
-        const QString unit = small[i].isEmpty() ? QString() : (i == 2 ? small[i] : u' ' + small[i]);
-        setAccessible(m_cells[i], {.role = QAccessible::StaticText, .name = labels[i] + u' ' + texts[i] + unit});
+        changed = true;
+        setAccessible(m_cells[i], {.role = QAccessible::StaticText, .name = spoken[size_t(i)]});
     }
     m_graph->setProps(m_row.values());
+    if (changed)
+        fitCells();
 }
 
 } // namespace brimvale

@@ -6,6 +6,7 @@
 #include "application/items.h"
 
 #include <QWidget>
+#include <array>
 
 class QLabel;
 
@@ -40,19 +41,31 @@ public:
     static constexpr double glyphSize = 12;
     static constexpr double titleRightRoom = 40; // the top-right menu
     static constexpr double leftPadding = 8;     // the texts keep off the card's edge
+    static constexpr double cellGap = 6;         // between two cells' texts
 
     static ItemRowTexts textsFor(const itemListEntry& row);
     static ItemRowTexts textsFor(const itemModel& row) { return textsFor(itemListEntry::of(row)); }
+
+    // What a screen reader says of the amount cells, each with its caption, and of a whole
+    // row: its title, date and the four amounts.
+    static std::array<QString, 4> spokenCells(const ItemRowTexts& texts);
+    static QString spokenName(const ItemRowTexts& texts);
 
     explicit ItemRowContent(const itemListEntry& row, QWidget* parent = nullptr);
     // Another row: its values show at once. The same row with other amounts: the graph
     // moves to its new curve.
     void setRow(const itemListEntry& row);
     const ItemRowTexts& texts() const { return m_texts; }
+    // Shows that row as it is now.
+    bool sameRow(const itemListEntry& row) const { return row == m_row && textsFor(row) == m_texts; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Builds the parts whose text differs from `before`; every part when it is null.
     void apply(const ItemRowTexts* before);
+    void fitCells();
 
     itemListEntry m_row;
     ItemRowTexts m_texts;

@@ -1,7 +1,10 @@
 // The user's path in a real window (bench/window.sh runs it under Xvfb): the program's root
 // with its assets, fonts and translation tables, in a 1024 x 768 window as the host makes it.
 // - a key typed into the initial deposit → the three result cards changed on the screen;
-// - a wheel step over a list of 10 000 saved calculations → the list changed on the screen.
+// - a wheel step over a list of 10 000 saved calculations → the list changed on the screen;
+// - on the phone layout (360 x 640), a tap on the list button → the list page's first row
+//   on the screen, with 10, 10 000 or 100 000 saved calculations; and with 10 000, a
+//   deletion confirmed → the list on the screen again without the row.
 //
 // How a frame is timed: the clock starts before the key (or wheel) event is delivered to
 // the widget that has the focus (or lies under the pointer). The event loop then runs; right
@@ -17,14 +20,22 @@
 #include "application/itemlistwidget.h"
 #include "application/items.h"
 #include "application/mainwindows.h"
+#include "application/phone/calcpage.h"
+#include "application/phone/legal.h"
+#include "application/phone/listpage.h"
+#include "application/phone/listrowcard.h"
 #include "application/preferences.h"
 #include "application/root.h"
 #include "application/schema.h"
 #include "calculator/view/compoundinterestview.h"
 #include "tests/application/mainwindows_access.h"
+#include "components/dialogbuttonbar.h"
 #include "components/kit.h"
+#include "components/kittoolbutton.h"
 #include "components/vqinputnumber.h"
 #include "core/assetloader.h"
+#include "core/device.h"
+#include "core/ui/navigator.h"
 #include "core/globalstate.h"
 #include "core/storage/pathutils.h"
 #include "core/storage/sqlite.h"
@@ -109,14 +120,20 @@ struct ShownProgram {
     QTemporaryDir dataRoot;
     std::unique_ptr<myApp> root;
     mainwindows* page = nullptr;
+    calcpage* calc = nullptr; // the phone's home page
 
-    explicit ShownProgram(int rows)
+    // `phone`: the phone layout, its consent given, the calculator page shown.
+    explicit ShownProgram(int rows, bool phone = false)
     {
         pathUtils::setRootOverride(dataRoot.path());
         PreferencesStore::setFilePathForTests(dataRoot.path() + QStringLiteral("/preferences.json"));
         fill(rows);
+        if (phone) {
+            Device::setOverride(Device::Kind::android);
+            legal::privacyConsent = true;
+        }
         root = std::make_unique<myApp>();
-        root->resize(1024, 768);
+        root->resize(phone ? phoneWindowSize : QSize(1024, 768));
         root->move(0, 0);
         root->show();
         root->activateWindow();
@@ -125,6 +142,13 @@ struct ShownProgram {
         root->build();
         if (!QTest::qWaitFor([] { return globalVar::initAppPerform; }, 60000))
             return;
+        if (phone) {
+            calc = QTest::qWaitFor([this] { return qobject_cast<calcpage*>(root->homePage()) != nullptr; }, 60000)
+                       ? qobject_cast<calcpage*>(root->homePage())
+                       : nullptr;
+            settle();
+            return;
+        }
         page = qobject_cast<mainwindows*>(root->homePage());
         const auto ready = [&] {
             return MainWindowTestAccess::persistentData(*page).loaded() && !page->list()->state().busy() &&
@@ -178,6 +202,23 @@ struct ShownProgram {
                 still.restart();
             }
         }
+    }
+
+    // Runs the loop until a frame on the screen comes after `done` holds; the time from
+    // `clock`'s start, in seconds (-1 after 60 s).
+    double untilShown(const std::function<bool()>& done, QElapsedTimer& clock)
+    {
+        double seconds = -1;
+        benchApp()->afterFrame = [&] {
+            if (seconds >= 0 || !done())
+                return;
+            roundTrip();
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+        };
+        while (seconds < 0 && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        benchApp()->afterFrame = {};
+        return seconds;
     }
 
     // Runs the loop until a frame on the screen shows every area changed from its picture
@@ -328,5 +369,120 @@ void BM_WheelStepToListOnScreen10k(benchmark::State& state)
 }
 BENCHMARK(BM_WheelStepToListOnScreen10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(false);
+
+// The list page on top with its first card drawn where the screen shows it.
+listpage* listOnTop()
+{
+    auto* page = qobject_cast<listpage*>(navigatorKey().currentState()->topRoute().content());
+    if (!page || page->busy() || page->cards().empty())
+        return nullptr;
+    ListRowCard* first = page->cards().front();
+    return first->isVisible() && !first->visibleRegion().isEmpty() ? page : nullptr;
+}
+
+void reportPeakMemory(benchmark::State& state)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            state.counters["rss_MB"] = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+}
+
+// A tap on the calculator's list button to the list page's first row on the screen; back
+// to the calculator between two taps.
+void BM_PhoneListOpened(benchmark::State& state)
+{
+    if (!ensureApp()) {
+        state.SkipWithError("no display: run bench/window.sh");
+        return;
+    }
+    const int rows = int(state.range(0));
+    static ShownProgram shown(rows, true);
+    auto* button = shown.calc ? shown.calc->findChild<KitToolButton*>(QStringLiteral("list")) : nullptr;
+    if (!button) {
+        state.SkipWithError("the phone's calculator did not come up");
+        return;
+    }
+    std::vector<double> steps;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const double seconds = shown.untilShown([] { return listOnTop() != nullptr; }, clock);
+        if (seconds < 0 || int(listOnTop()->rows().size()) != rows) {
+            state.SkipWithError("the list page did not show its rows");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        steps.push_back(seconds * 1000);
+        reportPeakMemory(state);
+        Pages::pop(listOnTop());
+        QTest::qWaitFor([&] { return button->isVisible() && !button->visibleRegion().isEmpty(); }, 10000);
+        shown.settle();
+    }
+    reportSteps(state, std::move(steps));
+    reportLoad(state);
+}
+BENCHMARK(BM_PhoneListOpened)->Arg(10)->Arg(10000)->Arg(100000)->ArgName("rows")->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// With 10 000 rows on the phone: the first row's deletion confirmed (the tap on the
+// dialog's confirm button) to the list on the screen again, its first card the next row.
+void BM_PhoneListDeletion10k(benchmark::State& state)
+{
+    if (!ensureApp()) {
+        state.SkipWithError("no display: run bench/window.sh");
+        return;
+    }
+    static ShownProgram shown(10000, true);
+    auto* button = shown.calc ? shown.calc->findChild<KitToolButton*>(QStringLiteral("list")) : nullptr;
+    if (!button) {
+        state.SkipWithError("the phone's calculator did not come up");
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWaitFor([] { return listOnTop() != nullptr; }, 60000);
+    listpage* page = listOnTop();
+    if (!page) {
+        state.SkipWithError("the list page did not show its rows");
+        return;
+    }
+    shown.settle();
+    Navigator* nav = navigatorKey().currentState();
+    std::vector<double> steps;
+    for (auto _ : state) {
+        const int64_t first = page->rows().front().Id;
+        const int loads = page->loadsDone();
+        startDetached(page->_delete(first), QStringLiteral("bench delete"));
+        DialogCellButton* confirm = nullptr;
+        QTest::qWaitFor([&] {
+            QWidget* top = nav->topRoute().content();
+            confirm = top ? top->findChild<DialogCellButton*>(QStringLiteral("cell_confirm")) : nullptr;
+            return confirm && !confirm->visibleRegion().isEmpty();
+        }, 10000);
+        if (!confirm) {
+            state.SkipWithError("no confirmation");
+            return;
+        }
+        shown.settle();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        const double seconds = shown.untilShown(
+            [&] { return page->loadsDone() > loads && listOnTop() == page && page->cards().front()->row().Id != first; }, clock);
+        if (seconds < 0) {
+            state.SkipWithError("the list did not come back");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        steps.push_back(seconds * 1000);
+        shown.settle();
+    }
+    reportSteps(state, std::move(steps));
+    reportLoad(state);
+}
+BENCHMARK(BM_PhoneListDeletion10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

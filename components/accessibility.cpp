@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* roleProperty = "varnholdAccessibleRole";
 constexpr const char* checkedProperty = "varnholdAccessibleChecked";
+constexpr const char* selectedProperty = "varnholdAccessibleSelected";
 
 QAccessible::Role roleOf(const QWidget* widget)
 {
@@ -35,7 +36,7 @@ QAccessible::Role roleOf(const QWidget* widget)
 bool pressable(QAccessible::Role role)
 {
     return role == QAccessible::Button || role == QAccessible::MenuItem || role == QAccessible::ButtonMenu ||
-           role == QAccessible::CheckBox || role == QAccessible::ComboBox;
+           role == QAccessible::CheckBox || role == QAccessible::ComboBox || role == QAccessible::ListItem;
 }
 
 // A widget under a route that covers it (a page under a dialog) takes no press from a
@@ -98,6 +99,11 @@ public:
         if (checked.isValid()) {
             s.checkable = true;
             s.checked = checked.toBool();
+        }
+        const QVariant selected = widget()->property(selectedProperty);
+        if (selected.isValid()) {
+            s.selectable = true;
+            s.selected = selected.toBool();
         }
         return s;
     }
@@ -201,6 +207,15 @@ void setAccessible(QWidget* widget, const AccessibleInfo& info)
         widget->setProperty(checkedProperty, after);
         QAccessible::State changed;
         changed.checked = true;
+        QAccessibleStateChangeEvent event(widget, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    const QVariant wasSelected = widget->property(selectedProperty);
+    const QVariant isSelected = info.selected ? QVariant(*info.selected) : QVariant();
+    if (wasSelected != isSelected) {
+        widget->setProperty(selectedProperty, isSelected);
+        QAccessible::State changed;
+        changed.selected = true;
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }

@@ -25,6 +25,7 @@ struct AccessibleInfo {
     QString name{};                               // empty: its label, else its tooltip
     std::optional<bool> checked{};                // a check box's state
     std::optional<QString> description{};         // none: the description is left as it is
+    std::optional<bool> selected{};               // a list item's state
 };
 
 void setAccessible(QWidget* widget, const AccessibleInfo& info);

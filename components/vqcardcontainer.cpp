@@ -142,6 +142,11 @@ QWidget* VqCardContainer::child() const
     return m_child->widget();
 }
 
+VqGestureDetector* VqCardContainer::tapArea() const
+{
+    return m_tapArea.data();
+}
+
 QRectF VqCardContainer::boxRect() const
 {
     return QRectF(m_box->geometry());

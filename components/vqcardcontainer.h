@@ -94,6 +94,8 @@ public:
     const Look& look() const { return m_look; }
     const QString& key() const { return m_key; }
     QWidget* child() const;
+    // The detector that takes the card's taps; null while the card takes none.
+    VqGestureDetector* tapArea() const;
 
     // The decorated box: the card's rectangle less the margin.
     QRectF boxRect() const;

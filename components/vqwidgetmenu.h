@@ -120,6 +120,8 @@ public:
     // The list's route while it is open.
     const RouteHandle& listRoute() const { return m_list; }
     const std::vector<vqMenuItem>& items() const { return m_items; }
+    // The detector around the child: the part that takes the taps and the keyboard.
+    VqGestureDetector* tapArea() const { return m_tapArea; }
 
 private:
     void apply(Props props);

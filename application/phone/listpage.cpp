@@ -3,23 +3,30 @@
 #include "application/applog.h"
 #include "application/pagestate.h"
 #include "application/phone/editpage.h"
+#include "application/recycledlist.h"
 #include "application/phone/listrowcard.h"
 #include "calculator/ads/banneradwidget.h"
+#include "components/accessibility.h"
 #include "components/busyindicator.h"
 #include "components/dialogs.h"
 #include "components/velqpopupmenubutton.h"
 #include "components/vqappbar.h"
 #include "components/vqicons.h"
 #include "components/vqsnackbar.h"
+#include "components/vqtext.h"
 #include "core/async.h"
 #include "core/globalstate.h"
 #include "core/stringutils.h"
 #include "core/translations.h"
 #include "core/ui/navigator.h"
 
-#include <QScrollArea>
+#include <QEvent>
+#include <QGridLayout>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 namespace brimvale {
 
@@ -36,6 +43,145 @@ void sortItemRows(std::vector<itemModel>& rows, itemSortColumns column, const Lo
     const auto when = [&now](const itemModel& r) { return r.ActionDate.value_or(now); };
     std::stable_sort(rows.begin(), rows.end(), [&when](const itemModel& a, const itemModel& b) { return when(a) > when(b); });
 }
+
+// One entry of the list: a row card, followed by an ad slot where the list places one.
+class listpageRow final : public RecycledRow {
+public:
+    listpageRow(listpage* page, QWidget* parent) : RecycledRow(parent)
+    {
+        setObjectName(QStringLiteral("entry"));
+        QPointer<listpageRow> self(this);
+        QPointer<listpage> owner(page);
+        const auto row = [self]() -> const itemModel* { return self ? &self->m_card->row() : nullptr; };
+        m_card = new ListRowCard(itemModel::New(),
+                                 {.menuItems = listpage::_getListMenuitems(),
+                                  .onTap =
+                                      [owner, row] {
+                                          if (owner && row())
+                                              owner->_calc(row()->Id);
+                                      },
+                                  .onLongPress =
+                                      [owner, row] {
+                                          if (owner && row())
+                                              startDetached(owner->_edit(*row()), QStringLiteral("list edit"));
+                                      },
+                                  .onMenu =
+                                      [owner, row](const QString& key) {
+                                          if (owner && row())
+                                              owner->_listMenuSelection(*row(), key);
+                                      }},
+                                 this);
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
+        m_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_layout->addWidget(m_card);
+    }
+
+    ListRowCard* card() const { return m_card; }
+    BannerAdWidgetNAF* banner() const { return m_banner && !m_banner->isHidden() ? m_banner : nullptr; }
+    QWidget* focusTarget() const override { return m_card->tapArea(); }
+    QWidget* lastTabStop() const override { return m_card->menuButton(); }
+
+    void bind(int index, const itemModel& row, std::optional<AdsBannerSize> banner, QObject* bannerWatcher)
+    {
+        setBound(index, row.Id);
+        m_card->setRow(row);
+        // One list item for a screen reader: the whole card, named with what it shows.
+        if (QWidget* area = m_card->tapArea())
+            setAccessible(area, {.role = QAccessible::ListItem, .name = ItemRowContent::spokenName(m_card->texts())});
+        if (!banner) {
+            if (m_banner)
+                m_banner->hide();
+            return;
+        }
+        if (!m_banner) {
+            m_banner = AdBanner::ShowBanner({}, *banner, this);
+            m_banner->installEventFilter(bannerWatcher);
+            m_layout->addWidget(m_banner);
+        } else if (m_banner->bannerSize() != *banner) {
+            m_banner->setProps({}, *banner);
+        }
+        m_banner->show();
+    }
+
+private:
+    ListRowCard* m_card = nullptr;
+    BannerAdWidgetNAF* m_banner = nullptr; // made the first time the entry has one
+    QVBoxLayout* m_layout = nullptr;
+};
+
+// The page's list: the recycled view of its rows. Every card has the height of a new one;
+// an entry with an ad slot is as much higher as the slots of its size are now.
+class listpageView final : public RecycledListView {
+public:
+    explicit listpageView(listpage* page) : RecycledListView(listpage::listBottomRoom), m_page(page)
+    {
+        auto* probe = new listpageRow(page, viewport());
+        itemModel sample = itemModel::New();
+        sample.Title = QStringLiteral("Éy");
+        probe->card()->setRow(sample);
+        setRowHeight(probe->card()->sizeHint().height());
+        addToPool(probe);
+        verticalScrollBar()->setSingleStep(std::max(1, baseRowHeight() / 3));
+    }
+
+    ListRowCard* card(int index) const
+    {
+        auto* row = static_cast<listpageRow*>(boundRow(index));
+        return row ? row->card() : nullptr;
+    }
+
+protected:
+    int count() const override { return int(m_page->rows().size()); }
+    int64_t idAt(int index) const override { return m_page->rows()[size_t(index)].Id; }
+    int extentOf(int index) const override
+    {
+        const std::optional<AdsBannerSize> banner = AdBanner::listBanner(index, count());
+        if (!banner)
+            return baseRowHeight();
+        const auto it = m_bannerHeights.find(*banner);
+        return baseRowHeight() + (it == m_bannerHeights.end() ? 0 : it->second);
+    }
+    RecycledRow* makeRow() override { return new listpageRow(m_page, viewport()); }
+    void bindRow(RecycledRow* row, int index) override
+    {
+        auto* entry = static_cast<listpageRow*>(row);
+        entry->bind(index, m_page->rows()[size_t(index)], AdBanner::listBanner(index, count()), this);
+        if (BannerAdWidgetNAF* banner = entry->banner())
+            learn(banner);
+    }
+    // A slot whose content changed height: the entries with slots of its size are measured
+    // again.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            if (auto* banner = qobject_cast<BannerAdWidgetNAF*>(watched); banner && !banner->isHidden())
+                learn(banner);
+        return RecycledListView::eventFilter(watched, event);
+    }
+
+private:
+    void learn(BannerAdWidgetNAF* banner)
+    {
+        const int height = banner->sizeHint().height();
+        int& known = m_bannerHeights[banner->bannerSize()];
+        if (known == height)
+            return;
+        known = height;
+        if (m_remeasure)
+            return;
+        m_remeasure = true;
+        QTimer::singleShot(0, this, [this] {
+            m_remeasure = false;
+            refreshRows();
+        });
+    }
+
+    listpage* m_page;
+    std::map<AdsBannerSize, int> m_bannerHeights;
+    bool m_remeasure = false;
+};
 
 // Counts a list read once it has been answered, whatever the answer.
 class listpage::LoadCount {
@@ -72,27 +218,33 @@ listpage::listpage(QWidget* parent) : QWidget(parent), m_record(std::make_unique
     m_appBar = new VqAppBar(lingua().text(QStringLiteral("pages.list.title")), {.actions = std::move(actions)});
     m_appBar->setObjectName(QStringLiteral("appbar"));
 
-    m_list = new QScrollArea;
+    // The body: the list with the busy indicator over it. The app bar stays outside, usable
+    // while the list loads and after a failed read.
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("body"));
+    auto* grid = new QGridLayout(m_body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_list = new listpageView(this);
     m_list->setObjectName(QStringLiteral("list"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("rows"));
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(0, 0, 0, listBottomRoom);
-    m_column->setSpacing(0);
-    m_column->addStretch(1);
-    m_list->setWidget(m_content);
+    grid->addWidget(m_list, 0, 0);
+    auto* failure = new VqText(lingua().commontext(QStringLiteral("list.loadfailed"),
+                                                   QStringLiteral("Les calculs enregistrés n'ont pas pu être lus")),
+                               {.multiLines = true, .textAlign = TextAlign::center, .textColor = 0x8A000000, .textFontSize = 16});
+    m_failure = failure;
+    m_failure->setObjectName(QStringLiteral("loadFailure"));
+    m_failure->hide();
+    grid->addWidget(m_failure, 0, 0, Qt::AlignCenter);
+    m_busyIndicator = busyIndicator(m_busy, m_body);
+    m_busyIndicator->setObjectName(QStringLiteral("busy"));
+    grid->addWidget(m_busyIndicator, 0, 0);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_appBar);
-    column->addWidget(m_list, 1);
+    column->addWidget(m_body, 1);
 
-    m_busyIndicator = busyIndicator(m_busy, this);
-    m_busyIndicator->setObjectName(QStringLiteral("busy"));
     build();
 }
 
@@ -141,13 +293,18 @@ void listpage::build()
 
 QCoro::Task<> listpage::firstLoad()
 {
-    auto load = whileAlive(QPointer<QObject>(this), m_record->load(globalVar::userfileId));
-    const auto loaded = co_await std::move(load);
-    if (!loaded)
-        co_return;
-    const int64_t stored = m_record->sort();
-    if (stored == int64_t(itemSortColumns::title) || stored == int64_t(itemSortColumns::actiondate))
-        m_sort = itemSortColumns(stored);
+    try {
+        auto load = whileAlive(QPointer<QObject>(this), m_record->load(globalVar::userfileId));
+        const auto loaded = co_await std::move(load);
+        if (!loaded)
+            co_return;
+        const int64_t stored = m_record->sort();
+        if (stored == int64_t(itemSortColumns::title) || stored == int64_t(itemSortColumns::actiondate))
+            m_sort = itemSortColumns(stored);
+    } catch (...) {
+        // The stored sort could not be read: the rows still come, in the default order.
+        logFailure(QStringLiteral("Loading the list's sort"), describe(std::current_exception()));
+    }
     _loadData();
 }
 
@@ -173,11 +330,14 @@ QCoro::Task<> listpage::applyList()
         if (!rows)
             co_return;
     } catch (...) {
-        // The previous rows stay, and the page must not stay behind its busy barrier.
+        // The previous rows stay, the page says the read failed, and it must not stay
+        // behind its busy barrier.
         logFailure(QStringLiteral("Loading the saved calculations"), describe(std::current_exception()));
+        m_failure->setVisible(m_rows.empty());
         setBusy(false);
         co_return;
     }
+    m_failure->hide();
     m_rows = std::move(*rows);
     _sortList(m_sort);
     setBusy(false);
@@ -187,7 +347,7 @@ void listpage::_sortList(itemSortColumns column)
 {
     m_sort = column;
     sortItemRows(m_rows, column, LocalDateTime::now());
-    buildRows();
+    m_list->refreshRows();
     build();
 }
 
@@ -259,50 +419,14 @@ QCoro::Task<> listpage::_delete(int64_t id)
         VqSnackBarStyles::deletion, VqSnackBar::Props{.text = lingua().text(QStringLiteral("pages.list.informations.delete"))}));
 }
 
+RecycledListView* listpage::listView() const { return m_list; }
+
 std::vector<ListRowCard*> listpage::cards() const
 {
     std::vector<ListRowCard*> found;
-    for (int i = 0; i < m_column->count(); ++i) {
-        QWidget* entry = m_column->itemAt(i)->widget();
-        if (auto* card = qobject_cast<ListRowCard*>(entry))
-            found.push_back(card);
-        else if (entry)
-            if (auto* inner = entry->findChild<ListRowCard*>())
-                found.push_back(inner);
-    }
+    for (RecycledRow* row : m_list->rowsOnScreen())
+        found.push_back(static_cast<listpageRow*>(row)->card());
     return found;
-}
-
-void listpage::buildRows()
-{
-    // Rows are plain views of the models: they are made anew for each list.
-    while (m_column->count() > 1) {
-        QLayoutItem* item = m_column->takeAt(0);
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const int count = int(m_rows.size());
-    for (int i = 0; i < count; ++i) {
-        const itemModel& row = m_rows[size_t(i)];
-        const int64_t id = row.Id;
-        auto* card = new ListRowCard(row, {.menuItems = _getListMenuitems(),
-                                           .onTap = [this, id] { _calc(id); },
-                                           .onLongPress = [this, row] { startDetached(_edit(row), QStringLiteral("list edit")); },
-                                           .onMenu = [this, row](const QString& key) { _listMenuSelection(row, key); }});
-        m_column->insertWidget(i, AdBanner::insertAdsInList(i, count, card));
-    }
-}
-
-void listpage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The busy overlay covers the list, under the app bar.
-    const int top = m_appBar->sizeHint().height();
-    m_busyIndicator->setGeometry(0, top, width(), std::max(0, height() - top));
-    m_busyIndicator->raise();
 }
 
 } // namespace brimvale

@@ -1,6 +1,6 @@
 #pragma once
 // The phone layout's page of saved calculations: a card per calculation with its small
-// graph and four values, sorted by title or by action date (the choice is kept between
+// graph and four values (in a recycled list: only the cards on screen exist), sorted by title or by action date (the choice is kept between
 // runs), a menu per row to open, edit or delete it, and ad slots between the rows. It
 // closes with the identifier of the calculation to show, or with nothing after a back.
 #include "application/items.h"
@@ -13,8 +13,6 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-class QScrollArea;
-class QVBoxLayout;
 
 namespace varnhold {
 class BusyIndicator;
@@ -26,6 +24,8 @@ namespace brimvale {
 class listpagePersistentData;
 
 class ListRowCard;
+class listpageView;
+class RecycledListView;
 
 // The rows in the order of the column: titles by UTF-16 code unit (upper case before
 // lower case), action dates newest first with a missing date counting as `now`.
@@ -60,16 +60,14 @@ public:
     QCoro::Task<> _edit(itemModel row);
     QCoro::Task<> _delete(int64_t id);
 
-    // The cards shown, in order.
+    // The cards on screen, top to bottom.
     std::vector<ListRowCard*> cards() const;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The scrolling list ("list").
+    RecycledListView* listView() const;
 
 private:
     class LoadCount;
     void build();
-    void buildRows();
     QCoro::Task<> firstLoad();
     QCoro::Task<> applyList();
     void setBusy(bool busy);
@@ -82,13 +80,14 @@ private:
     itemSortColumns m_sort = itemSortColumns::actiondate;
     int m_loadsDone = 0;
 
-    // Parts, named for tests: appbar, sort, list, rows (the list's content), busy.
+    // Parts, named for tests: appbar, sort, body (holding list and busy), list, busy,
+    // loadFailure.
     varnhold::VqAppBar* m_appBar = nullptr;
     QPointer<varnhold::velqPopupMenuButton> m_sortButton;
-    QScrollArea* m_list = nullptr;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    QWidget* m_body = nullptr;
+    listpageView* m_list = nullptr;
     varnhold::BusyIndicator* m_busyIndicator = nullptr;
+    QWidget* m_failure = nullptr;
 };
 
 } // namespace brimvale

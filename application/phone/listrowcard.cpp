@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 namespace brimvale {
 
@@ -25,18 +27,30 @@ vqIcons* glyph(const vqIconData& icon)
     return new vqIcons({vqIconObject{.icon = icon, .color = ListRowCard::glyphColor}}, ListRowCard::glyphSize);
 }
 
-VqText* cell(const QString& text, const vqIconData& icon, const QString& small, const char* name)
+VqText::Props cellProps(vqIcons* icon, const QString& small)
 {
-    auto* t = new VqText(text, {.icon = OwnedWidget(glyph(icon)),
-                                .textAfter = small,
-                                .textAfterAlign = Qt::AlignTop | Qt::AlignLeft,
-                                .textAfterColor = ListRowCard::textColor,
-                                .textAfterFontSize = 6,
-                                .textColor = ListRowCard::textColor,
-                                .textFontSize = ListRowCard::cellFontSize});
-    t->setObjectName(QLatin1String(name));
-    return t;
+    return {.icon = OwnedWidget(icon),
+            .textAfter = small,
+            .textAfterAlign = Qt::AlignTop | Qt::AlignLeft,
+            .textAfterColor = ListRowCard::textColor,
+            .textAfterFontSize = 6,
+            .textColor = ListRowCard::textColor,
+            .textFontSize = ListRowCard::cellFontSize};
 }
+
+VqText::Props dateProps(vqIcons* icon)
+{
+    return {.icon = OwnedWidget(icon),
+            .textColor = ListRowCard::glyphColor,
+            .textFontSize = ListRowCard::dateFontSize,
+            .textFontStyle = FontStyle::italic};
+}
+
+velqText::Props titleProps() { return {.textColor = ListRowCard::textColor, .textFontSize = ListRowCard::titleFontSize}; }
+
+const vqIconData kCellIcons[4] = {IconFonts::solid(0xF51E), IconFonts::regular(0xF271), IconFonts::solid(0xF201),
+                                  IconFonts::regular(0xF017)};
+const char* const kCellNames[4] = {"initialdeposit", "regulardeposit", "interestrate", "duration"};
 
 // Runs a copy of the callback: it may delete the card.
 void call(const std::function<void()>& callback)
@@ -64,20 +78,59 @@ ListRowCard::ListRowCard(const itemModel& row, ListRowCardProps props, QWidget* 
               .style = vqContainerStyle::radius6offset2});
 }
 
+void ListRowCard::setRow(const itemModel& row)
+{
+    ItemRowTexts texts = ItemRowContent::textsFor(row);
+    const bool another = row.Id != m_row.Id;
+    if (row == m_row && texts == m_texts)
+        return;
+    const ItemRowTexts before = std::exchange(m_texts, std::move(texts));
+    m_row = row;
+    apply(&before);
+    if (another) {
+        VqCardContainer::Props props{.key = m_row.IdKey,
+                                     .onDoubleTap = [] {},
+                                     .onLongPress = [this] { call(m_props.onLongPress); },
+                                     .onTap = [this] { call(m_props.onTap); },
+                                     .style = vqContainerStyle::radius6offset2};
+        setProps(cardColor, cardMargin, std::move(props));
+    }
+}
+
+// Only the parts whose text changed are built again; every part when `before` is null.
+void ListRowCard::apply(const ItemRowTexts* before)
+{
+    if (!before || before->title != m_texts.title)
+        m_title->setProps(m_texts.title, titleProps());
+    if (!before || before->date != m_texts.date)
+        m_date->setProps(m_texts.date, dateProps(m_dateGlyph));
+    const QString texts[4] = {m_texts.initialDeposit, m_texts.regularDeposit, m_texts.rate, m_texts.years};
+    const QString small[4] = {QString(), QString(), QStringLiteral("%"), m_texts.yearsUnit};
+    const QString was[4] = {before ? before->initialDeposit : QString(), before ? before->regularDeposit : QString(),
+                            before ? before->rate : QString(), before ? before->years + before->yearsUnit : QString()};
+    const std::array<QString, 4> spoken = ItemRowContent::spokenCells(m_texts);
+    for (int i = 0; i < 4; ++i) {
+        if (before && was[i] == (i == 3 ? texts[i] + small[i] : texts[i]))
+            continue;
+        m_cells[i]->setProps(texts[i], cellProps(m_cellGlyphs[i], small[i]));
+        setAccessible(m_cells[i], {.role = QAccessible::StaticText, .name = spoken[size_t(i)]});
+    }
+    m_graph->setProps(m_row.values());
+    // No tooltip; a screen reader still needs to know whose menu it is.
+    setAccessible(m_menu, {.role = QAccessible::ButtonMenu, .name = QStringLiteral("Menu ") + m_texts.title});
+}
+
 QWidget* ListRowCard::makeContent()
 {
     auto* content = new QWidget;
-    m_graph = new CompoundInterestEvolutionGraph(
-        m_row.values());
+    m_graph = new CompoundInterestEvolutionGraph(m_row.values());
     m_graph->setObjectName(QStringLiteral("graph"));
 
-    auto* title = new velqText(m_texts.title, {.textColor = textColor, .textFontSize = titleFontSize});
-    title->setObjectName(QStringLiteral("title"));
-    auto* date = new VqText(m_texts.date, {.icon = OwnedWidget(glyph(IconFonts::regular(0xF073))),
-                                           .textColor = glyphColor,
-                                           .textFontSize = dateFontSize,
-                                           .textFontStyle = FontStyle::italic});
-    date->setObjectName(QStringLiteral("date"));
+    m_title = new velqText(m_texts.title, titleProps());
+    m_title->setObjectName(QStringLiteral("title"));
+    m_dateGlyph = glyph(IconFonts::regular(0xF073));
+    m_date = new VqText(m_texts.date, dateProps(m_dateGlyph));
+    m_date->setObjectName(QStringLiteral("date"));
 
     m_menu = new velqPopupMenuButton({.color = menuColor,
                                       .icon = glyphs::moreOptions(),
@@ -88,8 +141,6 @@ QWidget* ListRowCard::makeContent()
                                       },
                                       .tooltip = QString()});
     m_menu->setObjectName(QStringLiteral("menu"));
-    // No tooltip; a screen reader still needs to know whose menu it is.
-    setAccessible(m_menu, {.role = QAccessible::ButtonMenu, .name = m_texts.title});
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -99,21 +150,25 @@ QWidget* ListRowCard::makeContent()
     auto* heading = new QVBoxLayout;
     heading->setContentsMargins(0, 0, 0, 0);
     heading->setSpacing(2);
-    heading->addWidget(title);
-    heading->addWidget(date);
+    heading->addWidget(m_title);
+    heading->addWidget(m_date);
     firstLine->addLayout(heading, 1);
     firstLine->addWidget(m_menu, 0, Qt::AlignTop);
     column->addLayout(firstLine);
 
     auto* cells = new QGridLayout;
     cells->setContentsMargins(0, 0, 0, 0);
-    cells->setHorizontalSpacing(0);
-    cells->addWidget(cell(m_texts.initialDeposit, IconFonts::solid(0xF51E), QString(), "initialdeposit"), 0, 0);
-    cells->addWidget(cell(m_texts.regularDeposit, IconFonts::regular(0xF271), QString(), "regulardeposit"), 0, 1);
-    cells->addWidget(cell(m_texts.rate, IconFonts::solid(0xF201), QStringLiteral("%"), "interestrate"), 0, 2);
-    cells->addWidget(cell(m_texts.years, IconFonts::regular(0xF017), m_texts.yearsUnit, "duration"), 0, 3);
-    for (int i = 0; i < 4; ++i)
+    // Four equal columns with a gap between them: a value too wide for its column shrinks
+    // and fades inside it instead of touching the next one's icon.
+    cells->setHorizontalSpacing(int(ItemRowContent::cellGap));
+    for (int i = 0; i < 4; ++i) {
+        m_cellGlyphs[i] = glyph(kCellIcons[i]);
+        m_cells[i] = new VqText(QString(), cellProps(m_cellGlyphs[i], QString()));
+        m_cells[i]->setObjectName(QLatin1String(kCellNames[i]));
+        m_cells[i]->setSizePolicy(QSizePolicy::Preferred, m_cells[i]->sizePolicy().verticalPolicy());
+        cells->addWidget(m_cells[i], 0, i);
         cells->setColumnStretch(i, 1);
+    }
     column->addLayout(cells);
 
     auto* row = new QHBoxLayout(content);
@@ -121,6 +176,7 @@ QWidget* ListRowCard::makeContent()
     row->setSpacing(10);
     row->addWidget(m_graph, 0, Qt::AlignVCenter);
     row->addLayout(column, 1);
+    apply(nullptr);
     return content;
 }
 

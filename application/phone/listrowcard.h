@@ -1,7 +1,8 @@
 #pragma once
 // One saved calculation in the phone list: a card with the calculation's small graph, its
 // title and action date, its row menu and its four values. A tap opens it in the
-// calculator, a long press edits it; a double tap is taken and does nothing.
+// calculator, a long press edits it; a double tap is taken and does nothing. The list binds
+// one card to another calculation as it scrolls: its parts stay, their values change.
 #include "application/itemrowcontent.h"
 #include "application/items.h"
 #include "components/velqpopupmenubutton.h"
@@ -15,6 +16,8 @@ namespace varnhold {
 class CompoundInterestEvolutionGraph;
 class VqText;
 class velqPopupMenuButton;
+class velqText;
+class vqIcons;
 } // namespace varnhold
 
 namespace brimvale {
@@ -42,6 +45,8 @@ public:
 
     ListRowCard(const itemModel& row, ListRowCardProps props, QWidget* parent = nullptr);
 
+    // Another row, or the same one changed: only the parts whose text changed are built again.
+    void setRow(const itemModel& row);
     const itemModel& row() const { return m_row; }
     const ItemRowTexts& texts() const { return m_texts; }
     varnhold::velqPopupMenuButton* menuButton() const { return m_menu; }
@@ -49,6 +54,7 @@ public:
 
 private:
     QWidget* makeContent();
+    void apply(const ItemRowTexts* before);
 
     itemModel m_row;
     ItemRowTexts m_texts;
@@ -57,6 +63,12 @@ private:
     // interestrate, duration.
     varnhold::CompoundInterestEvolutionGraph* m_graph = nullptr;
     varnhold::velqPopupMenuButton* m_menu = nullptr;
+    varnhold::velqText* m_title = nullptr;
+    varnhold::VqText* m_date = nullptr;
+    varnhold::VqText* m_cells[4] = {};
+    // The glyphs stay through every bind: handed in again, they are kept.
+    varnhold::vqIcons* m_dateGlyph = nullptr;
+    varnhold::vqIcons* m_cellGlyphs[4] = {};
 };
 
 } // namespace brimvale

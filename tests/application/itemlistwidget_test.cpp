@@ -24,6 +24,9 @@
 #include <QAbstractButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QScreen>
+#include <cstdlib>
 
 namespace apptest {
 namespace {
@@ -311,8 +314,8 @@ TEST_F(ListWidgetTest, KeyboardReachesTheRowsAndNamesThem)
     const int64_t b = add("b", 2);
     make();
     tapArea(0)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(tapArea(0))->text(QAccessible::Name), "a");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(tapArea(0))->role(), QAccessible::Button);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(tapArea(0))->text(QAccessible::Name).startsWith("a, "));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tapArea(0))->role(), QAccessible::ListItem);
     key(Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), tapArea(1));
     key(Qt::Key_Return);
@@ -321,6 +324,99 @@ TEST_F(ListWidgetTest, KeyboardReachesTheRowsAndNamesThem)
     // The context-menu key opens the row's menu.
     key(Qt::Key_Menu);
     EXPECT_TRUE(waitFor([&] { return topContent() && topContent()->findChild<QWidget*>("row_edit"); }));
+}
+
+// The rows are one list: each row one item named with its title, date and amounts, the
+// row the page shows selected, the card around it no second button; after a scroll down
+// and back, Tab still goes down the screen (the row widgets then show other rows).
+TEST_F(ListWidgetTest, RowsAreListItemsInScreenOrderWithTheShownOneSelected)
+{
+    auto fill = [](SqliteConnection& c) {
+        c.inTransaction([&] {
+            for (int i = 0; i < 60; ++i) {
+                itemModel m = itemHelper::New();
+                m.Title = QStringLiteral("r%1").arg(i, 2, 10, QChar(u'0'));
+                m.ActionDate = LocalDateTime{2000 + i, 1, 1};
+                ColumnMap map = m.toMap();
+                map.set(QStringLiteral("Deleted"), Value(0));
+                c.insertMap(QStringLiteral("ITEMS"), map);
+            }
+        });
+    };
+    runTask(sqlite::database()->run(std::move(fill)));
+    make();
+    setPageId(list->state().rows()[1].Id);
+    ASSERT_TRUE(waitFor([&] {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tapArea(1));
+        return a->state().selected;
+    }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view()->viewport())->role(), QAccessible::List);
+    for (int i : {0, 1, 2}) {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(tapArea(i));
+        EXPECT_EQ(item->role(), QAccessible::ListItem) << i;
+        EXPECT_EQ(item->state().selectable, true) << i;
+        EXPECT_EQ(item->state().selected, i == 1) << i;
+        EXPECT_EQ(item->text(QAccessible::Name), ItemRowContent::spokenName(row(i)->content()->texts())) << i;
+        EXPECT_TRUE(item->text(QAccessible::Name).contains(row(i)->content()->texts().date)) << i;
+        auto* card = row(i)->findChild<VqCardContainer*>("card")->tapArea();
+        EXPECT_NE(QAccessible::queryAccessibleInterface(card)->role(), QAccessible::Button) << i;
+    }
+
+    QScrollBar* bar = view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    testsupport::spin(20);
+    bar->setValue(bar->maximum() / 2);
+    testsupport::spin(20);
+    bar->setValue(0);
+    testsupport::spin(20);
+    tapArea(0)->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < 4 && view()->intersectsViewport(i); ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), tapArea(i)) << i;
+    }
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), tapArea(1));
+}
+
+// After wheel steps down and back up the list on the screen is what a fresh paint draws:
+// no fragment of a row that was there before.
+TEST_F(ListWidgetTest, ScrollingDownAndBackLeavesNoStalePixels)
+{
+    for (int i = 0; i < 10; ++i)
+        add(QStringLiteral("row %1").arg(i), i + 1);
+    make(400);
+    setPageId(list->state().rows()[0].Id);
+    testsupport::spin(50);
+    QWidget* area = view()->viewport();
+    // What the window holds on the screen, not a fresh rendering of the widgets.
+    const auto shown = [&] {
+        const QPoint at = area->mapTo(root, QPoint(0, 0));
+        return root->screen()->grabWindow(root->winId(), at.x(), at.y(), area->width(), area->height()).toImage();
+    };
+    const auto wheel = [&](int steps) {
+        for (int i = 0; i < std::abs(steps); ++i) {
+            const QPointF local(area->width() / 2.0, area->height() / 2.0);
+            QWheelEvent e(local, area->mapToGlobal(local), QPoint(), QPoint(0, steps > 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area, &e);
+            testsupport::spin(10);
+        }
+    };
+    wheel(5);
+    wheel(-7);
+    testsupport::spin(50);
+    const QImage after = shown();
+    area->repaint();
+    root->repaint();
+    testsupport::spin(50);
+    const QImage fresh = shown();
+    ASSERT_EQ(after.size(), fresh.size());
+    int differ = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            differ += after.pixel(x, y) != fresh.pixel(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 // A row costs one Tab stop, not three (its card and its "more" button answer the pointer

@@ -2,6 +2,7 @@
 // and delete, the ad slots between rows, and a store that fails.
 #include "application/phone/editpage.h"
 #include "application/phone/listpage.h"
+#include "application/recycledlist.h"
 #include "application/phone/listrowcard.h"
 #include "calculator/ads/adsdata.h"
 #include "calculator/ads/banneradwidget.h"
@@ -11,13 +12,17 @@
 #include "components/vqappbar.h"
 #include "components/vqinputtext.h"
 #include "core/globalstate.h"
+#include "core/storage/sqlite.h"
+#include "core/storage/sqliteconnection.h"
 #include "tests/application/phone_pages_fixture.h"
 
 #include <QGuiApplication>
 #include <array>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollArea>
+#include <QAccessible>
+#include <QScrollBar>
+#include <algorithm>
 #include <QStyleHints>
 
 namespace apptest {
@@ -277,8 +282,103 @@ TEST_F(ListPageTest, FiveRowsWithBannersOnHaveTwoAdSlots)
     for (int i = 1; i <= 5; ++i)
         addItem(QString::number(i), day(i));
     listpage* list = openList();
-    EXPECT_EQ(list->cards().size(), 5u);
-    EXPECT_EQ(part<QScrollArea>(list, "list")->widget()->findChildren<BannerAdWidgetNAF*>().size(), 2);
+    RecycledListView* view = list->listView();
+    // At the end: the slot of the last entry, seen there first, has its height measured.
+    for (int i = 0; i < 2; ++i) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    // Each entry on screen has a slot where the list places one, and is as much higher.
+    int withSlot = 0;
+    for (RecycledRow* entry : view->rowsOnScreen()) {
+        const bool placed = AdBanner::listBanner(entry->index(), 5).has_value();
+        const auto shown = entry->findChildren<BannerAdWidgetNAF*>();
+        const bool has = std::any_of(shown.begin(), shown.end(), [](QWidget* w) { return !w->isHidden(); });
+        EXPECT_EQ(has, placed) << entry->index();
+        withSlot += has;
+        if (placed) {
+            EXPECT_GT(view->rowExtent(entry->index()), view->rowExtent(0)) << entry->index();
+        }
+    }
+    EXPECT_GE(withSlot, 1);
+    EXPECT_EQ(view->rowTop(4) + view->rowExtent(4) + listpage::listBottomRoom - view->verticalScrollBar()->value(),
+              view->viewport()->height());
+}
+
+// The rows are a list whose items a screen reader hears whole, each followed by its menu;
+// Tab goes down the screen (each card, then its "⋮"), and the arrows go from card to card.
+TEST_F(ListPageTest, TheRowsAreOneListInScreenOrderForTabTheArrowsAndAScreenReader)
+{
+    addItem(QStringLiteral("Maison"), day(2));
+    addItem(QStringLiteral("Voyage"), day(1));
+    addItem(QStringLiteral("Retraite"), day(3));
+    listpage* list = openList();
+    ASSERT_EQ(cardTitles(list), (QStringList{"Retraite", "Maison", "Voyage"}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list->listView()->viewport())->role(), QAccessible::List);
+
+    std::vector<QWidget*> expected;
+    for (ListRowCard* card : list->cards()) {
+        auto* area = card->tapArea();
+        ASSERT_TRUE(area);
+        expected.push_back(area);
+        expected.push_back(card->menuButton());
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(area);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name), ItemRowContent::spokenName(card->texts()));
+        EXPECT_TRUE(item->text(QAccessible::Name).contains(ItemRowContent::spokenCells(card->texts())[0]));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(card->findChild<QWidget*>("initialdeposit"))->text(QAccessible::Name),
+                  ItemRowContent::spokenCells(card->texts())[0]);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(card->menuButton())->text(QAccessible::Name),
+                  QStringLiteral("Menu ") + card->texts().title);
+    }
+    // From the app bar's last stop into the rows.
+    part<velqPopupMenuButton>(list, "sort")->setFocus(Qt::TabFocusReason);
+    for (QWidget* stop : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), stop) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+    expected[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), expected[2]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), expected[0]);
+}
+
+// Another program holds the file: the busy barrier covers the list only, so Tab reaches the
+// app bar's back arrow and the back keys work; once the reads fail the page says so and
+// the barrier goes.
+TEST_F(ListPageTest, UnderItsBusyBarrierThePageCanBeLeftAndAFailedReadSaysSo)
+{
+    addItem(QStringLiteral("a"), day(1));
+    auto holder = SqliteConnection::open(sqlite::dbPath, defaultSqliteLibraryName());
+    holder->execute("BEGIN EXCLUSIVE");
+    testing::internal::CaptureStderr();
+    auto* list = new listpage();
+    result = std::make_shared<std::optional<QVariant>>();
+    startDetached(awaitResult(Pages::pushAsync(nav, list), result));
+    ASSERT_TRUE(waitFor([list] { return list->findChild<BusyIndicator*>(QStringLiteral("busy"))->isVisible(); }));
+    QWidget* back = part<VqAppBar>(list, "appbar")->findChild<QWidget*>(QStringLiteral("back"));
+    ASSERT_TRUE(back && back->isVisible());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+    EXPECT_TRUE(waitFor([back, list] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == back || list->findChild<VqAppBar*>()->isAncestorOf(f));
+    }));
+
+    ASSERT_TRUE(testsupport::waitUntil([list] { return list->loadsDone() >= 1; }, 60000));
+    EXPECT_FALSE(list->busy());
+    EXPECT_FALSE(list->findChild<BusyIndicator*>(QStringLiteral("busy"))->isVisible());
+    EXPECT_TRUE(part<QWidget>(list, "loadFailure")->isVisible());
+    holder->execute("COMMIT");
+    testing::internal::GetCapturedStderr();
+
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), back);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(closedWith(), std::nullopt);
+    EXPECT_EQ(top(), nav->routes().front().content());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "application/phone/editpage.h"
 #include "application/phone/legal.h"
 #include "application/phone/listpage.h"
+#include "application/recycledlist.h"
 #include "application/phone/listrowcard.h"
 #include "application/phone/phoneentry.h"
 #include "application/phone/sidemenu.h"
@@ -49,6 +50,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -456,6 +458,120 @@ TEST_F(PhoneRoad, FromTheFirstStartToTheNext)
     const QByteArray log = again.readAll();
     EXPECT_EQ(again.exitCode(), 0) << log.constData();
     EXPECT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.constData();
+}
+
+// Ten thousand saved calculations on the phone: the list opens through the real root with
+// only a screenful of cards, shows the right rows after a scroll, a sort, a deletion and a
+// save, and its last row is reached by the keyboard.
+TEST_F(PhoneRoad, TenThousandSavedCalculationsInTheList)
+{
+    if (!qEnvironmentVariable(kRootVariable).isEmpty())
+        GTEST_SKIP();
+    start();
+    auto* consent = waitTop<privacyconsentpage>();
+    ASSERT_TRUE(consent);
+    clickOn(consent->findChild<VqIconButton*>(QStringLiteral("accept")));
+    auto* calc = waitTop<calcpage>();
+    ASSERT_TRUE(calc);
+    constexpr int rows = 10000;
+    // Rows as the edit form saves them, in one transaction.
+    runTask(sqlite::database()->run([](SqliteConnection& c) {
+        c.inTransaction([&] {
+            for (int i = 0; i < rows; ++i) {
+                itemModel m = itemHelper::New();
+                m.Title = QStringLiteral("Épargne %1").arg(i, 5, 10, QLatin1Char('0'));
+                m.ActionDate = LocalDateTime::fromFields(2000 + i % 25, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+                m.InitialDeposit = 1000 + i;
+                m.RegularDeposit = i % 500;
+                m.Duration = 1 + i % 30;
+                m.InterestRate = 1 + i % 9;
+                ColumnMap map = m.toMap();
+                map.set(QStringLiteral("Deleted"), Value(0));
+                c.insertMap(QStringLiteral("ITEMS"), map);
+            }
+        });
+    }));
+
+    clickOn(calc->findChild<KitToolButton*>(QStringLiteral("list")));
+    auto* listPage = waitTop<listpage>();
+    ASSERT_TRUE(listPage);
+    ASSERT_TRUE(waitUntil([listPage] { return listPage->loadsDone() >= 1 && !listPage->cards().empty(); }));
+    ASSERT_EQ(listPage->rows().size(), size_t(rows));
+    RecycledListView* view = listPage->listView();
+    // What is on screen is the rows at the scroll position, and only those have cards.
+    const auto shownRight = [&] {
+        const std::vector<ListRowCard*> cards = listPage->cards();
+        const std::vector<RecycledRow*> entries = view->rowsOnScreen();
+        if (cards.empty() || cards.size() != entries.size())
+            return false;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const int index = entries[i]->index();
+            if (!view->intersectsViewport(index) || cards[i]->texts().title != listPage->rows()[size_t(index)].Title
+                || entries[i]->geometry().top() != view->rowTop(index) - view->verticalScrollBar()->value())
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(shownRight());
+    EXPECT_LT(listPage->findChildren<ListRowCard*>().size(), 30);
+    for (int value : {view->verticalScrollBar()->maximum() / 2, 12345, view->verticalScrollBar()->maximum(), 0}) {
+        view->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shownRight()) << value;
+    }
+
+    // The sort by title from its menu.
+    choose(part<velqPopupMenuButton>(listPage, "sort"), QStringLiteral("title"));
+    ASSERT_TRUE(waitUntil([&] { return listPage->rows().front().Title == QStringLiteral("Épargne 00000"); }));
+    EXPECT_TRUE(shownRight());
+    EXPECT_EQ(listPage->cards().front()->texts().title, QStringLiteral("Épargne 00000"));
+
+    // A deletion from the first card's menu: the row goes, the others move up.
+    int loads = listPage->loadsDone();
+    choose(listPage->cards().front()->menuButton(), QStringLiteral("delete"));
+    ASSERT_TRUE(waitUntil([this] { return nav->topRoute().kind() == RouteKind::popup; }));
+    clickOn(nav->topRoute().content()->findChild<DialogCellButton*>(QStringLiteral("cell_confirm")));
+    ASSERT_TRUE(waitUntil([&] { return listPage->loadsDone() > loads; }));
+    ASSERT_EQ(listPage->rows().size(), size_t(rows - 1));
+    ASSERT_TRUE(waitUntil(shownRight));
+    EXPECT_EQ(listPage->cards().front()->texts().title, QStringLiteral("Épargne 00001"));
+
+    // A save from the edit page: the card shows the new title.
+    loads = listPage->loadsDone();
+    choose(listPage->cards().front()->menuButton(), QStringLiteral("edit"));
+    auto* edit = waitTop<editpage>();
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(waitUntil([edit] { return edit->loaded(); }));
+    auto* title = edit->findChild<VqInputText*>(QStringLiteral("title"));
+    clickOn(title->lineEdit());
+    title->lineEdit()->selectAll();
+    type(QStringLiteral("A la une"));
+    clickOn(edit->findChild<KitToolButton*>(QStringLiteral("save")));
+    ASSERT_EQ(waitTop<listpage>(), listPage);
+    ASSERT_TRUE(waitUntil([&] { return listPage->loadsDone() > loads; }));
+    ASSERT_TRUE(waitUntil(shownRight));
+    EXPECT_EQ(listPage->cards().front()->texts().title, QStringLiteral("A la une"));
+
+    // The last row by the keyboard: the scroll bar near the end, then Tab into the rows and
+    // Down until the last.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() - 3 * view->rowExtent(0));
+    QCoreApplication::processEvents();
+    part<velqPopupMenuButton>(listPage, "sort")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    for (int i = 0; i < 10; ++i)
+        press(Qt::Key_Down);
+    ASSERT_TRUE(QApplication::focusWidget());
+    ListRowCard* last = nullptr;
+    for (ListRowCard* card : listPage->cards())
+        if (card->isAncestorOf(QApplication::focusWidget()))
+            last = card;
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->row().Id, listPage->rows().back().Id);
+    EXPECT_TRUE(last->visibleRegion().contains(last->rect().center()));
+    const int64_t lastId = last->row().Id;
+    press(Qt::Key_Space);
+    ASSERT_EQ(waitTop<calcpage>(), calc);
+    EXPECT_TRUE(waitUntil([&] { return calc->id() == lastId; }));
 }
 
 // Run by the test above in a second process; skipped on its own.
