@@ -303,7 +303,7 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
         logFailure(QStringLiteral("Saving the calculation"), describe(error));
         // As the edit form does: the button keeps offering the save (false).
         if (self)
-            showSaveError(self.data());
+            showSaveError(self.data(), error);
         co_return false;
     }
     if (self)
