@@ -8,6 +8,7 @@
 #include "application/mainwindows.h"
 #include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
+#include "components/animationcontroller.h"
 #include "components/theme.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqexpandedsection.h"
@@ -17,6 +18,7 @@
 #include "core/translations.h"
 
 #include <QScreen>
+#include <algorithm>
 #include <QTest>
 
 namespace apptest {
@@ -395,7 +397,15 @@ TEST_F(MainWindowTest, TheCalculatorInItsCardPaintsAsItDoesAlone)
     alone.resize(hosted->size());
     alone.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&alone));
-    QTest::qWait(VqExpandedSection::durationMs + 300); // the section and the charts settle
+    // The section and the charts (the ring's turn included) stand in both.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (const QWidget* w : {static_cast<QWidget*>(page.get()), static_cast<QWidget*>(&alone)}) {
+            const QList<AnimationController*> all = w->findChildren<AnimationController*>();
+            if (std::any_of(all.begin(), all.end(), [](const AnimationController* a) { return a->isAnimating(); }))
+                return false;
+        }
+        return true;
+    }));
     ASSERT_EQ(alone.size(), hosted->size());
 
     const QImage inWindow = shown(page.get());
