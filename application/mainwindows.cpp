@@ -131,7 +131,7 @@ void mainwindows::build()
                                                 onEntryUnfocused, m_entryUnfocused, std::move(calcProps));
             m_calculator->setObjectName(QStringLiteral("calc"));
             // The calculator paints through its parts; its inputs section is always on top.
-            m_calculatorFace = m_calculator->findChild<QWidget*>(QStringLiteral("section"));
+            m_calculatorFace = m_calculator->section();
             if (m_calculatorFace)
                 m_calculatorFace->installEventFilter(this);
 
