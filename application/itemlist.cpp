@@ -1,7 +1,6 @@
 #include "application/itemlist.h"
 
 #include "application/applog.h"
-#include "calculator/view/calculatortexts.h"
 #include "core/async.h"
 #include "core/storage/dberror.h"
 #include "core/translations.h"
@@ -31,8 +30,6 @@ void reorderRows(std::vector<itemListEntry>& rows, int from, int to)
     rows.erase(rows.begin() + from);
     rows.insert(rows.begin() + target, std::move(moved));
 }
-
-QString durationYearsText(double duration) { return QString::number(varnhold::wholeYears(duration)); }
 
 namespace {
 // What the list says of a failed load: the storage layer's code and message, not its SQL.

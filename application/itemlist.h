@@ -19,9 +19,6 @@ int reorderedIndex(int from, int to);
 // Moves the row so; the order is not stored.
 void reorderRows(std::vector<itemListEntry>& rows, int from, int to);
 
-// The whole years of a duration (their unit: yearSuffix, calculator/view/calculatortexts.h).
-QString durationYearsText(double duration);
-
 // The outcome of the edit form as the list reads it.
 struct ItemEditOutcome {
     bool ok = false;

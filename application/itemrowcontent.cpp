@@ -1,6 +1,5 @@
 #include "application/itemrowcontent.h"
 
-#include "application/itemlist.h"
 #include "calculator/charts/smallgraphs.h"
 #include "calculator/view/calculatortexts.h"
 #include "components/accessibility.h"
@@ -23,6 +22,8 @@
 namespace brimvale {
 
 using namespace varnhold;
+
+QString durationYearsText(double duration) { return QString::number(varnhold::wholeYears(duration)); }
 
 namespace {
 

@@ -18,6 +18,9 @@ class vqIcons;
 
 namespace brimvale {
 
+// The whole years of a duration (their unit: yearSuffix, calculator/view/calculatortexts.h).
+QString durationYearsText(double duration);
+
 // The texts of a row's cells, as the list writes them.
 struct ItemRowTexts {
     QString title;

@@ -6,6 +6,7 @@
 #include "core/jsonwriter.h"
 #include "core/storage/sqlite.h"
 
+#include <array>
 #include <type_traits>
 
 namespace brimvale {
@@ -19,9 +20,50 @@ QString dateText(const std::optional<LocalDateTime>& date)
     return date ? date->toStandardString() : QStringLiteral("null");
 }
 
+// The name itemColumns gives a member of the model.
+QString columnName(itemColumn::Member member)
+{
+    for (const itemColumn& column : itemColumns)
+        if (column.member == member)
+            return QString::fromLatin1(column.name);
+    return QString();
+}
+
+// "[ITEMS].[name]" of a member's column.
+QString qualified(itemColumn::Member member)
+{
+    return u'[' + itemDB::tableName + QStringLiteral("].[") + columnName(member) + u']';
+}
+
 QString userFileFilter()
 {
-    return QStringLiteral("[ITEMS].[Deleted]=0 AND [ITEMS].[IdFile]=") + QString::number(globalVar::userfileId);
+    return qualified(&itemModel::Deleted) + QStringLiteral("=0 AND ") + qualified(&itemModel::IdFile) + u'=' +
+           QString::number(globalVar::userfileId);
+}
+
+// The members the list keeps of a row (itemListEntry::of), so the columns its load reads.
+const std::array<itemColumn::Member, 7> kListMembers{
+    &itemModel::Id, &itemModel::Title, &itemModel::ActionDate, &itemModel::InitialDeposit,
+    &itemModel::RegularDeposit, &itemModel::Duration, &itemModel::InterestRate};
+
+// One column of a row map into its member, with the tolerant conversions.
+void readColumn(itemModel& m, const ColumnMap& map, const QString& name, itemColumn::Member member)
+{
+    std::visit(
+        [&](auto field) {
+            using T = std::remove_cvref_t<decltype(m.*field)>;
+            if constexpr (std::is_same_v<T, int64_t>)
+                m.*field = DataUtils::checkInt(map, name, -1);
+            else if constexpr (std::is_same_v<T, QString>)
+                m.*field = DataUtils::checkString(map, name);
+            else if constexpr (std::is_same_v<T, bool>)
+                m.*field = DataUtils::checkBool(map, name);
+            else if constexpr (std::is_same_v<T, double>)
+                m.*field = DataUtils::checkDouble(map, name);
+            else
+                m.*field = DataUtils::checkDate(map, name);
+        },
+        member);
 }
 
 } // namespace
@@ -66,13 +108,16 @@ itemListEntry itemListEntry::of(const itemModel& m)
 
 itemListEntry itemListEntry::fromMap(const ColumnMap& map)
 {
-    return {.Id = DataUtils::checkInt(map, QStringLiteral("Id"), -1),
-            .Title = DataUtils::checkString(map, QStringLiteral("Title")),
-            .ActionDate = DataUtils::checkDate(map, QStringLiteral("ActionDate")),
-            .InitialDeposit = DataUtils::checkDouble(map, QStringLiteral("InitialDeposit")),
-            .RegularDeposit = DataUtils::checkDouble(map, QStringLiteral("RegularDeposit")),
-            .Duration = DataUtils::checkDouble(map, QStringLiteral("Duration")),
-            .InterestRate = DataUtils::checkDouble(map, QStringLiteral("InterestRate"))};
+    static const std::array<QString, kListMembers.size()> names = [] {
+        std::array<QString, kListMembers.size()> all;
+        for (size_t i = 0; i < kListMembers.size(); ++i)
+            all[i] = columnName(kListMembers[i]);
+        return all;
+    }();
+    itemModel m;
+    for (size_t i = 0; i < kListMembers.size(); ++i)
+        readColumn(m, map, names[i], kListMembers[i]);
+    return of(m);
 }
 
 varnhold::dataCompoundInterestValues itemListEntry::values() const
@@ -127,24 +172,8 @@ ColumnMap itemHelper::toMap(const itemModel& m, const ItemMapOptions& options)
 itemModel itemHelper::fromMap(const ColumnMap& map)
 {
     itemModel m;
-    for (const itemColumn& column : itemColumns) {
-        const QString name = QString::fromLatin1(column.name);
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_cvref_t<decltype(m.*member)>;
-                if constexpr (std::is_same_v<T, int64_t>)
-                    m.*member = DataUtils::checkInt(map, name, -1);
-                else if constexpr (std::is_same_v<T, QString>)
-                    m.*member = DataUtils::checkString(map, name);
-                else if constexpr (std::is_same_v<T, bool>)
-                    m.*member = DataUtils::checkBool(map, name);
-                else if constexpr (std::is_same_v<T, double>)
-                    m.*member = DataUtils::checkDouble(map, name);
-                else
-                    m.*member = DataUtils::checkDate(map, name);
-            },
-            column.member);
-    }
+    for (const itemColumn& column : itemColumns)
+        readColumn(m, map, QString::fromLatin1(column.name), column.member);
     m.Total = DataUtils::checkDouble(map, QStringLiteral("Total"));
     return m;
 }
@@ -176,20 +205,19 @@ QString itemSql::getSelect()
 
 QString itemSql::getFrom() { return QStringLiteral("FROM [") + itemDB::tableName + QStringLiteral("] "); }
 
-QString itemSql::getOrderby() { return QStringLiteral("ORDER BY [") + itemDB::tableName + QStringLiteral("].[ActionDate] "); }
+QString itemSql::getOrderby() { return QStringLiteral("ORDER BY ") + qualified(&itemModel::ActionDate) + u' '; }
 
 QString itemSql::getListCommand()
 {
     static const QString command = [] {
-        const QString table = QStringLiteral("[") + itemDB::tableName + QStringLiteral("].[");
         QStringList columns;
-        for (const char* name : {"Id", "Title", "ActionDate", "InitialDeposit", "RegularDeposit", "Duration", "InterestRate"})
-            columns << table + QString::fromLatin1(name) + u']';
+        for (const itemColumn::Member member : kListMembers)
+            columns << qualified(member);
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + u' ' + getFrom();
     }();
     // The user's file is read at each load: it is known only once the start-up has run.
-    return command + QStringLiteral("WHERE ") + userFileFilter() + u' ' + getOrderby() + QStringLiteral(", [") + itemDB::tableName +
-           QStringLiteral("].[Id]");
+    return command + QStringLiteral("WHERE ") + userFileFilter() + u' ' + getOrderby() + QStringLiteral(", ") +
+           qualified(&itemModel::Id);
 }
 
 // --- itemDB ---------------------------------------------------------------------------
@@ -212,7 +240,7 @@ QCoro::Task<bool> itemDB::deleteAsync(int64_t id) { return sqlite::deleteByTagAs
 
 QCoro::Task<itemModel> itemDB::getAsync(int64_t id)
 {
-    const QString expression = id == -1 ? QString() : QStringLiteral("[ITEMS].[Id] = ") + QString::number(id);
+    const QString expression = id == -1 ? QString() : qualified(&itemModel::Id) + QStringLiteral(" = ") + QString::number(id);
     const std::vector<itemModel> list = co_await getListAsync(expression);
     co_return list.empty() ? itemModel() : list.front();
 }
@@ -254,10 +282,10 @@ QCoro::Task<QString> itemDataSet::getCommand(bool filter, QString condition, boo
         where += QStringLiteral(" AND ");
     where += condition;
     QString sql = selectAll ? QStringLiteral("SELECT * ") : itemSql::getSelect();
-    sql += selectAll ? QStringLiteral("FROM [ITEMS] ") : itemSql::getFrom();
+    sql += itemSql::getFrom();
     if (!where.isEmpty())
         sql += QStringLiteral("WHERE ") + where + u' ';
-    sql += QStringLiteral(" GROUP BY [ITEMS].[Id]");
+    sql += QStringLiteral(" GROUP BY ") + qualified(&itemModel::Id);
     if (order)
         sql += itemSql::getOrderby();
     co_return sql;

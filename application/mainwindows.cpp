@@ -131,7 +131,7 @@ void mainwindows::build()
                                                 onEntryUnfocused, m_entryUnfocused, std::move(calcProps));
             m_calculator->setObjectName(QStringLiteral("calc"));
             // The calculator paints through its parts; its inputs section is always on top.
-            m_calculatorFace = m_calculator->findChild<QWidget*>(QStringLiteral("section"));
+            m_calculatorFace = m_calculator->section();
             if (m_calculatorFace)
                 m_calculatorFace->installEventFilter(this);
 
@@ -303,7 +303,7 @@ QCoro::Task<bool> mainwindows::saveTask(QPointer<mainwindows> self, int64_t id, 
         logFailure(QStringLiteral("Saving the calculation"), describe(error));
         // As the edit form does: the button keeps offering the save (false).
         if (self)
-            showSaveError(self.data());
+            showSaveError(self.data(), error);
         co_return false;
     }
     if (self)

@@ -49,17 +49,6 @@ namespace brimvale {
 using varnhold::Device;
 using varnhold::globalVar;
 
-void startPhoneServices()
-{
-    // The guard around the whole application: what nothing else handled is printed and recorded.
-    varnhold::setUncaughtErrorSink([](const QString& what, const QString& error) {
-        std::cout << "runZonedGuarded: Caught error in my root zone." << std::endl;
-        varnhold::PhoneServices::crashReporter().recordUncaught(what, error);
-    });
-    varnhold::startDetached(app::setAdmobId(), QStringLiteral("ad identifiers"));
-    varnhold::startDetached(varnhold::adMobNAF::init(), QStringLiteral("ad network"));
-}
-
 namespace {
 std::future<bool>& iconFontsLoad()
 {

@@ -39,11 +39,6 @@ void startKitOffThread();
 // log. Called before the first page that draws glyphs is made.
 void registerIconFonts();
 
-// The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing
-// handled (a task started without being awaited) is printed and goes to the crash reporting
-// service, and the ad identifiers and the ad network start without being awaited.
-void startPhoneServices();
-
 // The top level's size on a phone.
 inline constexpr QSize phoneWindowSize{360, 640};
 

@@ -6,6 +6,7 @@
 #include "components/custommodalform.h"
 #include "components/vqsnackbar.h"
 #include "core/async.h"
+#include "core/storage/dberror.h"
 #include "core/translations.h"
 #include "core/ui/navigator.h"
 
@@ -50,16 +51,18 @@ QCoro::Task<void> handleResult(std::shared_ptr<EditSession> s, ModalFormReturn t
     if (s->form)
         s->form->setBusy(true);
     std::optional<int64_t> saved;
+    std::exception_ptr error;
     try {
         saved = co_await s->edit.save();
     } catch (...) {
-        logFailure(QStringLiteral("Saving the calculation"), describe(std::current_exception()));
+        error = std::current_exception();
+        logFailure(QStringLiteral("Saving the calculation"), describe(error));
     }
     if (s->form)
         s->form->setBusy(false);
     if (!saved) {
         // The form stays with what was typed, so nothing is lost.
-        showSaveError(s->form);
+        showSaveError(s->form, error);
         co_return;
     }
     tapped.id = *saved;
@@ -93,11 +96,33 @@ private:
 
 } // namespace
 
-void showSaveError(QWidget* context)
+QString saveErrorText(const std::exception_ptr& error)
+{
+    QString text = lingua().commontext(QStringLiteral("errors.save"), QStringLiteral("Le calcul n'a pas pu être enregistré"));
+    int code = 0;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const DbError& e) {
+        code = e.resultCode() & 0xff;
+    } catch (...) {
+    }
+    // SQLite's primary result codes the user can act on; the details go to the standard error.
+    constexpr int kBusy = 5, kLocked = 6, kFull = 13;
+    QString cause;
+    if (code == kBusy || code == kLocked)
+        cause = lingua().commontext(QStringLiteral("startup.reasons.locked"),
+                                    QStringLiteral("La base de données est verrouillée par un autre programme."));
+    else if (code == kFull)
+        cause = lingua().commontext(QStringLiteral("errors.full"), QStringLiteral("Le disque est plein."));
+    return cause.isEmpty() ? text : text + QStringLiteral(". ") + cause;
+}
+
+void showSaveError(QWidget* context, const std::exception_ptr& error)
 {
     if (!context)
         return;
-    const QString text = lingua().commontext(QStringLiteral("errors.save"), QStringLiteral("Le calcul n'a pas pu être enregistré"));
+    const QString text = saveErrorText(error);
     SnackBarHost::of(context)->showSnackBar(std::make_unique<VqSnackBar>(VqSnackBarStyles::error1, VqSnackBar::Props{.text = text}));
 }
 

@@ -3,7 +3,9 @@
 #include "calculator/compoundinterest.h"
 #include "components/dialogresults.h"
 
+#include <QString>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -16,8 +18,11 @@ namespace brimvale {
 // the row's Id after a valid "Ok" has saved it, `cancel` or `close` with -1 otherwise.
 // A row that cannot be loaded is not edited: close with -1 at once, logged. Throws
 // std::runtime_error when the context has no navigator, and storage errors of the load.
-// The error snack bar of a save the storage refused ("errors.save"), over the context's page.
-void showSaveError(QWidget* context);
+// The error snack bar of a save the storage refused ("errors.save"), over the context's page;
+// it names the cause the user can act on (a locked database, a full disk) when `error` has one.
+void showSaveError(QWidget* context, const std::exception_ptr& error = {});
+// Its text.
+QString saveErrorText(const std::exception_ptr& error);
 
 QCoro::Task<varnhold::ModalFormReturn> ShowItemEdit(QWidget* context, int64_t id,
                                                     std::optional<varnhold::dataCompoundInterestValues> values = std::nullopt);

@@ -99,6 +99,12 @@ public:
 
     // The decorated box: the card's rectangle less the margin.
     QRectF boxRect() const;
+    // The box's widget, which clips what the card holds; the block of the title and the child
+    // inside it (wider than the box when the content is); the title's text, none before a
+    // build with a title.
+    QWidget* box() const { return m_box; }
+    QWidget* block() const { return m_block; }
+    const VqText* titleText() const { return m_title; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "components/vqgesturedetector.h"
 
 #include "components/accessibility.h"
+#include "components/vqcardcontainer.h"
 #include "components/theme.h"
 #include "core/ui/gfx.h"
 #include "core/numbertext.h"
@@ -402,8 +403,8 @@ void VqGestureDetector::paintOverflow(QPainter& painter) const
         QRectF mark = QRectF(rect()).adjusted(-margin, -margin, margin, margin);
         painter.save();
         for (const QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-            if (w->inherits("varnhold::VqCardContainer")) {
-                if (const QWidget* box = w->findChild<QWidget*>(QStringLiteral("box"), Qt::FindDirectChildrenOnly)) {
+            if (const auto* card = qobject_cast<const VqCardContainer*>(w)) {
+                if (const QWidget* box = card->box()) {
                     const QRect inBox(mapFrom(box, QPoint()), box->size());
                     mark &= QRectF(inBox);
                     painter.setClipRect(inBox, Qt::IntersectClip);

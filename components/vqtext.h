@@ -134,6 +134,8 @@ public:
     void setProps(const QString& text, Props props);
     const QString& text() const { return m_text; }
     const Look& look() const { return m_look; }
+    // The main text's item, where the text is drawn (its look and scale measure it).
+    const TextItem* mainItem() const { return m_main; }
 
 private:
     void apply(Props props);

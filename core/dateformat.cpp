@@ -302,7 +302,15 @@ QString Date::getLocalString(const std::optional<LocalDateTime>& date, bool with
     if (!date)
         return QString();
     const LocalDateTime& t = *date;
-    const QDate day(t.year, t.month, t.day);
+    // The stored dates count their years on through year 0 (ISO 8601); QDate has no year 0
+    // and numbers the years before it from 1 BC, so the day is taken by its number.
+    const LocalDateTime midnight{t.year, t.month, t.day};
+    const LocalDateTime normal = LocalDateTime::fromSerial(midnight.serial());
+    if (normal.year != t.year || normal.month != t.month || normal.day != t.day)
+        return QString();
+    constexpr int64_t kJulianDayOf1970 = 2440588;
+    constexpr int64_t kUsPerDay = 86'400'000'000;
+    const QDate day = QDate::fromJulianDay(midnight.serial() / kUsPerDay + kJulianDayOf1970);
     const QTime time(t.hour, t.minute, t.second, t.millisecond);
     if (!day.isValid() || !time.isValid())
         return QString();

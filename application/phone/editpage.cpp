@@ -125,12 +125,12 @@ const FocusDataList& editpage::focus() const { return m_fields->focus(); }
 QCoro::Task<> editpage::_loadData()
 {
     if (m_id != -1) {
-        auto read = whileAlive(QPointer<QObject>(this), itemDB::getAsync(m_id));
-        const auto stored = co_await std::move(read);
-        if (!stored)
+        auto read = whileAlive(QPointer<QObject>(this), m_stored.fill(m_id));
+        const auto found = co_await std::move(read);
+        if (!found)
             co_return;
-        if (stored->isNotEmpty()) {
-            m_item = *stored;
+        if (*found > 0 && m_stored.datarow()) {
+            m_item = *m_stored.datarow();
         } else {
             // Deleted meanwhile: saving it again is saving a new calculation, not updating
             // a row that is gone while success is shown.
@@ -180,9 +180,10 @@ QCoro::Task<bool> editpage::_saveData()
         m_id = *newId;
         m_item.Id = *newId;
     } else {
-        auto update = whileAlive(QPointer<QObject>(this), itemDB::updateAsync(m_item));
-        const auto changedRows = co_await std::move(update);
-        if (!changedRows)
+        m_stored.setRow(m_item);
+        auto update = whileAlive(QPointer<QObject>(this), m_stored.sqlUpdateCurrent());
+        const auto updated = co_await std::move(update);
+        if (!updated)
             co_return false;
     }
     co_return true;

@@ -62,6 +62,9 @@ private:
     bool m_loaded = false;
     bool m_saving = false;
     itemModel m_item = itemModel::New();
+    // The stored row as read: an update writes only the columns the page changed, as the
+    // desktop's does, so the others keep their stored bytes.
+    itemDataSet m_stored;
     varnhold::BoolStrucList m_errors;
     bool m_validation = false;
 

@@ -60,9 +60,9 @@ QVBoxLayout* column(QWidget* owner)
 // to fit on its one line (a long translation is not cut at the card's edge).
 double fittedTitleSize(const VqCardContainer* card, const QString& title, const QMarginsF& padding)
 {
-    const auto* block = card->findChild<QWidget*>(QStringLiteral("block"));
-    const auto* shown = card->findChild<VqText*>(QStringLiteral("title"));
-    const auto* item = shown ? shown->findChild<TextItem*>(QStringLiteral("mainText")) : nullptr;
+    const QWidget* block = card->block();
+    const VqText* shown = card->titleText();
+    const TextItem* item = shown ? shown->mainItem() : nullptr;
     if (!block || !item || block->width() <= 0)
         return kCardTitleFontSize;
     TextLook look = item->look();
@@ -93,8 +93,8 @@ double fittedTitleSize(const VqCardContainer* card, const QString& title, const 
 void watchTitleRoom(VqCardContainer* card, QObject* watcher)
 {
     card->installEventFilter(watcher);
-    for (const char* part : {"box", "block"})
-        if (QWidget* w = card->findChild<QWidget*>(QLatin1String(part)))
+    for (QWidget* w : {card->box(), card->block()})
+        if (w)
             w->installEventFilter(watcher);
 }
 

@@ -522,6 +522,8 @@ void CompoundInterest::_onNew()
     refresh();
 }
 
+QWidget* CompoundInterest::section() const { return m_section; }
+
 QString CompoundInterest::_getPeriodYearLabel() const
 {
     return yearSuffix(m_values->duration);

@@ -90,6 +90,8 @@ public:
     double headerHeight() const { return m_headerHeight; }
     const FocusDataList& focus() const { return m_focus; }
     const CompoundInterestTexts& texts() const { return m_texts; }
+    // The inputs section, which paints over the top of the rest.
+    QWidget* section() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

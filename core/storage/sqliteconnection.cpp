@@ -224,7 +224,9 @@ SqliteConnection::~SqliteConnection()
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, const QString& libraryName)
 {
     auto api = loadLibrary(libraryName);
-    const QByteArray file = path.toUtf8();
+    // An absolute path is a file name whatever the library's URI setting: a path that begins
+    // with "file:" is never read as a URI.
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
     // SQLite cannot open a file whose journal's path ("-journal" appended) would be longer
     // than its system layer allows, and says only "unable to open database file".
     const sqlite3_vfs* vfs = api->vfs_find(nullptr);

@@ -70,15 +70,14 @@ struct ProgramVersionInfo {
 };
 std::optional<ProgramVersionInfo> ReadProgramVersionInfo();
 
-// Whether connecting to the desktop's session bus can only fail after a costly attempt: no bus
-// address is set, no per-user bus socket is in the runtime folder, and the system's bus
-// launcher, which the bus library would start (after a fork of this whole process), is not
-// installed. Qt's accessibility bridge connects during the application object's start.
+// Whether the desktop has no session bus to join: no bus address is set and no per-user bus
+// socket is in the runtime folder. The bus library would then autolaunch one (a fork of this
+// whole process) that outlives the program. Qt's accessibility bridge connects during the
+// application object's start.
 struct SessionBusEnvironment {
     std::string address;          // DBUS_SESSION_BUS_ADDRESS
     std::string runtimeDirectory; // XDG_RUNTIME_DIR
-    std::string launcher = "/usr/bin/dbus-launch";
 };
-bool SessionBusCanOnlyFail(const SessionBusEnvironment& environment);
+bool NoSessionBus(const SessionBusEnvironment& environment);
 
 } // namespace brimvale::win32

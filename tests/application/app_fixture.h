@@ -36,6 +36,27 @@ private:
     std::streambuf* m_old;
 };
 
+// A SELECT of every ITEMS column as its type and bytes ("text:48C3"), named as the column.
+inline QString itemBytesQuery(Inspector& db)
+{
+    QStringList cells;
+    for (const auto& c : db.rows(QStringLiteral("PRAGMA table_info(ITEMS)"))) {
+        const QString name = *c.value(QStringLiteral("name")).ifText();
+        cells << "typeof([" + name + "]) || ':' || hex([" + name + "]) AS [" + name + "]";
+    }
+    return "SELECT " + cells.join(", ") + " FROM ITEMS";
+}
+
+// A row another program wrote, with a title and a comment that are not valid UTF-8 and dates
+// that do not read.
+inline void insertForeignItem(Inspector& db)
+{
+    db.exec("INSERT INTO ITEMS (IdKey, IdFile, AddDate, ModDate, Deleted, DeletedDate, Tag, Title, ActionDate, "
+            "InitialDeposit, RegularDeposit, Duration, InterestRate, Comment) VALUES ('k', -1, "
+            "'2024-02-30 25:61:61', '2024-13-45', 0, NULL, 't', CAST(X'48C328FFFE41' AS TEXT), 'garbage', "
+            "1000, 100, 10, 5, CAST(X'00C3' AS TEXT))");
+}
+
 class AppTest : public storagetest::StorageTest {
 protected:
     void SetUp() override

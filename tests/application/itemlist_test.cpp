@@ -2,6 +2,7 @@
 #include "tests/support/test_support.h"
 
 #include "application/itemlist.h"
+#include "application/itemrowcontent.h"
 #include "calculator/view/calculatortexts.h"
 
 #include <QTest>

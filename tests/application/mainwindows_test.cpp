@@ -8,6 +8,7 @@
 #include "application/mainwindows.h"
 #include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
+#include "components/animationcontroller.h"
 #include "components/theme.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqexpandedsection.h"
@@ -17,6 +18,7 @@
 #include "core/translations.h"
 
 #include <QScreen>
+#include <algorithm>
 #include <QTest>
 
 namespace apptest {
@@ -213,17 +215,9 @@ TEST_F(MainWindowTest, SavingAStoredCalculationChangesOnlyItsAmountsAndModDate)
 // that do not read: saving its amounts leaves every other column's type and bytes as stored.
 TEST_F(MainWindowTest, SavingAStoredCalculationKeepsTheOtherColumnsBytes)
 {
-    inspect().exec("INSERT INTO ITEMS (IdKey, IdFile, AddDate, ModDate, Deleted, DeletedDate, Tag, Title, ActionDate, "
-                   "InitialDeposit, RegularDeposit, Duration, InterestRate, Comment) VALUES ('k', -1, "
-                   "'2024-02-30 25:61:61', '2024-13-45', 0, NULL, 't', CAST(X'48C328FFFE41' AS TEXT), 'garbage', "
-                   "1000, 100, 10, 5, CAST(X'00C3' AS TEXT))");
-    QStringList columns;
-    for (const auto& c : inspect().rows("PRAGMA table_info(ITEMS)"))
-        columns << *c.value("name").ifText();
-    QStringList cells;
-    for (const QString& c : columns)
-        cells << "typeof([" + c + "]) || ':' || hex([" + c + "]) AS [" + c + "]";
-    const QString bytes = "SELECT " + cells.join(", ") + " FROM ITEMS";
+    Inspector db = inspect();
+    insertForeignItem(db);
+    const QString bytes = itemBytesQuery(db);
     const ColumnMap before = inspect().rows(bytes).front();
     EXPECT_EQ(before.value("Title"), Value(u"text:48C328FFFE41"));
 
@@ -395,7 +389,15 @@ TEST_F(MainWindowTest, TheCalculatorInItsCardPaintsAsItDoesAlone)
     alone.resize(hosted->size());
     alone.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&alone));
-    QTest::qWait(VqExpandedSection::durationMs + 300); // the section and the charts settle
+    // The section and the charts (the ring's turn included) stand in both.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (const QWidget* w : {static_cast<QWidget*>(page.get()), static_cast<QWidget*>(&alone)}) {
+            const QList<AnimationController*> all = w->findChildren<AnimationController*>();
+            if (std::any_of(all.begin(), all.end(), [](const AnimationController* a) { return a->isAnimating(); }))
+                return false;
+        }
+        return true;
+    }));
     ASSERT_EQ(alone.size(), hosted->size());
 
     const QImage inWindow = shown(page.get());

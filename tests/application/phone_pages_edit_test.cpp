@@ -127,6 +127,30 @@ TEST_F(EditPageTest, AStoredCalculationKeepsItsTextsTakesTheGivenValuesAndIsUpda
     EXPECT_NE(textOf(inspect().one("SELECT ModDate FROM ITEMS")), modBefore);
 }
 
+// The phone's update takes the desktop's road: a row another program wrote keeps every column
+// the page did not change, type and bytes, while the amounts it was given are stored.
+TEST_F(EditPageTest, AStoredCalculationsOtherColumnsKeepTheirBytes)
+{
+    Inspector db = inspect();
+    insertForeignItem(db);
+    const QString bytes = itemBytesQuery(db);
+    const ColumnMap before = db.rows(bytes).front();
+
+    editpage* page = open(1, kGiven);
+    clickOn(part<KitToolButton>(page, "save"));
+    EXPECT_EQ(closedWith(), std::optional<qint64>(1));
+
+    const ColumnMap after = db.rows(bytes).front();
+    ColumnMap expected = before;
+    auto real = [](const char* text) { return Value("real:" + QString::fromLatin1(QByteArray(text).toHex().toUpper())); };
+    expected.set("InitialDeposit", real("2500.0"));
+    expected.set("RegularDeposit", real("150.0"));
+    expected.set("Duration", real("15.0"));
+    expected.set("InterestRate", real("4.5"));
+    expected.set("ModDate", after.value("ModDate"));
+    EXPECT_EQ(after, expected);
+}
+
 TEST_F(EditPageTest, AnEmptyTitleIsRefusedUntilOneIsTyped)
 {
     editpage* page = open(-1, kGiven);

@@ -9,9 +9,11 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputtext.h"
 #include "components/vqsnackbar.h"
+#include "core/translations.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <functional>
 
 namespace apptest {
 namespace {
@@ -158,6 +160,56 @@ TEST_F(ShowItemEditTest, FailedSaveKeepsTheFormAndItsValues)
     EXPECT_TRUE(outcome()->ok());
     EXPECT_EQ(inspect().count("ITEMS"), 1);
 }
+
+// A save refused for a cause the user can act on says which, in the interface's language:
+// another program holding the database, a full disk. The form stays open.
+struct RefusalCause {
+    const char* name;
+    std::function<void(Inspector&)> make;  // before "Ok"
+    std::function<void(Inspector&)> clear; // after the refusal
+    const char* key;
+    const char* french;
+};
+
+void PrintTo(const RefusalCause& c, std::ostream* os) { *os << c.name; }
+
+class SaveRefusedTest : public ShowItemEditTest, public ::testing::WithParamInterface<RefusalCause> {};
+
+TEST_P(SaveRefusedTest, TheSnackBarNamesTheCause)
+{
+    std::unique_ptr<Inspector> other = std::make_unique<Inspector>(sqlite::dbPath);
+    open(-1);
+    typeTitle(QStringLiteral("Maison"));
+    GetParam().make(*other);
+    CoutCapture quiet;
+    testing::internal::CaptureStderr();
+    clickOn(cell(form(), dialogResults::ok));
+    ASSERT_TRUE(waitFor([&] { return SnackBarHost::of(page)->current() != nullptr; }));
+    const std::string err = testing::internal::GetCapturedStderr();
+    GetParam().clear(*other);
+    const QString cause = lingua().commontext(QString::fromLatin1(GetParam().key), QString::fromUtf8(GetParam().french));
+    EXPECT_EQ(SnackBarHost::of(page)->current()->look().message,
+              lingua().commontext("errors.save", "Le calcul n'a pas pu être enregistré") + ". " + cause);
+    EXPECT_NE(err.find("Saving the calculation failed"), std::string::npos) << err;
+    EXPECT_TRUE(form());
+    EXPECT_EQ(inspect().count("ITEMS WHERE Title = 'Maison'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SaveRefusedTest,
+    ::testing::Values(
+        RefusalCause{"LockedByAnotherProgram", [](Inspector& other) { other.exec("BEGIN EXCLUSIVE"); },
+                     [](Inspector& other) { other.exec("COMMIT"); }, "startup.reasons.locked",
+                     "La base de données est verrouillée par un autre programme."},
+        // The file may not grow: a row that fills ITEMS's only page leaves no room for the new one.
+        RefusalCause{"DiskFull",
+                     [](Inspector& other) {
+                         other.exec("INSERT INTO ITEMS (IdKey, Deleted, Title, Comment) VALUES ('filler', 1, 'f', ?)",
+                                    {Value(QString(4000, u'x'))});
+                         runTask(sqlite::db->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+                     },
+                     [](Inspector&) {}, "errors.full", "Le disque est plein."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The keys a user types as the form opens go into the title, for a new and for a stored
 // calculation: no click first, the keys go where the keyboard focus is.

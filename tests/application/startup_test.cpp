@@ -71,8 +71,9 @@ TEST_P(StartupFailure, StopsWithTheLoadingPageItsLineAndTheProgressWhereItWas)
     myApp root(fakes.options(steps));
     testing::internal::CaptureStderr();
     root.build();
-    ASSERT_TRUE(testsupport::waitUntil([] { return globalVar::initApp; }));
-    QTest::qWait(20);
+    // The chain has stopped once the loading page shows the failure.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return globalVar::initApp && root.loading() && !root.loading()->failure().isEmpty(); }));
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(globalVar::dataInitProgress().value, GetParam().progress);

@@ -62,6 +62,7 @@ struct Page {
     // What the page's save answers, after that delay.
     bool saveOutcome = true;
     std::chrono::milliseconds saveDelay{0};
+    int answered = 0; // saves whose answer the view has had
     // What the cards showed while the page was told of a change.
     std::vector<double> cardTotalsAtReport;
     std::unique_ptr<CompoundInterest> view;
@@ -74,13 +75,15 @@ struct Page {
                     [this](dataCompoundInterestValues v) {
                         ++saves;
                         savedValues = v;
-                        return answer(saveOutcome, saveDelay);
+                        return answer(saveOutcome, saveDelay, &answered);
                     }};
     }
-    static QCoro::Task<bool> answer(bool outcome, std::chrono::milliseconds delay)
+    // The view resumes as this task completes: once `answered` counts it, the view has the answer.
+    static QCoro::Task<bool> answer(bool outcome, std::chrono::milliseconds delay, int* answered)
     {
         if (delay.count() > 0)
             co_await QCoro::sleepFor(delay);
+        ++*answered;
         co_return outcome;
     }
     ValuesCallback onValues()
@@ -274,8 +277,8 @@ TEST_F(CalculatorView, ButtonKeepsOfferingToSaveUntilTheSaveIsStored)
     page.saveDelay = std::chrono::milliseconds(30);
     fab->click();
     rate->props().onChanged(4); // while the save runs
-    ASSERT_TRUE(testsupport::waitUntil([&] { return page.saves == 2; }));
-    QTest::qWait(60);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.answered == 2; }));
+    EXPECT_EQ(page.saves, 2);
     EXPECT_TRUE(view.modified());
     EXPECT_EQ(page.savedValues.interestrate, 3);
 

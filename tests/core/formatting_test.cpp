@@ -402,6 +402,13 @@ TEST_F(FormatLocalDate, MediumDateOfTheLocale)
     // Before the Julian-Gregorian switch the fields are still written unchanged.
     EXPECT_EQ(Date::getLocalString(LocalDateTime{1500, 3, 5}), u"5 mars 1500"_qs);
     EXPECT_EQ(Date::getLocalString(LocalDateTime{2024, 2, 30}), "");
+    // The stored dates count on through year 0, which the toolkit's date type lacks: a row
+    // dated so has its date line. The formatter writes the year of the era (year 0 is 1 BC,
+    // -5 is 6 BC), and year 0 has its 29 February.
+    EXPECT_EQ(Date::getLocalString(LocalDateTime{0, 12, 31, 10, 0}, true), u"31 déc. 1 10:00"_qs);
+    EXPECT_EQ(Date::getLocalString(LocalDateTime{-5, 3, 1}), u"1 mars 6"_qs);
+    EXPECT_EQ(Date::getLocalString(LocalDateTime{0, 2, 29}), u"29 févr. 1"_qs);
+    EXPECT_EQ(Date::getLocalString(LocalDateTime{1, 2, 29}), "");
 }
 
 // The start-up works a locale's formats out on threads of its own; the UI thread then writes

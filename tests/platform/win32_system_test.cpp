@@ -142,35 +142,31 @@ TEST(Memory, ProcessHeapAndLocalBlocks)
     EXPECT_EQ(LocalFree(LocalAlloc(LPTR, 16)), nullptr);
 }
 
-// The bus is left to the bus library whenever it could be reached or started.
-TEST(SessionBus, CountsAsUnreachableOnlyWithoutAddressSocketAndLauncher)
+// The bus is left to the bus library only when there is one to join: an autolaunched one
+// would outlive the program.
+TEST(SessionBus, CountsAsMissingWithoutAddressOrSocket)
 {
     using brimvale::win32::SessionBusEnvironment;
     const std::string root = testsupport::makeTempDir().toStdString();
     const std::string withSocket = root + "/with-socket";
     const std::string withoutSocket = root + "/without-socket";
-    const std::string launcher = root + "/dbus-launch";
     QDir().mkpath(QString::fromStdString(withSocket));
     QDir().mkpath(QString::fromStdString(withoutSocket));
-    for (const std::string& file : {withSocket + "/bus", launcher}) {
-        QFile f(QString::fromStdString(file));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    const std::string missing = root + "/no-launcher";
+    QFile socket(QString::fromStdString(withSocket + "/bus"));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
     struct Case {
         const char* name;
         SessionBusEnvironment environment;
-        bool canOnlyFail;
+        bool missing;
     };
     const Case cases[] = {
-        {"nothing at all", {.address = "", .runtimeDirectory = "", .launcher = missing}, true},
-        {"a runtime folder without a bus", {.address = "", .runtimeDirectory = withoutSocket, .launcher = missing}, true},
-        {"an address", {.address = "unix:path=/run/user/1/bus", .runtimeDirectory = "", .launcher = missing}, false},
-        {"the per-user socket", {.address = "", .runtimeDirectory = withSocket, .launcher = missing}, false},
-        {"a launcher to start one", {.address = "", .runtimeDirectory = withoutSocket, .launcher = launcher}, false},
+        {"nothing at all", {.address = "", .runtimeDirectory = ""}, true},
+        {"a runtime folder without a bus", {.address = "", .runtimeDirectory = withoutSocket}, true},
+        {"an address", {.address = "unix:path=/run/user/1/bus", .runtimeDirectory = ""}, false},
+        {"the per-user socket", {.address = "", .runtimeDirectory = withSocket}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(brimvale::win32::SessionBusCanOnlyFail(c.environment), c.canOnlyFail) << c.name;
+        EXPECT_EQ(brimvale::win32::NoSessionBus(c.environment), c.missing) << c.name;
 }
 
 } // namespace

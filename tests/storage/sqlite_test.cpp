@@ -543,6 +543,25 @@ TEST_F(SqliteTest, PathsTooLongForTheSystemSaySo)
     EXPECT_FALSE(sqlite::db);
 }
 
+// A path is a file name, whatever SQLite's URI setting: one that reads as an in-memory URI
+// makes a file of that name in the current folder, and what was written is there afterwards.
+TEST_F(SqliteTest, APathThatReadsAsAUriIsAFileName)
+{
+    const QString folder = root + "/current";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    {
+        auto conn = SqliteConnection::open("file:mem?mode=memory&x=", defaultSqliteLibraryName());
+        conn->execute("CREATE TABLE T (a)", {});
+        conn->execute("INSERT INTO T VALUES (1)", {});
+    }
+    QDir::setCurrent(before);
+    const QString file = folder + "/file:mem?mode=memory&x=";
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(Inspector(file).count("T"), 1);
+}
+
 // --- A data folder that cannot be written --------------------------------------------
 
 struct ReadOnlyFolderCase {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -67,14 +68,12 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
 
 namespace brimvale::win32 {
 
-bool SessionBusCanOnlyFail(const SessionBusEnvironment& environment)
+bool NoSessionBus(const SessionBusEnvironment& environment)
 {
     if (!environment.address.empty())
         return false;
-    if (!environment.runtimeDirectory.empty() &&
-        QFileInfo::exists(QString::fromStdString(environment.runtimeDirectory) + QStringLiteral("/bus")))
-        return false;
-    return !QFileInfo::exists(QString::fromStdString(environment.launcher));
+    return environment.runtimeDirectory.empty() ||
+           !QFileInfo::exists(QString::fromStdString(environment.runtimeDirectory) + QStringLiteral("/bus"));
 }
 
 QApplication* EnsureQtApplication()
@@ -89,11 +88,16 @@ QApplication* EnsureQtApplication()
     static QByteArray name = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
     static char* argv[] = {name.data(), nullptr};
     static int argc = 1;
-    // The attempt would fork the process (with every library mapped) only to fail to start the
-    // launcher; the bus library then skips it, and so do the programs started from here.
-    if (SessionBusCanOnlyFail({.address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(),
-                               .runtimeDirectory = qgetenv("XDG_RUNTIME_DIR").toStdString()}))
+    // With no bus to join, the bus library would fork the process (with every library mapped)
+    // to autolaunch one, and the launcher and its daemon outlive the program; the bus library
+    // then skips it, and so do the programs started from here.
+    if (NoSessionBus({.address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(),
+                      .runtimeDirectory = qgetenv("XDG_RUNTIME_DIR").toStdString()}))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // The XDG rules: a relative XDG_DATA_HOME is invalid and is ignored. Qt takes it as it
+    // stands, which would put the data under whatever folder the program was started from.
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME") && QDir::isRelativePath(qEnvironmentVariable("XDG_DATA_HOME")))
+        qunsetenv("XDG_DATA_HOME");
     // Qt's own message loop, not GLib's: GLib's wakes the loop with a system call at every
     // event posted from this thread (thousands while the first frame is built), Qt's once per
     // turn. Set for the application's making only, so the programs started from here do not
