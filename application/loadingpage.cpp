@@ -11,6 +11,7 @@
 #include "core/translations.h"
 
 #include <QImageReader>
+#include <QLayout>
 #include <QLocale>
 #include <QPainter>
 #include <QTimer>
@@ -101,10 +102,20 @@ void loadingPage::buildTitle()
     placeTitle();
 }
 
+// A title whose texts changed asks its parent to lay it out again (the page has no layout).
+bool loadingPage::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        placeTitle();
+    return QWidget::event(event);
+}
+
 void loadingPage::placeTitle()
 {
     if (!m_title)
         return;
+    if (QLayout* layout = m_title->layout())
+        layout->activate();
     const int w = std::min(m_title->sizeHint().width(), std::max(0, width() - 2 * titleRight));
     const int h = m_title->hasHeightForWidth() ? m_title->heightForWidth(w) : m_title->sizeHint().height();
     m_title->setGeometry(width() - titleRight - w, titleTop, w, h);

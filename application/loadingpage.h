@@ -46,6 +46,7 @@ public:
     static int currencyDecimals(const QLocale& locale);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // A window that changes size (the phone set-up shrinks it) changes the ratio too.
     void resizeEvent(QResizeEvent* event) override;

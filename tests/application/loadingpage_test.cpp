@@ -184,7 +184,8 @@ TEST(LoadingPage, ThePhoneShowsTheNameMakerAndVersionAtTheTopRight)
         EXPECT_EQ(textOf(title, "below"), QStringLiteral("version 1.02"));
         EXPECT_EQ(title->geometry().top(), 100);
         EXPECT_EQ(title->geometry().right() + 1, 360 - 20);
-        EXPECT_GT(title->width(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_GE(title->width(), title->sizeHint().width()) << "the name is cut";
     }
     Device::setOverride(Device::Kind::real);
     loadingPage desktop;
