@@ -1,14 +1,17 @@
 #include "application/loadingpage.h"
 
 #include "application/applog.h"
+#include "components/vqtext.h"
 #include "core/assetloader.h"
 #include "core/device.h"
 #include "core/globalstate.h"
+#include "core/product.h"
 #include "core/typedlists.h"
 #include "core/culture.h"
 #include "core/translations.h"
 
 #include <QImageReader>
+#include <QLayout>
 #include <QLocale>
 #include <QPainter>
 #include <QTimer>
@@ -24,6 +27,7 @@ loadingPage::loadingPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("loadingPage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (!Device::isDesktop()) {
+        buildTitle();
         reveal();
         return;
     }
@@ -65,6 +69,58 @@ void loadingPage::reveal()
     update();
 }
 
+// The product's name, the maker's above it and the version below, in light grey with a
+// shadow. The start-up chain fills the names in, so each build takes them again.
+void loadingPage::buildTitle()
+{
+    using varnhold::product;
+    using varnhold::TextAlign;
+    constexpr QRgb grey = 0xFFDCDCDC; // grey 220
+    const QString name = product::splashname.isEmpty() ? product::name : product::splashname;
+    varnhold::VqTextProps props{.multiLines = true,
+                                .textAbove = product::trademark,
+                                .textAboveColor = grey,
+                                .textAboveFontSize = 10,
+                                .textAlign = TextAlign::right,
+                                .textBelow = product::versionString(),
+                                .textBelowAlign = TextAlign::right,
+                                .textBelowColor = grey,
+                                .textBelowFontSize = 14,
+                                .textColor = grey,
+                                .textFontSize = 22,
+                                .textFontWeight = 700,
+                                .textShadow = true};
+    if (!m_title) {
+        m_title = new varnhold::VqText(name, std::move(props), this);
+        m_title->setObjectName(QStringLiteral("title"));
+    } else if (m_title->text() != name || product::versionString() != m_shownVersion) {
+        m_title->setProps(name, std::move(props));
+    } else {
+        return;
+    }
+    m_shownVersion = product::versionString();
+    placeTitle();
+}
+
+// A title whose texts changed asks its parent to lay it out again (the page has no layout).
+bool loadingPage::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        placeTitle();
+    return QWidget::event(event);
+}
+
+void loadingPage::placeTitle()
+{
+    if (!m_title)
+        return;
+    if (QLayout* layout = m_title->layout())
+        layout->activate();
+    const int w = std::min(m_title->sizeHint().width(), std::max(0, width() - 2 * titleRight));
+    const int h = m_title->hasHeightForWidth() ? m_title->heightForWidth(w) : m_title->sizeHint().height();
+    m_title->setGeometry(width() - titleRight - w, titleTop, w, h);
+}
+
 double loadingPage::barFraction(double value, double max) { return max > 0 ? value / max : 0.0; }
 
 int loadingPage::currencyDecimals(const QLocale& locale)
@@ -94,6 +150,8 @@ void loadingPage::build()
     initLocalizations(varnhold::lingua().locale().toString());
     if (height() > 0)
         m_aspectRatio = double(width()) / double(height());
+    if (m_title)
+        buildTitle();
     // Blank, the page shows no progress: a repaint would only flush the same pixels again
     // and wait for the display to take them.
     if (m_revealed)
@@ -105,6 +163,7 @@ void loadingPage::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (height() > 0)
         m_aspectRatio = double(width()) / double(height());
+    placeTitle();
 }
 
 void loadingPage::setFailure(const QStringList& lines)

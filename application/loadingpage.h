@@ -1,11 +1,15 @@
 #pragma once
 // The home page while the start-up chain runs: the splash picture on blue and a thin bar
-// that follows the start-up progress. Its first build sets the currency values the amount
-// formatters read.
+// that follows the start-up progress; on phones the product's name, maker and version at
+// the top right. Its first build sets the currency values the amount formatters read.
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+namespace varnhold {
+class VqText;
+}
 
 namespace brimvale {
 
@@ -17,6 +21,8 @@ public:
     static constexpr QRgb barColor = 0xFFFFC107;   // amber
     static constexpr QRgb barTrack = 0xFF505050;   // grey 80
     static constexpr int barHeight = 2;
+    static constexpr int titleTop = 100;  // the phone's name, from the top
+    static constexpr int titleRight = 20; // and from the right
 
     explicit loadingPage(QWidget* parent = nullptr);
 
@@ -40,6 +46,7 @@ public:
     static int currencyDecimals(const QLocale& locale);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // A window that changes size (the phone set-up shrinks it) changes the ratio too.
     void resizeEvent(QResizeEvent* event) override;
@@ -48,11 +55,15 @@ private:
     bool m_localeSet = false;
     double m_aspectRatio = 1;
     void reveal();
+    void buildTitle();
+    void placeTitle();
 
     QPixmap m_splash;
     QStringList m_failure;
     bool m_revealed = false;
     class QTimer* m_revealTimer = nullptr;
+    varnhold::VqText* m_title = nullptr; // phones only; named "title" for tests
+    QString m_shownVersion;
 };
 
 } // namespace brimvale

@@ -15,8 +15,8 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFFFF;
 } // namespace
 
-CalculatorFab::CalculatorFab(QWidget* parent)
-    : QAbstractButton(parent)
+CalculatorFab::CalculatorFab(QWidget* parent, double diameter, double glyphSize)
+    : QAbstractButton(parent), m_side(diameter), m_iconSize(glyphSize)
 {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -37,14 +37,14 @@ void CalculatorFab::setProps(char32_t iconCode, const QString& tooltip)
 
 QSize CalculatorFab::sizeHint() const
 {
-    return {int(side), int(side)};
+    return {int(m_side), int(m_side)};
 }
 
 bool CalculatorFab::hitButton(const QPoint& pos) const
 {
-    const QPointF c(side / 2, side / 2);
+    const QPointF c(m_side / 2, m_side / 2);
     const QPointF d = QPointF(pos) - c;
-    return d.x() * d.x() + d.y() * d.y() <= side * side / 4;
+    return d.x() * d.x() + d.y() * d.y() <= m_side * m_side / 4;
 }
 
 void CalculatorFab::keyPressEvent(QKeyEvent* event)
@@ -61,19 +61,19 @@ void CalculatorFab::paintEvent(QPaintEvent*)
                                      : 0;
     QPainter painter(this);
     // The icon's font changes when the icon fonts are registered after the first frame.
-    const Look look{tint, theme().primaryColor, m_icon, IconFonts::font(IconFonts::solid(m_icon), int(iconSize)),
+    const Look look{tint, theme().primaryColor, m_icon, IconFonts::font(IconFonts::solid(m_icon), int(m_iconSize)),
                     painter.device()->devicePixelRatioF()};
     // Drawn once for each look and kept: a repaint of what lies under it (a card changed
     // by a keystroke) copies the picture instead of drawing discs and a glyph again.
     if (look != m_pictureLook) { // never at first: no device has a ratio of 0
-        const int pixels = int(std::ceil(side * look.dpr));
+        const int pixels = int(std::ceil(m_side * look.dpr));
         m_picture = QImage(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
         m_picture.setDevicePixelRatio(look.dpr);
         m_picture.fill(Qt::transparent);
         QPainter p(&m_picture);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        const QRectF disc(1, 1, side - 2, side - 2);
+        const QRectF disc(1, 1, m_side - 2, m_side - 2);
         // A soft shadow under the disc, inside the button's box.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(0x33000000));

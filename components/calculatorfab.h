@@ -12,10 +12,14 @@ namespace varnhold {
 class CalculatorFab : public QAbstractButton {
     Q_OBJECT
 public:
+    // The desktop's button; the phone's is the platform's own size.
     static constexpr double side = 40;
     static constexpr double iconSize = 18;
+    static constexpr double phoneSide = 56;
+    static constexpr double phoneIconSize = 24;
 
-    explicit CalculatorFab(QWidget* parent = nullptr);
+    explicit CalculatorFab(QWidget* parent = nullptr, double diameter = CalculatorFab::side,
+                           double glyphSize = CalculatorFab::iconSize);
     // A build: the icon and the tooltip (which is also what a screen reader names it).
     void setProps(char32_t iconCode, const QString& tooltip);
     char32_t iconCode() const { return m_icon; }
@@ -28,6 +32,8 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    double m_side;
+    double m_iconSize;
     char32_t m_icon = 0;
     QString m_tooltip;
     // What the button's picture is drawn from.

@@ -40,10 +40,11 @@ VqAppBar::VqAppBar(const QString& text, Props props, QWidget* parent)
     m_row->setSpacing(0);
     m_leading = new QWidget(this);
     m_leading->setObjectName(QStringLiteral("leading"));
-    m_leading->setFixedWidth(56);
+    m_leading->setFixedWidth(leadingSlot);
     m_leading->hide();
     auto* leadingBox = new QHBoxLayout(m_leading);
     leadingBox->setContentsMargins(0, 0, 0, 0);
+    leadingBox->setSpacing(0);
     auto* back = new ImageButton(IconFonts::solid(0xF060), 0xFFFFFFFF, 20, [this] { Pages::pop(this); },
                                  {.tooltip = lingua().commontext(QStringLiteral("back"), QStringLiteral("Back"))}, m_leading);
     back->setObjectName(QStringLiteral("back"));
@@ -123,17 +124,17 @@ void VqAppBar::showEvent(QShowEvent* event)
 // stack loses the routes under it just after it has shown.
 void VqAppBar::updateLeading()
 {
-    // A route below wins over the side menu: with no system back button on this machine
-    // the arrow is the pointer's only way back.
-    Leading kind = Leading::none;
-    if (Navigator* navigator = Navigator::of(this); navigator && navigator->isAncestorOf(this) && navigator->canPop(this))
-        kind = Leading::back;
-    else if (m_onOpenDrawer)
-        kind = Leading::menu;
-    m_leadingKind = kind;
-    m_leading->findChild<QWidget*>(QStringLiteral("back"))->setVisible(kind == Leading::back);
-    m_leading->findChild<QWidget*>(QStringLiteral("menu"))->setVisible(kind == Leading::menu);
-    m_leading->setVisible(kind != Leading::none);
+    // With a route below, the arrow stands before the menu icon, as a phone's own back
+    // button stands beside it: with no system back button on this machine the arrow is
+    // the pointer's only way back, and the side menu stays within reach.
+    Navigator* navigator = Navigator::of(this);
+    const bool back = navigator && navigator->isAncestorOf(this) && navigator->canPop(this);
+    const bool menu = bool(m_onOpenDrawer);
+    m_leadingKind = back && menu ? Leading::backAndMenu : back ? Leading::back : menu ? Leading::menu : Leading::none;
+    m_leading->findChild<QWidget*>(QStringLiteral("back"))->setVisible(back);
+    m_leading->findChild<QWidget*>(QStringLiteral("menu"))->setVisible(menu);
+    m_leading->setFixedWidth(leadingSlot * (int(back) + int(menu)));
+    m_leading->setVisible(back || menu);
 }
 
 QSize VqAppBar::sizeHint() const

@@ -1,8 +1,8 @@
 #pragma once
 // The title bar of the phone pages: a title at the start and actions at the end, on the
 // theme's app bar colour, 60 high, with an elevation. Before the title, as the platform's
-// own bar does: the menu icon when the page has a side menu, else a back arrow while the
-// page's route has another under it (a tap closes the route with no value).
+// own bar does: a back arrow while the page's route has another under it (a tap closes the
+// route with no value), then the menu icon when the page has a side menu.
 #include "components/ownedwidget.h"
 #include "components/painting.h"
 #include "components/textstyle.h"
@@ -25,7 +25,7 @@ class VqText;
 struct VqAppBarProps {
     std::vector<OwnedWidget> actions{};
     std::optional<double> elevation{}; // none: the theme's
-    // The page has a side menu: the menu icon opens it (a route below shows the back arrow).
+    // The page has a side menu: the menu icon opens it (beside the back arrow when a route lies below).
     std::function<void()> onOpenDrawer{};
 };
 
@@ -58,7 +58,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    enum class Leading { none, back, menu };
+    static constexpr int leadingSlot = 56; // the width of the back arrow's or the menu icon's place
+
+    enum class Leading { none, back, menu, backAndMenu };
     Leading leading() const { return m_leadingKind; }
 
 protected:

@@ -67,10 +67,14 @@ bool VqInputText::focusFlag() const
 
 void VqInputText::setEditorText(const QString& text)
 {
-    if (m_plain)
+    if (m_plain) {
         m_plain->setPlainText(text);
-    else
+    } else {
         m_line->setText(text);
+        // A long value given from outside shows its start until the field is entered.
+        if (!m_line->hasFocus())
+            m_line->setCursorPosition(0);
+    }
 }
 
 void VqInputText::makeEditor()

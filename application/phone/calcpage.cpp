@@ -87,7 +87,7 @@ calcpage::calcpage(std::optional<int64_t> openId, QWidget* parent)
     column->addWidget(m_appBar);
     column->addWidget(m_view, 1);
 
-    m_fab = new CalculatorFab(this);
+    m_fab = new CalculatorFab(this, CalculatorFab::phoneSide, CalculatorFab::phoneIconSize);
     m_fab->setObjectName(QStringLiteral("fab"));
     // The key of the phone FAB's own text ("pages.calc.tooltips.fab") ends on a node of
     // the table, not a text: the save button's key is the one that resolves.

@@ -38,6 +38,7 @@ privacyconsentpage::privacyconsentpage(PageFactory nextPage, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to what it holds, not to a stop of its own
     outer->addWidget(scroll);
 
     auto* column = new QWidget(scroll);

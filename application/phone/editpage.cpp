@@ -93,6 +93,7 @@ editpage::editpage(int64_t id, std::shared_ptr<dataCompoundInterestValues> value
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to what it holds, not to a stop of its own
     scroll->setWidget(body);
 
     auto* page = new QVBoxLayout(this);

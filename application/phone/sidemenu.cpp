@@ -40,26 +40,67 @@ mainDrawerPages& drawerPages()
     return pages;
 }
 
-// A blue bar with a soft shadow on the side that faces the list.
+// The soft shadow a bar casts on the list beside it: over the list's rows, outside the bar.
+class BarShadow : public QWidget {
+public:
+    static constexpr int depth = 4;
+
+    BarShadow(bool below, QWidget* parent) : QWidget(parent), m_below(below)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(m_below ? 0 : 1, QColor(0, 0, 0, 60));
+        shade.setColorAt(m_below ? 1 : 0, QColor(0, 0, 0, 0));
+        p.fillRect(rect(), shade);
+    }
+
+private:
+    bool m_below;
+};
+
+// A blue bar with a soft shadow on the side that faces the list, drawn beside the bar.
 class DrawerBar : public QWidget {
 public:
-    DrawerBar(bool shadowBelow, QWidget* parent) : QWidget(parent), m_shadowBelow(shadowBelow) {}
+    DrawerBar(bool shadowBelow, QWidget* parent)
+        : QWidget(parent), m_shadowBelow(shadowBelow), m_shadow(new BarShadow(shadowBelow, parent))
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.fillRect(rect(), QColor::fromRgba(mainDrawer::background));
-        const int depth = 4;
-        const QRect band = m_shadowBelow ? QRect(0, height() - depth, width(), depth) : QRect(0, 0, width(), depth);
-        QLinearGradient shade(band.topLeft(), band.bottomLeft());
-        shade.setColorAt(m_shadowBelow ? 0 : 1, QColor(0, 0, 0, 0));
-        shade.setColorAt(m_shadowBelow ? 1 : 0, QColor(0, 0, 0, 60));
-        p.fillRect(band, shade);
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        placeShadow();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeShadow();
     }
 
 private:
+    void placeShadow()
+    {
+        const int y = m_shadowBelow ? geometry().bottom() + 1 : geometry().top() - BarShadow::depth;
+        m_shadow->setGeometry(x(), y, width(), BarShadow::depth);
+        m_shadow->show();
+        m_shadow->raise();
+    }
+
     bool m_shadowBelow;
+    BarShadow* m_shadow;
 };
 
 VqTextProps lightText(double size, TextAlign align)
@@ -163,6 +204,7 @@ mainDrawer::mainDrawer(QWidget* parent) : QWidget(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to what it holds, not to a stop of its own
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget(scroll);
     list->setAutoFillBackground(false);

@@ -37,6 +37,8 @@ const QMarginsF kBelowInput{0, 0, 0, 10};
 constexpr double kHeaderValueSize = 22;
 constexpr double kHeaderSmallestValueSize = 12;
 constexpr double kHeaderGap = 3; // on each side of a cell's texts: two cells never touch
+constexpr double kHeaderLabelSize = 10;
+constexpr double kHeaderSmallestLabelSize = 8;
 
 // The value's size that lets the value and its unit fit inside the cell's gaps: 22 where
 // they fit, smaller (amounts of 100 to 999.99, rates of 10 % or more on a 360 px phone).
@@ -55,12 +57,26 @@ double headerValueSize(const HeaderCell& cell, const QFont& base, double cellWid
     return std::max(kHeaderSmallestValueSize, std::floor(kHeaderValueSize * (room - unitWidth) / valueWidth));
 }
 
-VqTextProps headerCellProps(const HeaderCell& cell, double valueSize = kHeaderValueSize)
+// The label's size the same way: 10 where it fits, down to 8 (the long labels on a 360 px
+// phone); what is still too long fades.
+double headerLabelSize(const HeaderCell& cell, const QFont& base, double cellWidth)
+{
+    QFont label(base);
+    label.setPixelSize(int(kHeaderLabelSize));
+    const double labelWidth = QFontMetricsF(label).horizontalAdvance(cell.label);
+    const double room = cellWidth - 2 * kHeaderGap;
+    if (cellWidth <= 0 || labelWidth <= room)
+        return kHeaderLabelSize;
+    return std::max(kHeaderSmallestLabelSize, std::floor(kHeaderLabelSize * room / labelWidth));
+}
+
+VqTextProps headerCellProps(const HeaderCell& cell, double valueSize = kHeaderValueSize,
+                            double labelSize = kHeaderLabelSize)
 {
     return {.padding = QMarginsF(kHeaderGap, 0, kHeaderGap, 0),
             .textAbove = cell.label,
             .textAboveColor = kWhite,
-            .textAboveFontSize = 10,
+            .textAboveFontSize = labelSize,
             .textAfter = cell.unit,
             .textAfterColor = kWhite,
             .textAfterFontSize = 14,
@@ -319,10 +335,12 @@ void CompoundInterest::buildHeader()
         if (!cell)
             continue;
         const double size = headerValueSize(cells[i], cell->font(), cell->width());
-        if (m_shownHeader[i] != cells[i] || m_headerValueSizes[i] != size) {
-            cell->setProps(cells[i].value, headerCellProps(cells[i], size));
+        const double labelSize = headerLabelSize(cells[i], cell->font(), cell->width());
+        if (m_shownHeader[i] != cells[i] || m_headerValueSizes[i] != size || m_headerLabelSizes[i] != labelSize) {
+            cell->setProps(cells[i].value, headerCellProps(cells[i], size, labelSize));
             m_shownHeader[i] = cells[i];
             m_headerValueSizes[i] = size;
+            m_headerLabelSizes[i] = labelSize;
         }
     }
 }

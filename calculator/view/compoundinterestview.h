@@ -163,6 +163,7 @@ private:
     std::array<QPointer<VqText>, 4> m_headerCells;
     std::array<std::optional<HeaderCell>, 4> m_shownHeader{};
     std::array<double, 4> m_headerValueSizes{};
+    std::array<double, 4> m_headerLabelSizes{};
     QPointer<QWidget> m_inputs;
     QPointer<VqInputCurrency> m_initialInput;
     QPointer<VqInputCurrency> m_regularInput;

@@ -109,20 +109,37 @@ public:
         return *watch;
     }
     // Whether the key that fired the shortcut found a popup open; asked once per key.
-    bool takePopupWasOpen() { return std::exchange(m_open, false); }
+    bool takePopupWasOpen()
+    {
+        m_altFoundPopup = false;
+        return std::exchange(m_open, false);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        // The filters of the application see the key before the popup does.
+        // The filters of the application see the key before the popup does, and again at
+        // each widget it is handed up to.
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            if (QApplication::activePopupWidget())
+        case QEvent::ShortcutOverride: {
+            // A menu closes on the Alt press that begins an Alt+Left, before the Left
+            // arrives: that back is still meant for the menu.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (QApplication::activePopupWidget() || (m_altFoundPopup && key != Qt::Key_Alt))
                 m_open = true;
             break;
+        }
         case QEvent::KeyPress: // a key no shortcut took
+            m_open = false;
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+                m_altFoundPopup = m_altFoundPopup || QApplication::activePopupWidget();
+            else
+                m_altFoundPopup = false;
+            break;
         case QEvent::KeyRelease:
             m_open = false;
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+                m_altFoundPopup = false;
             break;
         default:
             break;
@@ -132,6 +149,7 @@ protected:
 
 private:
     bool m_open = false;
+    bool m_altFoundPopup = false;
 };
 
 } // namespace
@@ -339,6 +357,26 @@ private:
     bool m_pressedOutside = false;
 };
 
+// Over the whole navigator while a closed page slides out: it takes every press, so
+// nothing under it does.
+class TapShield final : public QWidget {
+public:
+    explicit TapShield(Navigator* navigator) : QWidget(navigator)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_NoMousePropagation);
+        setGeometry(navigator->rect());
+        show();
+        raise();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+};
+
 // --- transitions ----------------------------------------------------------------------
 
 std::optional<QPointF> pageTransitionOffset(pageTransitions transition)
@@ -504,12 +542,16 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
     } else {
         state->settled = true;
     }
-    // The system back of a phone on a page: shortcuts, so that they win over a focused
-    // child that would take the keys for itself (a text browser goes back on Alt+Left).
-    if (state->kind == RouteKind::page && Device::isPhone()) {
+    // The system back of a phone: shortcuts, so that they win over a focused child that
+    // would take the keys for itself (a text browser goes back on Alt+Left, a panel's
+    // button moves the focus on Left). A popup's Escape stays with its key handler.
+    if (Device::isPhone()) {
         PopupAtKey::instance(); // watching from now on
         std::weak_ptr<RouteState> weak = state;
-        for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        QList<QKeySequence> backKeys{QKeySequence(Qt::ALT | Qt::Key_Left)};
+        if (state->kind == RouteKind::page)
+            backKeys.prepend(QKeySequence(Qt::Key_Escape));
+        for (const QKeySequence& keys : std::as_const(backKeys)) {
             auto* shortcut = new QShortcut(keys, host);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
             connect(shortcut, &QShortcut::activated, this, [this, weak] {
@@ -518,8 +560,13 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
                     closeToolkitPopupOver(window());
                     return;
                 }
-                if (auto s = weak.lock(); s && s == topState())
+                const auto s = weak.lock();
+                if (!s || s != topState())
+                    return;
+                if (s->kind == RouteKind::page)
                     systemBack();
+                else if (s->popup.barrierDismissible)
+                    closeRoute(s, QVariant());
             });
         }
     }
@@ -557,13 +604,17 @@ void Navigator::closeRoute(std::shared_ptr<RouteState> state, const QVariant& re
     const std::optional<QPointF> offset =
         state->kind == RouteKind::page ? pageTransitionOffset(state->transition) : std::nullopt;
     if (offset && g_transitionMs > 0 && !offset->isNull() && host->isVisible()) {
-        // The page slides back the way it came; the route is already closed.
+        // The page slides back the way it came; the route is already closed. Until it has
+        // gone, taps land on a shield: a quick second tap meant for it must not reach the
+        // page it uncovers.
         host->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* shield = new TapShield(this);
         auto* animation = new QPropertyAnimation(host, "pos", host);
         animation->setDuration(g_transitionMs);
         animation->setStartValue(host->pos());
         animation->setEndValue(QPoint(qRound(offset->x() * width()), qRound(offset->y() * height())));
         connect(animation, &QAbstractAnimation::finished, host, &QObject::deleteLater);
+        connect(host, &QObject::destroyed, shield, &QObject::deleteLater);
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     } else {
         host->hide();

@@ -2,8 +2,12 @@
 // first build sets the currency values.
 #include "application/loadingpage.h"
 #include "tests/support/test_support.h"
+#include "components/textitem.h"
+#include "components/vqtext.h"
 #include "core/assetloader.h"
+#include "core/device.h"
 #include "core/globalstate.h"
+#include "core/product.h"
 #include "core/typedlists.h"
 #include "core/culture.h"
 
@@ -131,6 +135,61 @@ TEST(LoadingPage, CurrencyValuesOfTheLocaleOnceAndTwoDecimalsWhenItShowsNone)
     EXPECT_EQ(varnhold::Culture::decimalDigits, 2);
     page.initLocalizations("fr_FR"); // once per page
     EXPECT_EQ(varnhold::Culture::currencySymbol, "$");
+}
+
+// On phones the name (the splash name, else the name), the maker above it and the version
+// below, at the top right; the start-up chain fills them in after the page is made. The
+// desktop shows none of them.
+TEST(LoadingPage, ThePhoneShowsTheNameMakerAndVersionAtTheTopRight)
+{
+    using varnhold::Device;
+    using varnhold::product;
+    const struct Saved {
+        QString name = product::name, splash = product::splashname, package = product::packageVersion;
+        double version = product::version;
+        ~Saved()
+        {
+            product::name = name;
+            product::splashname = splash;
+            product::packageVersion = package;
+            product::version = version;
+            Device::setOverride(std::nullopt);
+        }
+    } saved;
+    varnhold::AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_ASSETS));
+    const auto textOf = [](const varnhold::VqText* title, const char* part) {
+        const auto* item = title->findChild<varnhold::TextItem*>(QString::fromLatin1(part));
+        return item && item->isVisibleTo(title) ? item->text() : QString();
+    };
+    struct Case { const char* splash; const char* shown; };
+    for (const Case c : {Case{"Brimvale Pro", "Brimvale Pro"}, Case{"", "Brimvale"}}) {
+        SCOPED_TRACE(c.shown);
+        Device::setOverride(Device::Kind::android);
+        product::name.clear();
+        product::splashname.clear();
+        product::version = 0;
+        loadingPage page;
+        page.resize(360, 640);
+        page.show();
+        // As the chain does: the names and the version, then a build.
+        product::name = QStringLiteral("Brimvale");
+        product::splashname = QString::fromUtf8(c.splash);
+        product::packageVersion = QStringLiteral("1.02.003");
+        product::version = product::getPackageVersion();
+        page.build();
+        auto* title = page.findChild<varnhold::VqText*>(QStringLiteral("title"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(textOf(title, "above"), product::trademark);
+        EXPECT_EQ(textOf(title, "below"), QStringLiteral("version 1.02"));
+        EXPECT_EQ(title->geometry().top(), 100);
+        EXPECT_EQ(title->geometry().right() + 1, 360 - 20);
+        QCoreApplication::processEvents();
+        EXPECT_GE(title->width(), title->sizeHint().width()) << "the name is cut";
+    }
+    Device::setOverride(Device::Kind::real);
+    loadingPage desktop;
+    EXPECT_EQ(desktop.findChild<varnhold::VqText*>(QStringLiteral("title")), nullptr);
 }
 
 } // namespace

@@ -274,7 +274,7 @@ TEST_F(CalcPageTest, SavesOverlappingTheRestoreStoreOneRowPerValue)
 }
 
 // A calculator page stacked over another (the side menu's calculator button) shows the back
-// arrow; on it and on the only page, a back with the duration list open closes the list only.
+// arrow beside its menu icon; on it and on the only page, a back with the duration list open closes the list only.
 TEST_F(CalcPageTest, ABackWithTheDurationListOpenClosesOnlyTheListOnTheStackedAndTheOnlyPage)
 {
     calcpage* first = open();
@@ -283,7 +283,7 @@ TEST_F(CalcPageTest, ABackWithTheDurationListOpenClosesOnlyTheListOnTheStackedAn
     Pages::push(nav, stacked);
     ASSERT_TRUE(waitFor([stacked] { return stacked->restored() && stacked->pendingReads() == 0; }));
     ASSERT_TRUE(waitFor([this, stacked] { return top<calcpage>() == stacked; }));
-    EXPECT_EQ(part<VqAppBar>(stacked, "appbar")->leading(), VqAppBar::Leading::back);
+    EXPECT_EQ(part<VqAppBar>(stacked, "appbar")->leading(), VqAppBar::Leading::backAndMenu);
 
     for (calcpage* page : {stacked, first}) {
         SCOPED_TRACE(page == stacked ? "stacked" : "only");

@@ -12,6 +12,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
 #include <cmath>
 
 namespace apptest {
@@ -149,6 +151,30 @@ TEST_F(EditPageTest, AStoredCalculationsOtherColumnsKeepTheirBytes)
     expected.set("InterestRate", real("4.5"));
     expected.set("ModDate", after.value("ModDate"));
     EXPECT_EQ(after, expected);
+}
+
+// A long stored title shows its start while the field is not entered; Tab goes from field
+// to field with no stop on the scrolling area that holds them.
+TEST_F(EditPageTest, ALongTitleShowsItsStartAndTabStopsOnlyOnControls)
+{
+    itemModel stored = itemModel::New();
+    stored.Title = QStringLiteral("Début ") + QString(194, u'x');
+    stored.ActionDate = day(5);
+    const int64_t id = runTask(itemDB::insertAsync(stored));
+    editpage* page = open(id, kGiven);
+    QLineEdit* title = titleField(page)->lineEdit();
+    ASSERT_EQ(title->text(), stored.Title);
+    EXPECT_FALSE(title->hasFocus());
+    EXPECT_EQ(title->cursorPosition(), 0) << "the field shows the title's end";
+
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first);
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr) << "a Tab stop that shows nothing";
+    }
 }
 
 TEST_F(EditPageTest, AnEmptyTitleIsRefusedUntilOneIsTyped)

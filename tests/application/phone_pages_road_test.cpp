@@ -221,6 +221,32 @@ protected:
         QTest::keyClick(focus, key, modifiers);
         QCoreApplication::processEvents();
     }
+    // The system back as a keyboard sends it: a real Alt press, the Left with Alt held, the
+    // release. QTest routes keys given no widget as the system does: to an open menu, else
+    // to the focused widget.
+    static void altLeft()
+    {
+        QTest::keyPress(static_cast<QWidget*>(nullptr), Qt::Key_Alt);
+        QCoreApplication::processEvents();
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QTest::keyRelease(static_cast<QWidget*>(nullptr), Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    }
+    // The consent accepted, the calculator page restored.
+    calcpage* startOnTheCalculator()
+    {
+        start();
+        auto* consent = waitTop<privacyconsentpage>();
+        if (!consent)
+            return nullptr;
+        clickOn(consent->findChild<VqIconButton*>(QStringLiteral("accept")));
+        auto* calc = waitTop<calcpage>();
+        if (calc) {
+            EXPECT_TRUE(waitUntil([calc] { return calc->restored() && calc->pendingReads() == 0; }));
+        }
+        return calc;
+    }
     static void type(const QString& text)
     {
         QWidget* focus = QApplication::focusWidget();
@@ -572,6 +598,152 @@ TEST_F(PhoneRoad, TenThousandSavedCalculationsInTheList)
     press(Qt::Key_Space);
     ASSERT_EQ(waitTop<calcpage>(), calc);
     EXPECT_TRUE(waitUntil([&] { return calc->id() == lastId; }));
+}
+
+// The system back closes what was on top when it began, and only it: a menu (which the Alt
+// press itself closes first), a confirmation (whose focused button would take the Left),
+// the about box over the side menu.
+TEST_F(PhoneRoad, AltLeftClosesOnlyTheMenuOrDialogOnTop)
+{
+    if (!qEnvironmentVariable(kRootVariable).isEmpty())
+        GTEST_SKIP();
+    auto* calc = startOnTheCalculator();
+    ASSERT_TRUE(calc);
+    clickOn(calc->findChild<KitToolButton*>(QStringLiteral("list")));
+    auto* listPage = waitTop<listpage>();
+    ASSERT_TRUE(listPage);
+    ASSERT_TRUE(waitUntil([listPage] { return listPage->loadsDone() >= 1; }));
+    auto* sort = part<velqPopupMenuButton>(listPage, "sort");
+    clickOn(sort);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = sort->findChild<QMenu*>()) && menu->isVisible(); }));
+    altLeft();
+    EXPECT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
+    testsupport::spin(50);
+    EXPECT_EQ(top<listpage>(), listPage) << "the back closed the page under the menu";
+    altLeft();
+    ASSERT_EQ(waitTop<calcpage>(), calc);
+
+    // The reset confirmation: the back cancels it (the focused "Annuler" does not take the
+    // Left and hand the focus to "Confirmer"), and the amount typed stays.
+    QLineEdit* initial = part<CompoundInterest>(calc, "view")->findChild<VqInputNumber*>(QStringLiteral("initialdeposit"))->editor();
+    clickOn(initial);
+    ASSERT_TRUE(waitUntil([initial] { return QApplication::focusWidget() == initial; }));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("4200"));
+    ASSERT_TRUE(waitUntil([calc] { return calc->values()->initialdeposit == 4200; }));
+    clickOn(calc->findChild<KitToolButton*>(QStringLiteral("reset")));
+    ASSERT_TRUE(waitUntil([this] { return nav->topRoute().kind() == RouteKind::popup; }));
+    const QString typed = initial->text();
+    altLeft();
+    ASSERT_TRUE(waitUntil([this] { return nav->topRoute().kind() == RouteKind::page; }));
+    testsupport::spin(50);
+    EXPECT_EQ(top<calcpage>(), calc);
+    EXPECT_EQ(initial->text(), typed);
+    EXPECT_EQ(calc->values()->initialdeposit, 4200);
+
+    // The about box over the side menu: the back closes the box, the menu stays.
+    clickOn(part<VqAppBar>(calc, "appbar")->findChild<ImageButton*>(QStringLiteral("menu")));
+    auto* drawer = waitTop<mainDrawer>();
+    ASSERT_TRUE(drawer);
+    clickOn(drawer->findChild<ImageButton*>(QStringLiteral("about")));
+    ASSERT_TRUE(waitUntil([&] { return nav->topRoute().kind() == RouteKind::popup && top<mainDrawer>() == nullptr; }));
+    altLeft();
+    EXPECT_EQ(waitTop<mainDrawer>(), drawer);
+    altLeft();
+    EXPECT_EQ(waitTop<calcpage>(), calc);
+    EXPECT_EQ(nav->routes().size(), 1);
+}
+
+// Every calculator page keeps its side menu, and one with a route below shows the back arrow
+// beside it: the page the side menu's list opens is left by pointer, and the side menu's
+// calculator button stacks pages from a stacked page too.
+TEST_F(PhoneRoad, StackedCalculatorPagesHaveTheBackArrowAndTheSideMenu)
+{
+    if (!qEnvironmentVariable(kRootVariable).isEmpty())
+        GTEST_SKIP();
+    auto* calc = startOnTheCalculator();
+    ASSERT_TRUE(calc);
+    itemModel m = itemModel::New();
+    m.Title = QStringLiteral("Bateau");
+    m.ActionDate = LocalDateTime{.year = 2024, .month = 3, .day = 2, .hour = 10};
+    runTask(itemDB::insertAsync(m));
+    const auto openDrawer = [this](calcpage* page) {
+        auto* bar = part<VqAppBar>(page, "appbar");
+        clickOn(bar->findChild<ImageButton*>(QStringLiteral("menu")));
+        return waitTop<mainDrawer>();
+    };
+    auto* drawer = openDrawer(calc);
+    ASSERT_TRUE(drawer);
+    clickOn(drawer->findChild<QWidget*>(QStringLiteral("list")));
+    auto* listPage = waitTop<listpage>();
+    ASSERT_TRUE(listPage);
+    ASSERT_TRUE(waitUntil([listPage] { return listPage->loadsDone() >= 1 && listPage->cards().size() == 1; }));
+    clickOn(listPage->cards().front());
+    ASSERT_TRUE(waitUntil([&] { return top<calcpage>() && top<calcpage>() != calc; }));
+    auto* fromList = top<calcpage>();
+    auto* bar = part<VqAppBar>(fromList, "appbar");
+    ASSERT_TRUE(waitUntil([bar] { return bar->leading() == VqAppBar::Leading::backAndMenu; }))
+        << "leading " << int(bar->leading());
+    auto* back = bar->findChild<ImageButton*>(QStringLiteral("back"));
+    auto* menuIcon = bar->findChild<ImageButton*>(QStringLiteral("menu"));
+    EXPECT_LE(back->mapTo(bar, back->rect().topRight()).x(), menuIcon->mapTo(bar, QPoint(0, 0)).x())
+        << "the arrow stands before the menu icon";
+
+    // From it, the side menu's calculator button stacks one more; back by pointer twice.
+    drawer = openDrawer(fromList);
+    ASSERT_TRUE(drawer);
+    clickOn(drawer->findChild<QWidget*>(QStringLiteral("calculator")));
+    ASSERT_TRUE(waitUntil([&] { return top<calcpage>() && top<calcpage>() != fromList && top<calcpage>() != calc; }));
+    EXPECT_EQ(nav->routes().size(), 3);
+    for (int left = 2; left >= 1; --left) {
+        auto* page = top<calcpage>();
+        ASSERT_TRUE(page);
+        clickOn(part<VqAppBar>(page, "appbar")->findChild<ImageButton*>(QStringLiteral("back")));
+        ASSERT_TRUE(waitUntil([&] { return nav->routes().size() == left; }));
+    }
+    EXPECT_EQ(top<calcpage>(), calc);
+    EXPECT_EQ(part<VqAppBar>(calc, "appbar")->leading(), VqAppBar::Leading::menu);
+}
+
+// Quick taps on the edit page's check mark: the first saves and closes it; the next ones,
+// while it slides away, reach nothing under it (the calculator's list button lies there).
+// Once it has gone, a tap there opens the list as usual.
+TEST_F(PhoneRoad, TapsOnAClosingPageDoNotReachThePageItUncovers)
+{
+    if (!qEnvironmentVariable(kRootVariable).isEmpty())
+        GTEST_SKIP();
+    auto* calc = startOnTheCalculator();
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(part<CalculatorFab>(calc, "fab")->size(), QSize(56, 56)) << "the platform's button";
+    clickOn(part<CalculatorFab>(calc, "fab"));
+    auto* edit = waitTop<editpage>();
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(waitUntil([edit] { return edit->loaded(); }));
+    clickOn(edit->findChild<VqInputText*>(QStringLiteral("title"))->lineEdit());
+    type(QStringLiteral("Triple"));
+    auto* save = part<KitToolButton>(edit, "save");
+    const QPoint at = save->mapTo(window.get(), save->rect().center());
+    auto* list = calc->findChild<KitToolButton*>(QStringLiteral("list"));
+    ASSERT_TRUE(list->rect().contains(list->mapFrom(window.get(), at))) << "the list button lies under the check mark";
+
+    const int slide = Navigator::transitionDuration();
+    Navigator::setTransitionDuration(2000);
+    QPointer<QWidget> closing = nav->topRoute().widget();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([this, calc] { return top<calcpage>() == calc; }));
+    ASSERT_TRUE(closing) << "still sliding away";
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top<calcpage>(), calc);
+    EXPECT_EQ(nav->routes().size(), 1);
+    Navigator::setTransitionDuration(slide);
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    ASSERT_TRUE(waitUntil([calc] { return calc->pendingReads() == 0; }));
+    EXPECT_EQ(look().count("ITEMS WHERE Deleted = 0 AND Title = 'Triple'"), 1);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(waitTop<listpage>());
 }
 
 // Run by the test above in a second process; skipped on its own.

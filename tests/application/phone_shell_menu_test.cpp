@@ -124,7 +124,7 @@ struct DrawerFixture : ::testing::Test {
     mainDrawer* openDrawer()
     {
         auto* home = phone->top<BarPage>();
-        EXPECT_EQ(home->bar->leading(), VqAppBar::Leading::menu);
+        EXPECT_TRUE(home->bar->leading() == VqAppBar::Leading::menu || home->bar->leading() == VqAppBar::Leading::backAndMenu);
         QTest::keyClick(home->bar->findChild<ImageButton*>("menu"), Qt::Key_Space);
         auto* drawer = phone->top<mainDrawer>();
         EXPECT_NE(drawer, nullptr);
@@ -141,6 +141,22 @@ struct DrawerFixture : ::testing::Test {
     int calcPages = 0;
     std::vector<qint64> shown;
 };
+
+// The header's shadow falls below it, over the list, and the footer's above it: the bars
+// themselves stay plain blue to their edges.
+TEST_F(DrawerFixture, TheBarsCastTheirShadowsOnTheListOutsideThemselves)
+{
+    mainDrawer* drawer = openDrawer();
+    PhoneWindow::settle();
+    const QImage image = drawer->grab().toImage();
+    // Left of the notice, whose own text shadow reaches over the footer.
+    const int x = 3, header = mainDrawer::headerHeight(), footer = image.height() - 30;
+    const QRgb blue = mainDrawer::background;
+    for (int y : {header - 4, header - 1, footer, footer + 2})
+        EXPECT_EQ(image.pixel(x, y), blue) << "row " << y;
+    EXPECT_LT(qBlue(image.pixel(x, header)), qBlue(blue)) << "below the header";
+    EXPECT_LT(qBlue(image.pixel(x, footer - 1)), qBlue(blue)) << "above the footer";
+}
 
 TEST_F(DrawerFixture, TheMenuIconOpensItAlongTheLeftEdgeAndEscapeClosesItOnly)
 {
@@ -194,21 +210,13 @@ TEST_F(DrawerFixture, TheHomeIconDoesNothing)
 TEST_F(DrawerFixture, TheCalculatorButtonClosesTheMenuThenStacksANewPageEachTime)
 {
     for (int n = 1; n <= 2; ++n) {
-        // A stacked page shows the back arrow, the pointer's way back; its menu opens from
-        // the page's own opener.
-        if (n == 1) {
-            tap(openDrawer()->findChild<ImageFlatButton*>("calculator"));
-        } else {
-            EXPECT_EQ(phone->top<BarPage>()->bar->leading(), VqAppBar::Leading::back);
-            mainDrawer::open(phone->navigator);
-            ASSERT_NE(phone->top<mainDrawer>(), nullptr);
-            tap(phone->top<mainDrawer>()->findChild<ImageFlatButton*>("calculator"));
-        }
+        // A stacked page shows the back arrow, the pointer's way back, beside its menu icon.
+        tap(openDrawer()->findChild<ImageFlatButton*>("calculator"));
         PhoneWindow::settle();
         EXPECT_EQ(calcPages, n);
         EXPECT_EQ(phone->routeCount(), 1 + n); // no menu left under the new page
         EXPECT_EQ(phone->navigator->pageCount(), 1 + n);
-        EXPECT_EQ(phone->top<BarPage>()->bar->leading(), VqAppBar::Leading::back);
+        EXPECT_EQ(phone->top<BarPage>()->bar->leading(), VqAppBar::Leading::backAndMenu);
     }
     phone->navigator->systemBack();
     phone->navigator->systemBack();
