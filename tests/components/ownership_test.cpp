@@ -88,6 +88,34 @@ TEST(PropsOwnership, RebuildsMoveTheChildInAndTakeItOutCleanly)
     EXPECT_TRUE(second->isVisible());
 }
 
+// The text's row holds the icon itself: a textonly build hides it and the next build shows
+// it again, while an icon its owner hid stays hidden through both.
+TEST(PropsOwnership, ATextOnlyBuildHidesTheIconUntilTheNextBuild)
+{
+    kittest::Sheet sheet;
+    QPointer<QWidget> icon(new vqIcons({}, 20));
+    QPointer<QWidget> hidden(new vqIcons({}, 20));
+    hidden->hide();
+    auto* text = sheet.add(new VqText("Montant", {.icon = OwnedWidget(icon.data())}));
+    auto* other = sheet.add(new VqText("Taux", {.icon = OwnedWidget(hidden.data())}));
+    ASSERT_TRUE(sheet.show());
+    const auto build = [&](VqTextStyles style) {
+        text->setProps("Montant", {.icon = OwnedWidget(icon.data()), .style = style});
+        other->setProps("Taux", {.icon = OwnedWidget(hidden.data()), .style = style});
+        QCoreApplication::processEvents();
+    };
+    EXPECT_TRUE(icon->isVisible());
+    build(VqTextStyles::textonly);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_FALSE(text->partView("icon")->shown);
+    build(VqTextStyles::none);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(text->partView("icon")->shown);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_FALSE(other->partView("icon")->shown);
+}
+
 // An owner that hands the shown widget in again (it keeps a pointer to what it built)
 // must not lose it.
 TEST(PropsOwnership, SlotKeepsTheWidgetHandedInAgain)
