@@ -11,21 +11,25 @@ rounds=${ROUNDS:-3}
 : "${DISPLAY:?an X server to run on}"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_DATA_HOME=$home/share BRIMVALE_DEVICE=android BRIMVALE_STARTUP_TRACE=1
+export HOME=$home XDG_DATA_HOME=$home/share BRIMVALE_DEVICE=android
 data=$home/share/Velqor/brimvale
 db=$data/appdatas/data/sqlite/brimvale.db
 mkdir -p "$data"
 echo '{"privacyconsent": true}' >"$data/preferences.json"
 
-# Starts the program and waits for its main window; the pid in $pid.
+# Starts the program and waits until it has opened its database (it prints the path) and
+# its window has had time to come up; the pid in $pid.
 start() {
   "$build/bin/brimvale" >"$home/out" 2>"$home/err" &
   pid=$!
   for _ in $(seq 600); do
-    grep -q "startup: main window" "$home/out" 2>/dev/null && return 0
+    if grep -q "brimvale.db" "$home/out" 2>/dev/null; then
+      sleep "${START_WAIT:-3}"
+      return 0
+    fi
     sleep 0.05
   done
-  echo "the main window did not come up" >&2
+  echo "the program did not open its database" >&2
   return 1
 }
 
@@ -43,11 +47,12 @@ echo "rows: $(sqlite3 "$db" 'SELECT COUNT(*) FROM ITEMS WHERE Deleted = 0')  loa
 
 for round in $(seq "$rounds"); do
   start
-  sleep 1
   # The list button of the calculator's app bar (LIST_X, LIST_Y in the window).
   window=$(xdotool search --sync --pid "$pid" | tail -1)
-  xdotool mousemove --window "$window" "${LIST_X:-280}" "${LIST_Y:-28}" click 1
+  xdotool mousemove --window "$window" "${LIST_X:-336}" "${LIST_Y:-28}" click 1
   sleep "${OPEN_WAIT:-2}"
+  # SHOT=prefix: the screen before the signal, to check the list is what is shown.
+  [ -z "${SHOT:-}" ] || import -window root "$SHOT.$round.png"
   began=$(date +%s%N)
   kill -TERM "$pid"
   code=0

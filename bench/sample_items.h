@@ -12,6 +12,30 @@
 
 namespace benchsupport {
 
+// `rows` calculations of varied values, made as the edit form saves them, in one
+// transaction of the connection.
+inline void insertSampleItems(varnhold::SqliteConnection& c, int rows, bool withComment)
+{
+    using namespace brimvale;
+    using namespace varnhold;
+    c.inTransaction([&] {
+        for (int i = 0; i < rows; ++i) {
+            itemModel m = itemHelper::New();
+            m.Title = QStringLiteral("Épargne %1").arg(i);
+            if (withComment)
+                m.Comment = QStringLiteral("un commentaire de quelques mots");
+            m.ActionDate = LocalDateTime::fromFields(2000 + i % 25, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+            m.InitialDeposit = 1000 + i;
+            m.RegularDeposit = i % 500;
+            m.Duration = 1 + i % 30;
+            m.InterestRate = 1 + i % 9;
+            ColumnMap map = m.toMap();
+            map.set(QStringLiteral("Deleted"), Value(0));
+            c.insertMap(QStringLiteral("ITEMS"), map);
+        }
+    });
+}
+
 inline void addSampleItems(int rows, bool withComment)
 {
     using namespace brimvale;
@@ -21,25 +45,8 @@ inline void addSampleItems(int rows, bool withComment)
     testsupport::runTask(sqlite::dbInitialise());
     testsupport::runTask(database::checkTable());
     std::cout.rdbuf(old);
-    auto add = [rows, withComment](SqliteConnection& c) {
-        c.inTransaction([&] {
-            for (int i = 0; i < rows; ++i) {
-                itemModel m = itemHelper::New();
-                m.Title = QStringLiteral("Épargne %1").arg(i);
-                if (withComment)
-                    m.Comment = QStringLiteral("un commentaire de quelques mots");
-                m.ActionDate = LocalDateTime::fromFields(2000 + i % 25, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-                m.InitialDeposit = 1000 + i;
-                m.RegularDeposit = i % 500;
-                m.Duration = 1 + i % 30;
-                m.InterestRate = 1 + i % 9;
-                ColumnMap map = m.toMap();
-                map.set(QStringLiteral("Deleted"), Value(0));
-                c.insertMap(QStringLiteral("ITEMS"), map);
-            }
-        });
-    };
-    testsupport::runTask(sqlite::database()->run(std::move(add)));
+    testsupport::runTask(
+        sqlite::database()->run([rows, withComment](SqliteConnection& c) { insertSampleItems(c, rows, withComment); }));
 }
 
 } // namespace benchsupport

@@ -419,7 +419,10 @@ void BM_PhoneListOpened(benchmark::State& state)
         steps.push_back(seconds * 1000);
         reportPeakMemory(state);
         Pages::pop(listOnTop());
-        QTest::qWaitFor([&] { return button->isVisible() && !button->visibleRegion().isEmpty(); }, 10000);
+        if (!QTest::qWaitFor([&] { return button->isVisible() && !button->visibleRegion().isEmpty(); }, 10000)) {
+            state.SkipWithError("the calculator did not come back");
+            return;
+        }
         shown.settle();
     }
     reportSteps(state, std::move(steps));
@@ -443,8 +446,7 @@ void BM_PhoneListDeletion10k(benchmark::State& state)
         return;
     }
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWaitFor([] { return listOnTop() != nullptr; }, 60000);
-    listpage* page = listOnTop();
+    listpage* page = QTest::qWaitFor([] { return listOnTop() != nullptr; }, 60000) ? listOnTop() : nullptr;
     if (!page) {
         state.SkipWithError("the list page did not show its rows");
         return;
@@ -457,12 +459,12 @@ void BM_PhoneListDeletion10k(benchmark::State& state)
         const int loads = page->loadsDone();
         startDetached(page->_delete(first), QStringLiteral("bench delete"));
         DialogCellButton* confirm = nullptr;
-        QTest::qWaitFor([&] {
+        const bool asked = QTest::qWaitFor([&] {
             QWidget* top = nav->topRoute().content();
             confirm = top ? top->findChild<DialogCellButton*>(QStringLiteral("cell_confirm")) : nullptr;
             return confirm && !confirm->visibleRegion().isEmpty();
         }, 10000);
-        if (!confirm) {
+        if (!asked) {
             state.SkipWithError("no confirmation");
             return;
         }

@@ -42,6 +42,7 @@
 #include "tests/application/app_fixture.h"
 #include "tests/application/app_test_support.h"
 #include "tests/support/printers.h"
+#include "bench/sample_items.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -501,22 +502,7 @@ TEST_F(PhoneRoad, TenThousandSavedCalculationsInTheList)
     ASSERT_TRUE(calc);
     constexpr int rows = 10000;
     // Rows as the edit form saves them, in one transaction.
-    runTask(sqlite::database()->run([](SqliteConnection& c) {
-        c.inTransaction([&] {
-            for (int i = 0; i < rows; ++i) {
-                itemModel m = itemHelper::New();
-                m.Title = QStringLiteral("Épargne %1").arg(i, 5, 10, QLatin1Char('0'));
-                m.ActionDate = LocalDateTime::fromFields(2000 + i % 25, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-                m.InitialDeposit = 1000 + i;
-                m.RegularDeposit = i % 500;
-                m.Duration = 1 + i % 30;
-                m.InterestRate = 1 + i % 9;
-                ColumnMap map = m.toMap();
-                map.set(QStringLiteral("Deleted"), Value(0));
-                c.insertMap(QStringLiteral("ITEMS"), map);
-            }
-        });
-    }));
+    runTask(sqlite::database()->run([](SqliteConnection& c) { benchsupport::insertSampleItems(c, rows, false); }));
 
     clickOn(calc->findChild<KitToolButton*>(QStringLiteral("list")));
     auto* listPage = waitTop<listpage>();
@@ -548,9 +534,9 @@ TEST_F(PhoneRoad, TenThousandSavedCalculationsInTheList)
 
     // The sort by title from its menu.
     choose(part<velqPopupMenuButton>(listPage, "sort"), QStringLiteral("title"));
-    ASSERT_TRUE(waitUntil([&] { return listPage->rows().front().Title == QStringLiteral("Épargne 00000"); }));
+    ASSERT_TRUE(waitUntil([&] { return listPage->rows().front().Title == QStringLiteral("Épargne 0"); }));
     EXPECT_TRUE(shownRight());
-    EXPECT_EQ(listPage->cards().front()->texts().title, QStringLiteral("Épargne 00000"));
+    EXPECT_EQ(listPage->cards().front()->texts().title, QStringLiteral("Épargne 0"));
 
     // A deletion from the first card's menu: the row goes, the others move up.
     int loads = listPage->loadsDone();
@@ -560,7 +546,7 @@ TEST_F(PhoneRoad, TenThousandSavedCalculationsInTheList)
     ASSERT_TRUE(waitUntil([&] { return listPage->loadsDone() > loads; }));
     ASSERT_EQ(listPage->rows().size(), size_t(rows - 1));
     ASSERT_TRUE(waitUntil(shownRight));
-    EXPECT_EQ(listPage->cards().front()->texts().title, QStringLiteral("Épargne 00001"));
+    EXPECT_EQ(listPage->cards().front()->texts().title, QStringLiteral("Épargne 1"));
 
     // A save from the edit page: the card shows the new title.
     loads = listPage->loadsDone();
