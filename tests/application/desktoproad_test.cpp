@@ -187,6 +187,12 @@ protected:
             pressKey(Qt::Key_Tab);
         return QApplication::focusWidget() == target;
     }
+    // The calculator's section, once it stands open (null when it never does).
+    VqExpandedSection* openSection() const
+    {
+        auto* section = calc()->findChild<VqExpandedSection*>("section");
+        return testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }) ? section : nullptr;
+    }
     QLineEdit* formInput(const char* name) const
     {
         return editor()->findChild<VqInputNumber*>(QLatin1String(name))->editor();
@@ -700,8 +706,8 @@ TEST_F(DesktopRoad, AFieldTakingTheFocusIsNoEdit)
 {
     CoutCapture quiet;
     startOn(root);
-    auto* section = calc()->findChild<VqExpandedSection*>("section");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
     clickOn(list()->findChild<QWidget*>("add"));
     waitForForm();
     testsupport::spin(20);
@@ -750,8 +756,8 @@ TEST_F(DesktopRoad, ARefusedEditShowsTheRangeError)
 {
     CoutCapture quiet;
     startOn(root);
-    auto* section = calc()->findChild<VqExpandedSection*>("section");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
     auto* field = calc()->findChild<VqInputNumber*>("initialdeposit");
     const auto errorShown = [&] {
         const auto* frame = field->findChild<InputFrame*>();
@@ -809,8 +815,8 @@ TEST_F(DesktopRoad, TheRingCardsTotalsFitTheCard)
     CoutCapture quiet;
     startOn(root);
     app->resize(1024, 768); // as the host sizes its window
-    auto* section = calc()->findChild<VqExpandedSection*>("section");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
     const std::array<std::pair<const char*, QString>, 3> values{{{"initialdeposit", QStringLiteral("9999999")},
                                                                  {"regulardeposit", QStringLiteral("99999")},
                                                                  {"interestrate", QStringLiteral("99")}}};
@@ -850,8 +856,8 @@ TEST_F(DesktopRoad, TheSectionsShadowFallsBelowItToo)
     CoutCapture quiet;
     startOn(root);
     app->resize(1024, 768); // as the host sizes its window
-    auto* section = calc()->findChild<VqExpandedSection*>("section");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }));
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
     testsupport::spin(20);
     const auto grayAt = [&](const QImage& image, QPoint inSection) {
         return qGray(image.pixel(section->mapTo(app.get(), inSection) * image.devicePixelRatio()));

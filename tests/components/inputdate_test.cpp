@@ -84,6 +84,22 @@ protected:
                 .onFocusedChange = [this](bool v) { log.push_back(v ? "focus" : "blur"); }};
     }
 
+    // A date field on a page of a navigator, with the navigator's own pickers, shown.
+    void onNavigator(const LocalDateTime& date, Navigator*& navigator, VqInputDate*& field)
+    {
+        DatePicker::setCurrent(nullptr);
+        Navigator::setTransitionDuration(0);
+        navigator = add(new Navigator);
+        navigator->setMinimumHeight(420);
+        auto* page = new QWidget;
+        auto* pageColumn = new QVBoxLayout(page);
+        field = new VqInputDate(props(date));
+        pageColumn->addWidget(field);
+        pageColumn->addStretch();
+        navigator->setHome(page);
+        show();
+    }
+
     std::shared_ptr<FakePicker> fake;
     std::shared_ptr<DatePicker> previous;
 };
@@ -193,17 +209,9 @@ TEST_F(DateTest, WheelKeepsTheMomentTurnedToUntilOk)
 
 TEST_F(DateTest, NavigatorPickerShowsTheCalendarAndItsButtons)
 {
-    DatePicker::setCurrent(nullptr); // the navigator's own
-    Navigator::setTransitionDuration(0);
-    auto* navigator = add(new Navigator);
-    navigator->setMinimumHeight(420);
-    auto* page = new QWidget;
-    auto* pageColumn = new QVBoxLayout(page);
-    auto* field = new VqInputDate(props(LocalDateTime{.year = 1850, .month = 6, .day = 1}));
-    pageColumn->addWidget(field);
-    pageColumn->addStretch();
-    navigator->setHome(page);
-    show();
+    Navigator* navigator = nullptr;
+    VqInputDate* field = nullptr;
+    onNavigator(LocalDateTime{.year = 1850, .month = 6, .day = 1}, navigator, field);
 
     field->face()->click();
     QCoreApplication::processEvents();
@@ -242,17 +250,9 @@ TEST_F(DateTest, NavigatorPickerShowsTheCalendarAndItsButtons)
 // and Return presses the focused one.
 TEST_F(DateTest, PickerButtonsShowTheFocusAndTakeReturn)
 {
-    DatePicker::setCurrent(nullptr); // the navigator's own
-    Navigator::setTransitionDuration(0);
-    auto* navigator = add(new Navigator);
-    navigator->setMinimumHeight(420);
-    auto* page = new QWidget;
-    auto* pageColumn = new QVBoxLayout(page);
-    auto* field = new VqInputDate(props(LocalDateTime{.year = 2024, .month = 2, .day = 1}));
-    pageColumn->addWidget(field);
-    pageColumn->addStretch();
-    navigator->setHome(page);
-    show();
+    Navigator* navigator = nullptr;
+    VqInputDate* field = nullptr;
+    onNavigator(LocalDateTime{.year = 2024, .month = 2, .day = 1}, navigator, field);
     field->face()->click();
     QCoreApplication::processEvents();
     QWidget* card = navigator->topRoute().content();
