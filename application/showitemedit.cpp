@@ -11,7 +11,6 @@
 #include "core/ui/navigator.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPointer>
 #include <stdexcept>
 
@@ -70,20 +69,31 @@ QCoro::Task<void> handleResult(std::shared_ptr<EditSession> s, ModalFormReturn t
     s->route.close();
 }
 
-// The form's keys: Escape is its "Annuler" (the barrier ignores taps, so the navigator
-// would swallow it) and reaches the form once no field inside has taken it.
-class EscapeCancels : public QObject {
+// The form's keys, once no field inside has taken them: Escape is its "Annuler" (the
+// barrier ignores taps, so the navigator would swallow it), Return its "Ok". The single-line
+// fields leave Return to the form; the comment keeps it for its new lines, and the buttons
+// for their own press.
+class FormKeys : public QObject {
 public:
-    EscapeCancels(QObject* parent, std::function<void()> cancel) : QObject(parent), m_cancel(std::move(cancel)) {}
+    FormKeys(QObject* parent, std::function<void()> cancel, std::function<void()> ok)
+        : QObject(parent), m_cancel(std::move(cancel)), m_ok(std::move(ok))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
                 key->accept();
                 m_cancel();
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+                key->accept();
+                m_ok();
                 return true;
             }
         }
@@ -92,6 +102,7 @@ protected:
 
 private:
     std::function<void()> m_cancel;
+    std::function<void()> m_ok;
 };
 
 } // namespace
@@ -172,8 +183,8 @@ QCoro::Task<ModalFormReturn> ShowItemEdit(QWidget* context, int64_t id, std::opt
             return;
         startDetached(handleResult(s, ModalFormReturn{.result = result}), QStringLiteral("ShowItemEdit"));
     };
-    form->installEventFilter(new EscapeCancels(form, [press] { press(ModalFormActionResults::cancel); }));
-    QObject::connect(body->titleLine(), &QLineEdit::returnPressed, form, [press] { press(ModalFormActionResults::ok); });
+    form->installEventFilter(new FormKeys(
+        form, [press] { press(ModalFormActionResults::cancel); }, [press] { press(ModalFormActionResults::ok); }));
     // The keyboard starts in the title, where the form shows its focus.
     session->route = navigator->pushPopup(
         form, {.barrierDismissible = false, .barrierColor = 0x00000000u, .initialFocus = body->titleEditor()});

@@ -3,6 +3,7 @@
 #include "components/accessibility.h"
 #include "components/iconfont.h"
 #include "components/kit.h"
+#include "components/painting.h"
 #include "components/theme.h"
 
 #include <QKeyEvent>
@@ -90,6 +91,9 @@ void CalculatorFab::paintEvent(QPaintEvent*)
         m_pictureLook = look;
     }
     painter.drawImage(QPointF(0, 0), m_picture);
+    // The tint alone hardly shows on the blue face: a dark ring around it.
+    if (hasFocus() && !isDown())
+        paintFocusRing(painter, QRectF(1, 1, side - 2, side - 3));
 }
 
 } // namespace varnhold

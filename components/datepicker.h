@@ -1,7 +1,7 @@
 #pragma once
 // The date pickers the date field opens, as popup routes of the in-window navigator:
 // the date-picker dialog (a calendar with its two buttons) and, on iOS, a date and time
-// wheel in a sheet at the bottom (here a date-time editor stands in for the wheel).
+// wheel in a sheet at the bottom (a day, an hour and a minute wheel).
 // Tests put a picker of their own in place of these.
 #include <QDate>
 #include <QDateTime>

@@ -111,8 +111,12 @@ void DialogCellButton::paintEvent(QPaintEvent*)
         p.fillPath(shape, QColor::fromRgba(t.buttonSplashColor));
     else if (underMouse())
         p.fillPath(shape, QColor::fromRgba(t.buttonHoverColor));
-    if (hasFocus())
+    if (hasFocus()) {
         p.fillPath(shape, QColor::fromRgba(t.focusColor));
+        const double half = focusRingWidth / 2;
+        paintFocusRing(p, cornerPath(QRectF(rect()).adjusted(half, half, -half, -half), std::max(0.0, m_radius - half),
+                                     m_corners));
+    }
     p.setFont(labelFont());
     p.setPen(QColor::fromRgba(t.accentColor));
     p.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -132,6 +132,11 @@ void ImageFlatButton::paintEvent(QPaintEvent*)
                                      : 0;
     if (qAlpha(tint))
         painter.fillPath(path, QColor::fromRgba(tint));
+    if (hasFocus()) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+        paintFocusRing(painter, ring);
+    }
 }
 
 } // namespace varnhold

@@ -2,6 +2,7 @@
 
 #include "components/accessibility.h"
 #include "components/kit.h"
+#include "components/painting.h"
 #include "components/theme.h"
 #include "components/vqicons.h"
 
@@ -65,6 +66,7 @@ void KitToolButton::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(theme().focusColor));
     painter.drawEllipse(QRectF(rect()));
+    paintFocusRing(painter, QRectF(rect()));
 }
 
 } // namespace varnhold

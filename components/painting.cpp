@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QTextLine>
 #include <QTextOption>
 #include <algorithm>
@@ -267,6 +268,24 @@ void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const
         path.addRoundedRect(r, rr, rr);
         paintBoxShadows(painter, path, {BoxShadow{s.color, s.offset, s.blurRadius, 0}});
     }
+}
+
+void paintFocusRing(QPainter& painter, const QPainterPath& shape)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(focusRingColor), focusRingWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+    painter.restore();
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& box)
+{
+    const double half = focusRingWidth / 2;
+    QPainterPath disc;
+    disc.addEllipse(box.adjusted(half, half, -half, -half));
+    paintFocusRing(painter, disc);
 }
 
 void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::vector<BoxShadow>& shadows)

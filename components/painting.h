@@ -44,6 +44,15 @@ void paintBoxShadows(QPainter& painter, const QPainterPath& shape, const std::ve
 // How far the shadows reach beyond the edges of the box that casts them.
 double boxShadowReach(const std::vector<BoxShadow>& shadows);
 
+// The keyboard focus mark's ring: a dark line drawn along `shape` (the caller insets the
+// shape by half the width, so that the ring stays inside the control's box). Over the focus
+// tint it keeps at least 3:1 against light and coloured faces alike.
+inline constexpr QRgb focusRingColor = 0xB3000000;
+inline constexpr double focusRingWidth = 2;
+void paintFocusRing(QPainter& painter, const QPainterPath& shape);
+// The same along the inside of a disc filling `box`.
+void paintFocusRing(QPainter& painter, const QRectF& box);
+
 class TextBlock;
 // One blurred shadow of the text laid out in `box` (faded like the text where it overflows).
 void paintTextShadow(QPainter& painter, const TextBlock& block, const QRectF& box, const TextShadow& shadow);

@@ -11,7 +11,6 @@
 #include "core/ui/navigator.h"
 #include "core/storage/pathutils.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,7 +20,7 @@ namespace varnhold {
 
 QString aboutInstallLocation()
 {
-    return QStringLiteral("Install Location: ") + QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    return QStringLiteral("Install Location: ") + pathUtils::appPath();
 }
 
 // Before the storage layer has looked its folder up, there is no data root to show.

@@ -137,9 +137,7 @@ private:
 
 const std::vector<BoxShadow>& sectionShadow()
 {
-    static const std::vector<BoxShadow> shadow{
-        {VqExpandedSection::shadowColor, {0, 0}, VqExpandedSection::shadowBlur, 0}};
-    return shadow;
+    return VqExpandedSection::shadows();
 }
 
 
@@ -384,6 +382,12 @@ void VqExpandedSection::postSizes(SectionSizesCallback Props::*callback)
         if (call)
             call(section, header, body);
     });
+}
+
+const std::vector<BoxShadow>& VqExpandedSection::shadows()
+{
+    static const std::vector<BoxShadow> shadow{{shadowColor, {0, 0}, shadowBlur, 0}};
+    return shadow;
 }
 
 void VqExpandedSection::paintBox(QPainter& painter) const

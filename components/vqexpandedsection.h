@@ -3,6 +3,7 @@
 // that opens and closes with a bouncing size change and a fade. It reports the user's
 // toggling and the sizes of its parts while it moves.
 #include "components/ownedwidget.h"
+#include "components/painting.h"
 
 #include <QEasingCurve>
 #include <deque>
@@ -12,6 +13,7 @@
 #include <QSize>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace varnhold {
 
@@ -53,6 +55,8 @@ public:
     static constexpr char32_t arrowGlyph = 0xF078; // the downward chevron
     static constexpr QRgb shadowColor = 0x8A000000;
     static constexpr double shadowBlur = 4;
+    // The one shadow the section casts all round (black at 54 %, offset 0, blur 4).
+    static const std::vector<BoxShadow>& shadows();
 
     // Created open, the section opens over its first second; created closed, it stays
     // closed. The two children become the section's and, as with every container, a

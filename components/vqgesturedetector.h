@@ -6,6 +6,7 @@
 // tap it.
 #include "components/animationcontroller.h"
 #include "components/overflow.h"
+#include "components/painting.h"
 
 #include <QMarginsF>
 #include <QRectF>
@@ -85,7 +86,7 @@ public:
     QPointF lastTapDownPosition() const { return m_lastTapDown; }
 
     // The keyboard focus's mark, fitted to `box` (the control): a tint and a ring.
-    static constexpr QRgb focusRingColor = 0xB3000000;
+    static constexpr QRgb focusRingColor = varnhold::focusRingColor;
     static void paintFocusMark(QPainter& painter, const QRectF& box, QRgb tint);
 
     Layer overflowLayer() const override { return Layer::feedback; }

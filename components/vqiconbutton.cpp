@@ -233,6 +233,11 @@ void VqIconButton::paintEvent(QPaintEvent* event)
                                    : 0;
     if (qAlpha(tint))
         painter.fillPath(path, QColor::fromRgba(tint));
+    if (hasFocus()) {
+        const double half = focusRingWidth / 2;
+        paintFocusRing(painter, cornerPath(faceRect().adjusted(half, half, -half, -half),
+                                           std::max(0.0, m_look.radius - half), m_look.corners));
+    }
 }
 
 } // namespace varnhold

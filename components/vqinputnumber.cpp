@@ -176,13 +176,16 @@ void VqInputNumber::report(double value)
 
 void VqInputNumber::onTextChange(const QString& text)
 {
+    // The same text again is no edit: the editor's revert of a refused edit can tell it,
+    // and it must not take the range error down with it.
+    const bool unchanged = text == m_filter->previous();
     m_filter->setPrevious(text);
     m_edited = true;
     if (m_firstBuild || !m_props.hasFocus || m_restoring)
         return;
     const double number = Validator::doubleFromString(text);
     if (number <= m_props.maxValue) {
-        const bool wasRefused = std::exchange(m_refused, false);
+        const bool wasRefused = !unchanged && std::exchange(m_refused, false);
         m_props.value = number;
         QPointer<VqInputNumber> self(this);
         report(number);

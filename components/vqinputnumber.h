@@ -33,6 +33,7 @@ public:
     State validate(QString& input, int& pos) const override;
 
     void setPrevious(const QString& text) { m_previous = text; }
+    const QString& previous() const { return m_previous; }
     void setPassThrough(bool on) { m_passThrough = on; }
     // Told each edit that is refused (the editor keeps its text).
     void setOnRefused(std::function<void()> onRefused) { m_onRefused = std::move(onRefused); }

@@ -3,6 +3,7 @@
 #include "calculator/charts/vqchartpie.h"
 #include "calculator/view/yeartable.h"
 #include "components/accessibility.h"
+#include "components/textfit.h"
 #include "components/vqcardcontainer.h"
 #include "components/vqicons.h"
 #include "components/textitem.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr char32_t kCircleCode = 0xF111; // a filled circle
 constexpr double kNoMarkerWidth = 18;
+constexpr double kLineSpacing = 5; // between a line's marker and its texts
 
 QMarginsF bottom10() { return {0, 0, 0, 10}; }
 
@@ -56,6 +58,16 @@ QVBoxLayout* column(QWidget* owner)
     return layout;
 }
 
+// The width of the card's content that shows: the block may be wider than the card shows
+// it (content wider than the card is cut). 0 before the card is laid out.
+double shownContentWidth(const VqCardContainer* card, const QMarginsF& padding)
+{
+    const auto* block = card->findChild<QWidget*>(QStringLiteral("block"));
+    if (!block || block->width() <= 0)
+        return 0;
+    return std::min<double>(block->width(), card->boxRect().width() - padding.left() - padding.right());
+}
+
 // The title's size in a card of its width: 18, or as much less as the whole text needs
 // to fit on its one line (a long translation is not cut at the card's edge).
 double fittedTitleSize(const VqCardContainer* card, const QString& title, const QMarginsF& padding)
@@ -66,26 +78,18 @@ double fittedTitleSize(const VqCardContainer* card, const QString& title, const 
     if (!block || !item || block->width() <= 0)
         return kCardTitleFontSize;
     TextLook look = item->look();
-    look.fontSize = kCardTitleFontSize;
-    const double natural = QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title);
     // What the title's component puts around its text: its padding, and 1 for the rounding
     // of its size (taken from the fixed padding, not from the layout, which may not have
     // caught up with the last size yet); 1 more for the fade's rounding.
     const QMarginsF padded = VqCardContainer::titlePadding;
     const double around = padded.left() + padded.right() + 1;
-    // The block may be wider than the card shows it (content wider than the card is cut).
-    const double shownWidth = std::min<double>(block->width(), card->boxRect().width() - padding.left() - padding.right());
+    const double shownWidth = shownContentWidth(card, padding);
     const double room = shownWidth - around - 1;
-    if (natural <= room || natural <= 0)
-        return kCardTitleFontSize;
-    // Text does not scale exactly with its size (hinting): measured at each step down.
-    double size = std::floor(kCardTitleFontSize * room / natural * 2) / 2;
-    for (; size > 10; size -= 0.5) {
-        look.fontSize = size;
-        if (QFontMetricsF(fontFor(look, item->scale())).horizontalAdvance(title) <= room)
-            break;
-    }
-    return std::max(10.0, size);
+    return fittedFontSize(title, std::max(1.0, room), {.size = kCardTitleFontSize, .smallest = 10, .step = 0.5},
+                          [&](double size) {
+                              look.fontSize = size;
+                              return fontFor(look, item->scale());
+                          });
 }
 
 // The title's room changes with the card's box and with its block, which content wider than
@@ -117,7 +121,7 @@ void nameLine(QWidget* text, const AmountLine& line)
     setAccessible(text, {.role = QAccessible::StaticText, .name = line.label + u' ' + line.full});
 }
 
-VqTextProps lineProps(const AmountLine& line)
+VqTextProps lineProps(const AmountLine& line, double valueSize)
 {
     const QRgb text = gfxColor::getGray(120);
     return {.textAbove = line.label,
@@ -127,7 +131,7 @@ VqTextProps lineProps(const AmountLine& line)
             .textBelowColor = gfxColor::getGray(100),
             .textBelowFontSize = DistributionChart::exactFontSize,
             .textColor = text,
-            .textFontSize = DistributionChart::valueFontSize,
+            .textFontSize = valueSize,
             .textFontWeight = 600};
 }
 
@@ -169,7 +173,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
     static const std::array<const char*, 3> names{"deposits", "interest", "total"};
     for (size_t i = 0; i < 3; ++i) {
         auto* line = new QHBoxLayout;
-        line->setSpacing(5);
+        line->setSpacing(int(kLineSpacing));
         if (markers[i]) {
             auto* marker = new vqIcons({{IconFonts::solid(kCircleCode), *markers[i]}}, markerSize);
             marker->setObjectName(QLatin1String(names[i]) + QStringLiteral("Marker"));
@@ -177,7 +181,7 @@ DistributionChart::DistributionChart(const dataCompoundInterestValues& values, c
         } else {
             line->addSpacing(int(kNoMarkerWidth));
         }
-        m_lines[i] = new VqText(order[i]->reduced, lineProps(*order[i]));
+        m_lines[i] = new VqText(order[i]->reduced, lineProps(*order[i], valueFontSize));
         nameLine(m_lines[i], *order[i]);
         m_shownLines[i] = *order[i];
         m_lines[i]->setObjectName(QLatin1String(names[i]));
@@ -209,20 +213,47 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
         distributionLines(m_calc.datas(), totalDepositLabel, totalInterestLabel, totalAmountLabel);
     const std::array<const AmountLine*, 3> order{&texts.deposits, &texts.interest, &texts.total};
     for (size_t i = 0; i < 3; ++i)
-        if (*order[i] != m_shownLines[i]) {
-            m_lines[i]->setProps(order[i]->reduced, lineProps(*order[i]));
-            nameLine(m_lines[i], *order[i]);
-            m_shownLines[i] = *order[i];
-        }
+        showLine(i, *order[i]);
     m_slot->refresh();
     retitle(m_card, m_title, m_titleSize, title);
 }
 
+double DistributionChart::lineValueSize(size_t index, const QString& value) const
+{
+    const auto* item = m_lines[index] ? m_lines[index]->findChild<TextItem*>(QStringLiteral("mainText")) : nullptr;
+    const double shown = shownContentWidth(m_card, {});
+    if (!item || shown <= 0)
+        return valueFontSize;
+    // The row is the ring, the gap, the marker (or its room) and the line, centred: the
+    // line has what the others leave (1 more for the fade's rounding).
+    const double before = m_pie->width() + gap + (index < 2 ? markerSize : kNoMarkerWidth) + kLineSpacing;
+    TextLook look = item->look();
+    return fittedFontSize(value, std::max(1.0, shown - before - 1),
+                          {.size = valueFontSize, .smallest = smallestValueFontSize, .step = 0.5}, [&](double size) {
+                              look.fontSize = size;
+                              return fontFor(look, item->scale());
+                          });
+}
+
+void DistributionChart::showLine(size_t index, const AmountLine& line)
+{
+    const double size = lineValueSize(index, line.reduced);
+    if (line == m_shownLines[index] && size == m_lineSizes[index])
+        return;
+    m_lines[index]->setProps(line.reduced, lineProps(line, size));
+    nameLine(m_lines[index], line);
+    m_shownLines[index] = line;
+    m_lineSizes[index] = size;
+}
+
 bool DistributionChart::eventFilter(QObject* watched, QEvent* event)
 {
-    // The title's room is the block's width, known once the card has laid it out.
-    if (event->type() == QEvent::Resize && (watched == m_card || m_card->isAncestorOf(qobject_cast<QWidget*>(watched))))
+    // The title's and the values' room is the block's width, known once the card has laid it out.
+    if (event->type() == QEvent::Resize && (watched == m_card || m_card->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
         retitle(m_card, m_title, m_titleSize, m_title);
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            showLine(i, m_shownLines[i]);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

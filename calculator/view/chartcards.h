@@ -35,6 +35,7 @@ public:
     static constexpr double markerSize = 15;
     static constexpr double labelFontSize = 12;
     static constexpr double valueFontSize = 20;
+    static constexpr double smallestValueFontSize = 8; // a long total shrinks to fit the card
     static constexpr double exactFontSize = 8;
 
     DistributionChart(const dataCompoundInterestValues& values, const QString& title, const QString& totalAmountLabel,
@@ -64,7 +65,11 @@ private:
     VqCardContainer* m_card = nullptr;
     VqChartPie* m_pie = nullptr;
     std::array<VqText*, 3> m_lines{};
+    double lineValueSize(size_t index, const QString& value) const;
+    void showLine(size_t index, const AmountLine& line);
+
     std::array<AmountLine, 3> m_shownLines{}; // what the lines were last given
+    std::array<double, 3> m_lineSizes{valueFontSize, valueFontSize, valueFontSize};
     BannerAdWidgetNAF* m_slot = nullptr;
 };
 

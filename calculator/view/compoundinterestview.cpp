@@ -5,6 +5,8 @@
 #include "components/busyindicator.h"
 #include "components/iconfont.h"
 #include "components/kit.h"
+#include "components/painting.h"
+#include "components/textfit.h"
 #include "components/theme.h"
 #include "components/vqexpandedsection.h"
 #include "components/vqflex.h"
@@ -44,17 +46,19 @@ constexpr double kHeaderSmallestLabelSize = 8;
 // they fit, smaller (amounts of 100 to 999.99, rates of 10 % or more on a 360 px phone).
 double headerValueSize(const HeaderCell& cell, const QFont& base, double cellWidth)
 {
-    QFont value(base);
-    value.setPixelSize(int(kHeaderValueSize));
-    value.setWeight(QFont::Weight(600));
+    if (cellWidth <= 0)
+        return kHeaderValueSize;
     QFont unit(base);
     unit.setPixelSize(14);
-    const double valueWidth = QFontMetricsF(value).horizontalAdvance(cell.value);
     const double unitWidth = cell.unit.isEmpty() ? 0 : QFontMetricsF(unit).horizontalAdvance(cell.unit);
-    const double room = cellWidth - 2 * kHeaderGap;
-    if (cellWidth <= 0 || valueWidth <= 0 || valueWidth + unitWidth <= room)
-        return kHeaderValueSize;
-    return std::max(kHeaderSmallestValueSize, std::floor(kHeaderValueSize * (room - unitWidth) / valueWidth));
+    const double room = cellWidth - 2 * kHeaderGap - unitWidth;
+    return fittedFontSize(cell.value, std::max(1.0, room),
+                          {.size = kHeaderValueSize, .smallest = kHeaderSmallestValueSize, .step = 1}, [&](double size) {
+                              QFont value(base);
+                              value.setPixelSize(int(size));
+                              value.setWeight(QFont::Weight(600));
+                              return value;
+                          });
 }
 
 // The label's size the same way: 10 where it fits, down to 8 (the long labels on a 360 px
@@ -84,6 +88,38 @@ VqTextProps headerCellProps(const HeaderCell& cell, double valueSize = kHeaderVa
             .textFontSize = valueSize,
             .textFontWeight = 600};
 }
+
+// The part of the section's shadow that falls on the list under it: the section lies over
+// the list, and what its parent paints beyond the section's box lies under the list. Takes
+// no pointer events.
+class SectionShadowBelow : public QWidget {
+public:
+    explicit SectionShadowBelow(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    // Along the section's bottom edge (and its corners), as far as the shadow reaches.
+    void follow(const QRect& section)
+    {
+        const int reach = int(std::ceil(boxShadowReach(VqExpandedSection::shadows())));
+        m_section = section;
+        setGeometry(section.left() - reach, section.bottom() + 1, section.width() + 2 * reach, reach);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintBoxShadows(painter, QRectF(m_section.translated(-pos())), 0, VqExpandedSection::shadows());
+    }
+
+private:
+    QRect m_section;
+};
 
 } // namespace
 
@@ -258,6 +294,9 @@ void CompoundInterest::makeParts()
     m_section->setObjectName(QStringLiteral("section"));
     m_section->installEventFilter(this);
     stack->addWidget(m_section, 0, 0, Qt::AlignTop);
+    m_shadowBelow = new SectionShadowBelow(this);
+    m_shadowBelow->setObjectName(QStringLiteral("sectionShadow"));
+    m_shadowBelow->stackUnder(m_section);
 
     // 3. The busy overlay, 4. the desktop button.
     m_busyIndicator = busyIndicator(m_busy, this);
@@ -432,8 +471,13 @@ void CompoundInterest::buildCards()
 
 void CompoundInterest::onAmountChanged(double dataCompoundInterestValues::*field, double value)
 {
-    // The fields report what was typed; a sign can only come from elsewhere.
-    (*m_values).*field = std::fabs(value);
+    // The fields report what was typed; a sign can only come from elsewhere. A field that
+    // only took the focus reads back the value it holds: that is no change, and must not
+    // turn "new" into "save".
+    const double taken = std::fabs(value);
+    if ((*m_values).*field == taken)
+        return;
+    (*m_values).*field = taken;
     afterValueChange();
 }
 
@@ -576,10 +620,12 @@ bool CompoundInterest::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_header && event->type() == QEvent::Resize) {
         buildHeader();
-    } else if (watched == m_section && event->type() == QEvent::Resize) {
+    } else if (watched == m_section && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         // The section's real height, from its first layout on (a closed section reports
         // no animation, so 48 would otherwise stay).
         takeHeaderHeight(m_section->height());
+        if (m_shadowBelow)
+            static_cast<SectionShadowBelow*>(m_shadowBelow)->follow(m_section->geometry());
     } else if ((watched == m_listContent || (m_list && watched == m_list->viewport()))
                && event->type() == QEvent::MouseButtonPress) {
         dropFocus();

@@ -159,6 +159,7 @@ private:
     EvolutionChart* m_evolution = nullptr;
     DataTable* m_table = nullptr;
     VqExpandedSection* m_section = nullptr;
+    QWidget* m_shadowBelow = nullptr; // the section's shadow over the list
     QPointer<QWidget> m_header;
     std::array<QPointer<VqText>, 4> m_headerCells;
     std::array<std::optional<HeaderCell>, 4> m_shownHeader{};

@@ -13,7 +13,9 @@
 #include "application/itemeditwidget.h"
 #include "application/mainwindows.h"
 #include "application/preferences.h"
+#include "calculator/view/chartcards.h"
 #include "calculator/view/compoundinterestview.h"
+#include "components/vqcardcontainer.h"
 #include "components/animationcontroller.h"
 #include "components/custommodalform.h"
 #include "components/showaboutform.h"
@@ -35,10 +37,15 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include "components/inputframe.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -158,6 +165,37 @@ protected:
         for (const auto& r : look().rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
             names << *r.value("name").ifText();
         return names.join(u',');
+    }
+
+    // Keys go where a keyboard sends them: the focus, else the window.
+    void pressKey(Qt::Key k, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : app.get(), k, mods);
+        QCoreApplication::processEvents();
+    }
+    void typeKeys(const QString& text)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus ? focus : app.get(), text);
+        QCoreApplication::processEvents();
+    }
+    // Tab until `target` holds the focus (at most once round the window).
+    bool tabUntil(QWidget* target)
+    {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+            pressKey(Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    }
+    // The calculator's section, once it stands open (null when it never does).
+    VqExpandedSection* openSection() const
+    {
+        auto* section = calc()->findChild<VqExpandedSection*>("section");
+        return testsupport::waitUntil([&] { return section->openFraction() >= 1.0; }) ? section : nullptr;
+    }
+    QLineEdit* formInput(const char* name) const
+    {
+        return editor()->findChild<VqInputNumber*>(QLatin1String(name))->editor();
     }
 
     Fakes fakes;
@@ -659,6 +697,222 @@ TEST_F(DesktopRoad, WithTheKeyboardAlone)
     EXPECT_EQ(fakes.exits, QList<int>{0});
     qApp->removeEventFilter(&pointer);
     EXPECT_EQ(pointer.count, 0);
+}
+
+// A saved calculation shown, the round button offers "new": a click or a Tab into a field
+// with nothing typed leaves it so, and its press starts a new calculation without writing
+// the row. A real edit still turns it to "save".
+TEST_F(DesktopRoad, AFieldTakingTheFocusIsNoEdit)
+{
+    CoutCapture quiet;
+    startOn(root);
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
+    clickOn(list()->findChild<QWidget*>("add"));
+    waitForForm();
+    testsupport::spin(20);
+    typeKeys(QStringLiteral("Gamma"));
+    pressKey(Qt::Key_Return);
+    waitClosed();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'Gamma'") == 1; }));
+    const int64_t id = *look().one("SELECT Id FROM ITEMS WHERE Title = 'Gamma'").ifInt();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == id; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fab()->iconCode() == CompoundInterest::newIconCode; }));
+    waitSnackGone();
+    const Value modDate = look().one("SELECT ModDate FROM ITEMS WHERE Id = " + QString::number(id));
+
+    for (const char* name : {"initialdeposit", "regulardeposit", "interestrate"}) {
+        SCOPED_TRACE(name);
+        clickOn(calcInput(name));
+        testsupport::spin(20);
+        ASSERT_EQ(QApplication::focusWidget(), calcInput(name));
+        EXPECT_EQ(fab()->iconCode(), CompoundInterest::newIconCode);
+    }
+    ASSERT_TRUE(tabUntil(calcInput("initialdeposit")));
+    ASSERT_TRUE(tabUntil(fab())); // the road crosses every field
+    EXPECT_EQ(fab()->iconCode(), CompoundInterest::newIconCode);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == -1; }));
+    EXPECT_EQ(look().one("SELECT ModDate FROM ITEMS WHERE Id = " + QString::number(id)), modDate);
+
+    // An edit is one.
+    waitSnackGone();
+    clickOn(rowOf(id)->findChild<QWidget*>("card"), {30, 8});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->currentId() == id; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fab()->iconCode() == CompoundInterest::newIconCode; }));
+    clickOn(calcInput("initialdeposit"));
+    testsupport::spin(20);
+    pressKey(Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Backspace);
+    typeKeys(QStringLiteral("1"));
+    EXPECT_EQ(fab()->iconCode(), CompoundInterest::saveIconCode);
+}
+
+// A refused edit in the real calculator shows the field's range error, and it stays up
+// until an edit is taken, whatever came before it (an error already up, an emptied field,
+// a refused paste after another); the same sequence twice.
+TEST_F(DesktopRoad, ARefusedEditShowsTheRangeError)
+{
+    CoutCapture quiet;
+    startOn(root);
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
+    auto* field = calc()->findChild<VqInputNumber*>("initialdeposit");
+    const auto errorShown = [&] {
+        const auto* frame = field->findChild<InputFrame*>();
+        return frame && InputFrame::resolve(frame->props()).errorLine.has_value();
+    };
+    const auto paste = [&](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        pressKey(Qt::Key_V, Qt::ControlModifier);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        clickOn(calcInput("interestrate"));
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(QStringLiteral("99"));
+        clickOn(field->editor());
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(QStringLiteral("1000000000")); // the eighth digit is over the maximum
+        EXPECT_TRUE(errorShown());
+        const QString held = field->editor()->text();
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        paste(QStringLiteral("1,234.56"));
+        EXPECT_EQ(field->editor()->text(), held);
+        EXPECT_TRUE(errorShown()) << "a refusal after another";
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        pressKey(Qt::Key_Backspace);
+        EXPECT_FALSE(errorShown()) << "an edit taken";
+        paste(QStringLiteral("1,234.56"));
+        EXPECT_TRUE(field->editor()->text().isEmpty());
+        EXPECT_TRUE(errorShown()) << "into the emptied field";
+        paste(QStringLiteral("1234.56"));
+        EXPECT_EQ(field->editor()->text(), QStringLiteral("1234.56"));
+        EXPECT_FALSE(errorShown());
+        pressKey(Qt::Key_End);
+        paste(QStringLiteral("1e12"));
+        EXPECT_EQ(field->editor()->text(), QStringLiteral("1234.56"));
+        EXPECT_TRUE(errorShown()) << "a paste at the end";
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(QStringLiteral("112"));
+        typeKeys(QStringLiteral("e"));
+        EXPECT_EQ(field->editor()->text(), QStringLiteral("112"));
+        EXPECT_TRUE(errorShown()) << "a typed letter";
+        // The editor telling its unchanged text again (as its revert of a refused edit can)
+        // is no edit taken.
+        Q_EMIT field->editor()->textChanged(field->editor()->text());
+        EXPECT_TRUE(errorShown()) << "the revert told again";
+        testsupport::spin(50);
+        EXPECT_TRUE(errorShown()) << "it stays";
+    }
+}
+
+// The largest values: the ring card's totals shrink to show whole inside the card, the
+// exact lines under them as they were.
+TEST_F(DesktopRoad, TheRingCardsTotalsFitTheCard)
+{
+    CoutCapture quiet;
+    startOn(root);
+    app->resize(1024, 768); // as the host sizes its window
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
+    const std::array<std::pair<const char*, QString>, 3> values{{{"initialdeposit", QStringLiteral("9999999")},
+                                                                 {"regulardeposit", QStringLiteral("99999")},
+                                                                 {"interestrate", QStringLiteral("99")}}};
+    for (const auto& [name, text] : values) {
+        clickOn(calcInput(name));
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(text);
+    }
+    // 30 years: the duration's last entry, from the keyboard.
+    auto* duration = calc()->findChild<QWidget*>("duration")->findChild<QComboBox*>();
+    ASSERT_TRUE(tabUntil(duration));
+    pressKey(Qt::Key_End);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->values()->duration == 30; }));
+    auto* card = calc()->findChild<DistributionChart*>("distributionChart");
+    auto* box = card->findChild<VqCardContainer*>();
+    testsupport::spin(20);
+    for (VqText* line : card->lines()) {
+        SCOPED_TRACE(line->objectName().toStdString());
+        const auto* value = line->findChild<TextItem*>(QStringLiteral("mainText"));
+        ASSERT_NE(value, nullptr);
+        const double wide = QFontMetricsF(fontFor(value->look(), value->scale())).horizontalAdvance(value->text());
+        EXPECT_LE(wide, value->textBox().width() + 0.5) << value->text().toStdString();
+        const QRect shown(value->mapTo(box, QPoint()), value->size());
+        EXPECT_LE(shown.x() + value->textBox().left() + wide, box->boxRect().right() + 1) << value->text().toStdString();
+    }
+    EXPECT_LT(card->lines()[1]->findChild<TextItem*>(QStringLiteral("mainText"))->look().fontSize,
+              DistributionChart::valueFontSize);
+    EXPECT_EQ(card->lines()[0]->findChild<TextItem*>(QStringLiteral("mainText"))->look().fontSize,
+              DistributionChart::valueFontSize)
+        << "a short total keeps its size";
+}
+
+// The blue section casts its shadow all round: under its bottom edge as at its sides,
+// also over cards scrolled under it.
+TEST_F(DesktopRoad, TheSectionsShadowFallsBelowItToo)
+{
+    CoutCapture quiet;
+    startOn(root);
+    app->resize(1024, 768); // as the host sizes its window
+    VqExpandedSection* section = openSection();
+    ASSERT_NE(section, nullptr);
+    testsupport::spin(20);
+    const auto grayAt = [&](const QImage& image, QPoint inSection) {
+        return qGray(image.pixel(section->mapTo(app.get(), inSection) * image.devicePixelRatio()));
+    };
+    const int mid = section->width() / 2;
+    const int below = section->height();
+    for (int scrolled : {0, 60}) {
+        SCOPED_TRACE(scrolled);
+        calc()->findChild<QScrollArea*>("list")->verticalScrollBar()->setValue(scrolled);
+        const QImage image = app->grab().toImage();
+        // Just under the edge, darker than a little farther down, as just beside it.
+        EXPECT_LT(grayAt(image, {mid, below}), grayAt(image, {mid, below + 12}) - 20);
+        EXPECT_LT(grayAt(image, {mid, below + 1}), grayAt(image, {mid, below + 12}) - 8);
+    }
+}
+
+// Return in any single-line field of the edit form is its "Ok"; the comment keeps Return
+// for its new lines.
+TEST_F(DesktopRoad, ReturnInTheFormsFieldsIsOk)
+{
+    CoutCapture quiet;
+    startOn(root);
+    clickOn(list()->findChild<QWidget*>("add"));
+    waitForForm();
+    testsupport::spin(20);
+    typeKeys(QStringLiteral("RetTest"));
+    ASSERT_TRUE(tabUntil(formInput("initialdeposit")));
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeKeys(QStringLiteral("1234"));
+    pressKey(Qt::Key_Return);
+    waitClosed();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'RetTest'") == 1; }));
+    EXPECT_EQ(look().one("SELECT InitialDeposit FROM ITEMS WHERE Title = 'RetTest'"), Value(1234.0));
+
+    waitSnackGone();
+    clickOn(list()->findChild<QWidget*>("add"));
+    waitForForm();
+    testsupport::spin(20);
+    typeKeys(QStringLiteral("Taux"));
+    auto* comment = form()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(comment, nullptr);
+    ASSERT_TRUE(tabUntil(comment));
+    typeKeys(QStringLiteral("a"));
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("b"));
+    EXPECT_EQ(comment->toPlainText(), QStringLiteral("a\nb"));
+    ASSERT_NE(form(), nullptr);
+    ASSERT_TRUE(tabUntil(formInput("interestrate")));
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeKeys(QStringLiteral("5"));
+    pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    waitClosed();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return look().count("ITEMS WHERE Title = 'Taux'") == 1; }));
+    EXPECT_EQ(look().one("SELECT InterestRate FROM ITEMS WHERE Title = 'Taux'"), Value(5.0));
+    EXPECT_EQ(look().one("SELECT Comment FROM ITEMS WHERE Title = 'Taux'"), Value(QStringLiteral("a\nb")));
 }
 
 // Run by the test above in a second process; skipped on its own.

@@ -84,6 +84,22 @@ protected:
                 .onFocusedChange = [this](bool v) { log.push_back(v ? "focus" : "blur"); }};
     }
 
+    // A date field on a page of a navigator, with the navigator's own pickers, shown.
+    void onNavigator(const LocalDateTime& date, Navigator*& navigator, VqInputDate*& field)
+    {
+        DatePicker::setCurrent(nullptr);
+        Navigator::setTransitionDuration(0);
+        navigator = add(new Navigator);
+        navigator->setMinimumHeight(420);
+        auto* page = new QWidget;
+        auto* pageColumn = new QVBoxLayout(page);
+        field = new VqInputDate(props(date));
+        pageColumn->addWidget(field);
+        pageColumn->addStretch();
+        navigator->setHome(page);
+        show();
+    }
+
     std::shared_ptr<FakePicker> fake;
     std::shared_ptr<DatePicker> previous;
 };
@@ -193,17 +209,9 @@ TEST_F(DateTest, WheelKeepsTheMomentTurnedToUntilOk)
 
 TEST_F(DateTest, NavigatorPickerShowsTheCalendarAndItsButtons)
 {
-    DatePicker::setCurrent(nullptr); // the navigator's own
-    Navigator::setTransitionDuration(0);
-    auto* navigator = add(new Navigator);
-    navigator->setMinimumHeight(420);
-    auto* page = new QWidget;
-    auto* pageColumn = new QVBoxLayout(page);
-    auto* field = new VqInputDate(props(LocalDateTime{.year = 1850, .month = 6, .day = 1}));
-    pageColumn->addWidget(field);
-    pageColumn->addStretch();
-    navigator->setHome(page);
-    show();
+    Navigator* navigator = nullptr;
+    VqInputDate* field = nullptr;
+    onNavigator(LocalDateTime{.year = 1850, .month = 6, .day = 1}, navigator, field);
 
     field->face()->click();
     QCoreApplication::processEvents();
@@ -234,6 +242,78 @@ TEST_F(DateTest, NavigatorPickerShowsTheCalendarAndItsButtons)
     ok->click();
     testsupport::spin(50);
     EXPECT_EQ(log.back(), "changed 2024-02-29 00:00:00.000");
+    EXPECT_EQ(navigator->routes().size(), 1);
+    Navigator::setTransitionDuration(300);
+}
+
+// Tab from the calendar reaches "Annuler" and then "OK": each shows that it has the focus,
+// and Return presses the focused one.
+TEST_F(DateTest, PickerButtonsShowTheFocusAndTakeReturn)
+{
+    Navigator* navigator = nullptr;
+    VqInputDate* field = nullptr;
+    onNavigator(LocalDateTime{.year = 2024, .month = 2, .day = 1}, navigator, field);
+    field->face()->click();
+    QCoreApplication::processEvents();
+    QWidget* card = navigator->topRoute().content();
+    card->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2024, 2, 29));
+    std::map<QString, QPushButton*> buttons;
+    for (QPushButton* b : card->findChildren<QPushButton*>())
+        buttons[b->text()] = b;
+    ASSERT_EQ(buttons.size(), 2u);
+    for (const char* name : {"Annuler", "OK"}) {
+        SCOPED_TRACE(name);
+        QPushButton* button = buttons[QString::fromUtf8(name)];
+        ASSERT_NE(button, nullptr);
+        const QImage rest = button->grab().toImage();
+        for (int i = 0; i < 20 && focused() != button; ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), button);
+        EXPECT_NE(button->grab().toImage(), rest) << "the focus shows";
+    }
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return navigator->routes().size() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return log.back() == "changed 2024-02-29 00:00:00.000"; })) << log.back();
+    Navigator::setTransitionDuration(300);
+}
+
+// The iOS sheet: a white box 500 high holding a wheel 400 high (day, hour, minute) and "OK"
+// under it. The keyboard turns the wheels; each turn is heard; Return on "OK" closes it.
+TEST_F(DateTest, WheelSheetTurnsFromTheKeyboardAndOkClosesIt)
+{
+    Navigator::setTransitionDuration(0);
+    auto* navigator = add(new Navigator);
+    navigator->setMinimumHeight(640);
+    auto* page = new QWidget;
+    navigator->setHome(page);
+    show();
+    std::vector<QDateTime> turns;
+    NavigatorDatePicker picker;
+    auto sheet = picker.showWheelSheet(page, QDateTime(QDate(2024, 2, 28), QTime(9, 30)),
+                                       [&](const QDateTime& t) { turns.push_back(t); });
+    QCoreApplication::processEvents();
+    QWidget* top = navigator->topRoute().content();
+    QWidget* wheel = top->findChild<QWidget*>(QStringLiteral("wheel"));
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->height(), NavigatorDatePicker::wheelHeight);
+    EXPECT_EQ(wheel->parentWidget()->height(), NavigatorDatePicker::sheetHeight);
+    EXPECT_EQ(focused(), top->findChild<QWidget*>(QStringLiteral("wheel_day")));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns.back(), QDateTime(QDate(2024, 2, 29), QTime(9, 30)));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), top->findChild<QWidget*>(QStringLiteral("wheel_hour")));
+    QTest::keyClick(focused(), Qt::Key_Up);
+    EXPECT_EQ(turns.back(), QDateTime(QDate(2024, 2, 29), QTime(8, 30)));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_PageDown);
+    EXPECT_EQ(turns.back(), QDateTime(QDate(2024, 2, 29), QTime(8, 35)));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    auto* ok = qobject_cast<QPushButton*>(focused());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_TRUE(testsupport::runTask(std::move(sheet)));
     EXPECT_EQ(navigator->routes().size(), 1);
     Navigator::setTransitionDuration(300);
 }

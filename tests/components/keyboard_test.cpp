@@ -1,6 +1,9 @@
 // The kit from the keyboard: Tab reaches every tappable component in order, Space and
 // Return tap each once, the context-menu key right-clicks, and focus and hover show.
+#include "components/calculatorfab.h"
+#include "components/dialogbuttonbar.h"
 #include "components/imagebutton.h"
+#include "components/kittoolbutton.h"
 #include "components/imageflatbutton.h"
 #include "components/inputframe.h"
 #include "components/theme.h"
@@ -371,4 +374,86 @@ TEST(FocusLook, CircledInitialShowsThePointingHandOnTheDiscOnly)
     EXPECT_NE(disc->cursor().shape(), Qt::PointingHandCursor);
     moveTo({70, 70});
     EXPECT_EQ(disc->cursor().shape(), Qt::PointingHandCursor);
+}
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio of two opaque colours.
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct MarkCase {
+    const char* name;
+    QRgb background;
+    std::function<QWidget*()> make;
+};
+
+} // namespace
+
+// The focus mark of each kind of button, on the background it sits on: Tab to it, and
+// enough of its pixels (at least a line around the control) change by 3:1 or more from
+// what they were. A tint alone changes them by about 1.3:1.
+TEST(FocusLook, EveryButtonsMarkStandsOutAtThreeToOne)
+{
+    const std::vector<MarkCase> cases{
+        {"round button", 0xFFEFEFEF, [] { auto* b = new CalculatorFab; b->setProps(0xF0C7, "Enregistrer"); return b; }},
+        {"tool button", 0xFFFFFFFF,
+         [] {
+             auto* b = new KitToolButton;
+             b->setLook(IconFonts::solid(0xF044), 0xFF757575, 20, 8, "Modifier");
+             return b;
+         }},
+        {"app bar action", 0xFF2196F3,
+         [] {
+             auto* b = new KitToolButton;
+             b->setLook(IconFonts::solid(0xF0C7), 0xFFFFFFFF, 24, 12, "Enregistrer");
+             return b;
+         }},
+        {"panel cells", 0xFFFFFFFF,
+         [] { return new DialogButtonBar(dialogButtons::yesno, DialogButtonBar::Layout::shared, 4, [](dialogResults) {}); }},
+        {"form cells", 0xFFFFFFFF,
+         [] {
+             return new DialogButtonBar(dialogButtons::okcancel, DialogButtonBar::Layout::rightAligned, 4,
+                                        [](dialogResults) {});
+         }},
+        {"raised button", 0xFFFFFFFF, [] { return new VqIconButton(0xFF2196F3, [] {}, {4, 4, 4, 4}, {.text = "J'accepte"}); }},
+        {"flat tile", 0xFF2196F3,
+         [] { return new ImageFlatButton(IconFonts::solid(0xF1EC), 0xFFFFFFFF, [] {}, "Intérêts composés"); }},
+        {"image button", 0xFF2196F3, [] { return new ImageButton(IconFonts::solid(0xF0C9), 0xFFFFFFFF, 20, [] {}); }},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kittest::Sheet sheet;
+        QPalette pal = sheet.host->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(c.background));
+        sheet.host->setPalette(pal);
+        sheet.column->setContentsMargins(12, 12, 12, 12);
+        QWidget* control = sheet.add(c.make(), Qt::AlignLeft);
+        ASSERT_TRUE(sheet.show(360, 120));
+        const QImage rest = kittest::windowImage(sheet.host.get());
+        QTest::keyClick(sheet.host.get(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == control || control->isAncestorOf(focus)));
+        const QImage focused = kittest::windowImage(sheet.host.get());
+        const QRect box(focus->mapTo(sheet.host.get(), QPoint(-4, -4)), focus->size() + QSize(8, 8));
+        int strong = 0;
+        for (int y = std::max(0, box.top()); y <= std::min(rest.height() - 1, box.bottom()); ++y)
+            for (int x = std::max(0, box.left()); x <= std::min(rest.width() - 1, box.right()); ++x)
+                strong += contrast(rest.pixel(x, y), focused.pixel(x, y)) >= 3.0;
+        EXPECT_GE(strong, 2 * std::min(focus->width(), focus->height())) << focus->size().width() << "x"
+                                                                         << focus->size().height();
+    }
 }

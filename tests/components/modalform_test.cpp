@@ -254,13 +254,17 @@ TEST_F(AboutFormTest, TextsAndFolders)
 {
     pathUtils::setRootOverride(testsupport::makeTempDir(QStringLiteral("about")));
     runTask(pathUtils::initDataPath());
+    // Started from another folder than the program's: the folder it was started from.
+    const QString started = QDir::currentPath();
+    const QString elsewhere = testsupport::makeTempDir(QStringLiteral("about-cwd"));
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
     auto about = ShowAboutForm(nav);
+    QDir::setCurrent(started);
     EXPECT_EQ(shown("menuName"), "Intérêts composés") << "the product's name when the menu name is empty";
     EXPECT_EQ(shown("notice"), copyright::noticeWithCurrentYear());
     EXPECT_FALSE(shown("notice").endsWith('.'));
     EXPECT_EQ(shown("version"), "version 1.20");
-    EXPECT_EQ(shown("installLocation"),
-              "Install Location: " + QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    EXPECT_EQ(shown("installLocation"), "Install Location: " + QDir::toNativeSeparators(QDir(elsewhere).canonicalPath()));
     EXPECT_EQ(shown("dataLocation"), "Datas Location: " + pathUtils::dataPath());
     EXPECT_TRUE(shown("dataLocation").contains(QDir::toNativeSeparators(pathUtils::_dataPath)));
     EXPECT_TRUE(shown("dataLocation").endsWith(QDir::separator() + QString("appdatas"))) << "this platform's separators";

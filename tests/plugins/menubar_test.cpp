@@ -147,14 +147,18 @@ TEST_F(MenubarTest, TheKeyboardReachesTheMenus)
     EXPECT_EQ(selected_.back(), QStringLiteral("Menubar.SelectedCallback 2"));
     EXPECT_TRUE(openMenu().isEmpty());
 
-    // Alt on its own, then Escape twice: nothing chosen, the menu gone.
+    // Alt on its own, then one Escape: nothing chosen, the menu gone, and the keys are the
+    // window's again (the bar holds none of them: Return opens nothing).
     QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
     QTest::keyPress(to, Qt::Key_Alt);
     QTest::keyRelease(to, Qt::Key_Alt);
     ASSERT_TRUE(testsupport::waitUntil([&] { return openMenu() == QStringLiteral("Fichier"); }));
     press(Qt::Key_Escape);
     EXPECT_TRUE(openMenu().isEmpty());
-    press(Qt::Key_Escape);
+    EXPECT_EQ(qobject_cast<QMenuBar*>(QApplication::focusWidget()), nullptr);
+    EXPECT_EQ(Bars().front()->activeAction(), nullptr);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(openMenu().isEmpty());
     EXPECT_EQ(selected_.size(), 1);
 
     // Alt as a modifier of another key opens nothing.
@@ -165,13 +169,31 @@ TEST_F(MenubarTest, TheKeyboardReachesTheMenus)
     QCoreApplication::processEvents();
     EXPECT_TRUE(openMenu().isEmpty());
 
-    // F10, Down to "&Quitter" (the first item), Return.
+    // F10 opens "Fichier" with "&Quitter" (its first item) highlighted: Return chooses it.
     press(Qt::Key_F10);
     ASSERT_TRUE(testsupport::waitUntil([&] { return openMenu() == QStringLiteral("Fichier"); }));
-    press(Qt::Key_Down);
+    EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget())->activeAction(), ItemAction(QStringLiteral("&Quitter")));
     press(Qt::Key_Return);
     ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 2; }));
     EXPECT_EQ(selected_.back(), QStringLiteral("Menubar.SelectedCallback 1"));
+}
+
+// An item pressed while its menu is open (as a screen reader's press does: the action is
+// triggered, no click) closes the menu, as a click on it would.
+TEST_F(MenubarTest, AnItemPressedInItsOpenMenuClosesIt)
+{
+    ASSERT_TRUE(SetMenu(ApplicationMenus()).isSuccess());
+    QWidget* frame = brimvale::win32::FrameWidget(Main());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QMenuBar* bar = Bars().front();
+    QAction* help = bar->actions().back();
+    bar->setActiveAction(help);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return help->menu()->isVisible(); }));
+    ItemAction(QStringLiteral("&A propos"))->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return selected_.size() == 1; }));
+    EXPECT_FALSE(help->menu()->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(MenubarTest, ASecondMenuReplacesTheFirstWithItsOwnIds)

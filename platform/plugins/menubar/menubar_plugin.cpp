@@ -103,10 +103,10 @@ private:
 };
 
 // The menu bar from the keyboard, as Windows has it: F10, or Alt pressed and released on
-// its own, opens the first menu; the arrows then move through the items and the menus,
-// Return chooses, Escape goes back to the bar and then out of it, and the items' own
-// letters ("&Quitter") choose them while their menu is open. Only keys meant for the
-// bar's window count (not those of a menu already open, nor of another window).
+// its own, opens the first menu with its first item highlighted; the arrows then move
+// through the items and the menus, Return chooses, Escape leaves the menus (and gives the
+// keys back to the window at once), and the items' own letters ("&Quitter") choose them
+// while their menu is open. Only keys meant for the bar's window or its own menus count.
 class MenuBarKeys final : public QObject {
 public:
     MenuBarKeys(QMenuBar* bar, QWidget* window) : QObject(bar), bar_(bar), window_(window)
@@ -128,9 +128,18 @@ protected:
             return false;
         }
         auto* target = qobject_cast<QWidget*>(watched);
-        if (!bar_ || !window_ || !target || target->window() != window_)
+        if (!bar_ || !window_ || !target)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (target->window() != window_) {
+            // Left to Qt, Escape would hand the keyboard to the bar with no title shown.
+            auto* menu = qobject_cast<QMenu*>(target->window());
+            if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape && menu && isBarMenu(menu)) {
+                menu->hide();
+                return true;
+            }
+            return false;
+        }
         if (event->type() == QEvent::KeyPress) {
             // Platforms differ on whether Alt's own press carries Alt: no other modifier.
             if (key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier) {
@@ -156,8 +165,20 @@ private:
     void openFirstMenu()
     {
         const QList<QAction*> menus = bar_->actions();
-        if (!menus.isEmpty())
-            bar_->setActiveAction(menus.first());
+        if (menus.isEmpty())
+            return;
+        bar_->setActiveAction(menus.first());
+        // Return then chooses what shows highlighted.
+        if (QMenu* menu = menus.first()->menu(); menu && !menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().first());
+    }
+
+    bool isBarMenu(const QMenu* menu) const
+    {
+        for (QAction* title : bar_->actions())
+            if (title->menu() == menu)
+                return true;
+        return false;
     }
 
     QPointer<QMenuBar> bar_;
@@ -228,9 +249,20 @@ private:
             }
             QAction* action = target->addAction(item.label);
             QObject::connect(action, &QAction::triggered, &context_, [this, id = item.id] {
+                // An item pressed through accessibility leaves its menu open otherwise.
+                closeMenus();
                 channel_.invokeMethod(QStringLiteral("Menubar.SelectedCallback"), QVariant(id));
             });
         }
+    }
+
+    void closeMenus()
+    {
+        if (!menuBar_)
+            return;
+        for (QAction* title : menuBar_->actions())
+            if (title->menu() && title->menu()->isVisible())
+                title->menu()->hide();
     }
 
     engine::PluginRegistrar* registrar_;
