@@ -110,6 +110,10 @@ void InputLineEdit::paintEvent(QPaintEvent* event)
 
 void InputLineEdit::focusInEvent(QFocusEvent* event)
 {
+    // A value shown from its start while the field was not entered: entered by other means
+    // than a tap, typing goes on at its end.
+    if (event->reason() != Qt::MouseFocusReason && cursorPosition() == 0 && !text().isEmpty())
+        end(false);
     QLineEdit::focusInEvent(event);
     m_cursor->restart();
 }

@@ -596,17 +596,17 @@ TEST_F(PhoneRoad, AltLeftClosesOnlyTheMenuOrDialogOnTop)
     auto* calc = startOnTheCalculator();
     ASSERT_TRUE(calc);
     clickOn(calc->findChild<KitToolButton*>(QStringLiteral("list")));
-    auto* listPage = waitTop<listpage>();
+    QPointer<listpage> listPage = waitTop<listpage>();
     ASSERT_TRUE(listPage);
     ASSERT_TRUE(waitUntil([listPage] { return listPage->loadsDone() >= 1; }));
     auto* sort = part<velqPopupMenuButton>(listPage, "sort");
     clickOn(sort);
-    QMenu* menu = nullptr;
+    QPointer<QMenu> menu;
     ASSERT_TRUE(waitUntil([&] { return (menu = sort->findChild<QMenu*>()) && menu->isVisible(); }));
     altLeft();
-    EXPECT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
+    EXPECT_TRUE(waitUntil([menu] { return !menu || !menu->isVisible(); }));
     testsupport::spin(50);
-    EXPECT_EQ(top<listpage>(), listPage) << "the back closed the page under the menu";
+    ASSERT_TRUE(listPage && top<listpage>() == listPage) << "the back closed the page under the menu";
     altLeft();
     ASSERT_EQ(waitTop<calcpage>(), calc);
 
