@@ -1,5 +1,5 @@
-// The kit in a real X11 window (run under Xvfb): what a window does while it is idle.
-#include "components/kit.h"
+// Frame timing in a real X11 window (run under Xvfb): what a window does while it is idle.
+#include "platform/win32/xcbframes.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -14,12 +14,13 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
-using namespace varnhold;
+using brimvale::win32::XcbFrames;
 using testsupport::waitUntil;
 
 namespace {
@@ -42,9 +43,16 @@ void fill(QWidget& w, Qt::GlobalColor color)
     w.setPalette(palette);
 }
 
-bool handedBackSince(int before)
+XcbFrames* frames = nullptr;
+
+// Waits for the next hand-back of an idle window's frame.
+bool handedBack()
 {
-    return waitUntil([&] { return framesHandedBackWhileIdle() > before; });
+    bool seen = false;
+    const QMetaObject::Connection c = QObject::connect(frames, &XcbFrames::idleFrameHandedBack, [&] { seen = true; });
+    const bool ok = waitUntil([&] { return seen; });
+    QObject::disconnect(c);
+    return ok;
 }
 
 // Horizontal stripes of 7 colours, 10 px each: a scroll that puts back stale pixels shows.
@@ -79,7 +87,7 @@ TEST(IdleWindow, HandsItsLastFrameBackAndKeepsItsPicture)
     window.show();
     ASSERT_TRUE(waitUntil([&] { return onScreen(window).pixel(100, 60) == qRgb(255, 0, 0); }));
 
-    ASSERT_TRUE(handedBackSince(framesHandedBackWhileIdle()));
+    ASSERT_TRUE(handedBack());
     const QImage handedBack = onScreen(window);
     EXPECT_EQ(handedBack.pixel(100, 60), qRgb(255, 0, 0));
     EXPECT_EQ(handedBack.pixel(0, 0), qRgb(255, 0, 0));
@@ -103,7 +111,7 @@ TEST(IdleWindow, AScrollAfterAHandBackShowsTheWidgetsOwnPicture)
     ASSERT_TRUE(waitUntil([&] { return onScreen(*viewport) == ownPicture(*viewport); }));
 
     for (const int step : {13, 27, 6, 41, 9}) {
-        ASSERT_TRUE(handedBackSince(framesHandedBackWhileIdle())) << "before the scroll by " << step;
+        ASSERT_TRUE(handedBack()) << "before the scroll by " << step;
         area.verticalScrollBar()->setValue(area.verticalScrollBar()->value() + step);
         QImage shown;
         const bool same = waitUntil([&] {
@@ -157,7 +165,11 @@ TEST(FirstFrame, TheWindowsPictureIsInPlaceBeforeItPaints)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    initKitTextFont();
+    frames = XcbFrames::install(&app);
+    if (!frames) {
+        std::fprintf(stderr, "not on X11, or switched off\n");
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
