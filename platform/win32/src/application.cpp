@@ -3,7 +3,6 @@
 #include "internal.h"
 #include "platform/win32/machine.h"
 #include "platform/win32/qtbridge.h"
-#include "platform/win32/xcbframes.h"
 
 #include <windows.h>
 
@@ -34,7 +33,6 @@ void Prepare(QApplication* app)
         brimvale::win32::detail::BroadcastToTopLevels(WM_FONTCHANGE, 0, 0, false);
     });
     brimvale::win32::detail::AttachStopSignalNotifier();
-    brimvale::win32::XcbFrames::install(app);
 }
 
 // Qt ends the process with abort() when no platform can be started (no display to connect
