@@ -66,10 +66,7 @@ std::future<void>& datesPrepared()
 void startKitOffThread()
 {
     if (std::future<bool>& load = iconFontsLoad(); !load.valid())
-        load = std::async(std::launch::async, [] {
-            varnhold::startPaintingThreads(); // the loading page's first frame is near
-            return varnhold::initKitIconFonts(QString());
-        });
+        load = std::async(std::launch::async, [] { return varnhold::initKitIconFonts(QString()); });
     // The list writes a date in every row: its first would open ICU's pattern generator on
     // the UI thread, on the way to the main window's first frame. The menu bar's first icon
     // would load every image plugin there too (the toolkit asks each whether it reads the

@@ -30,8 +30,8 @@ class loadingPage;
 // reason in the interface language, and the file it is about.
 QStringList startupFailureLines(const QString& stepKey, const char* stepFrench, const std::exception_ptr& error);
 
-// On threads of their own while the start-up goes on, once: Qt's painting threads (see
-// startPaintingThreads), then the icon fonts of data/fonts (the font database is thread-safe);
+// On threads of their own while the start-up goes on, once: the icon fonts of data/fonts (the
+// font database is thread-safe);
 // and the date formats of the platform's locale (Date::prepareFormats) with the image
 // plugins, which the application object's end waits for.
 void startKitOffThread();

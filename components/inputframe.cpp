@@ -112,6 +112,9 @@ void InputFrame::setContent(QWidget* content)
 
 void InputFrame::setProps(const Props& props)
 {
+    // A field's rebuild at each keystroke hands the same frame again: nothing to repaint.
+    if (props == m_props)
+        return;
     const QSize before = sizeHint();
     m_props = props;
     m_look = resolve(props);

@@ -23,6 +23,8 @@ struct InputFrameProps {
     bool empty = true; // the field shows no text
     bool focused = false;
     TextLook textLook{}; // the field's text: the label takes its size
+
+    bool operator==(const InputFrameProps&) const = default;
 };
 
 class InputFrame : public QWidget {

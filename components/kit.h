@@ -21,18 +21,9 @@ bool initKit(const QString& dataDir = {});
 // frame's path and call this again before anything draws a glyph.
 void initKitTextFont();
 bool initKitIconFonts(const QString& dataDir = {});
-// Qt's raster engine hands a large fill to a pool of threads, which it starts on first use
-// from the thread that paints. Called from a thread of the program's own, this starts them
-// there, so that the first frame of the UI thread finds them waiting instead of making them.
-void startPaintingThreads();
 // Every window of the application settles its pending layouts before it paints a frame, so
 // a frame shows each changed text at its new size (initKitTextFont calls it; once is enough).
-// On X11 the same filter also takes, while a window is idle, the wait Qt's next paint would
-// start with (see kit.cpp).
 void settleLayoutsBeforePaint();
-// How many times that filter has taken the wait for an idle window (tests read it; 0 on
-// platforms other than X11).
-int framesHandedBackWhileIdle();
 
 // The folder initKit looked in for the icon fonts ("<data>/fonts").
 QString kitFontsDir(const QString& dataDir = {});

@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QTextLine>
 #include <QTextOption>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -221,11 +222,6 @@ bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const B
     const std::array<std::pair<int, int>, 3> columns{{{0, cx}, {cx, 1}, {cx + 1, w - cx - 1}}};
     const std::array<std::pair<int, int>, 3> rows{{{0, cy}, {cy, 1}, {cy + 1, h - cy - 1}}};
     const std::array<double, 3> extraX{0, dx, 0}, extraY{0, dy, 0};
-    // Qt's raster engine splits a blend of more than about 95 rows among its threads, and
-    // waits for them: for the few pixels wide strips of a tall shadow that costs far more than
-    // the blend. The middle row of pieces, the stretched one, goes in bands short enough to
-    // stay on this thread; their edges fall on whole device pixels, as the pieces' do.
-    const double band = 64 / dpr;
     const QColor middle = QColor::fromRgba(image.pixel(cx, cy));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -235,18 +231,19 @@ bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const B
         double x = bounds.left();
         for (size_t i = 0; i < 3; ++i) {
             const double width = columns[i].second / dpr + extraX[i];
-            const bool fill = i == 1 && j == 1; // one colour all over: a fill, not a scaled picture
-            if (fill || (columns[i].second > 0 && rows[j].second > 0)) {
-                const QRectF source(columns[i].first, rows[j].first, columns[i].second, rows[j].second);
-                const double step = j == 1 ? band : height;
-                for (double top = y; top < y + height; top += step) {
-                    const QRectF target(x, top, width, std::min(step, y + height - top));
-                    if (fill)
-                        painter.fillRect(target, middle);
-                    else
-                        painter.drawImage(target, image, source);
-                }
-            }
+            const QRectF target(x, y, width, height);
+            const QRectF source(columns[i].first, rows[j].first, columns[i].second, rows[j].second);
+            const auto draw = [&] {
+                if (i == 1 && j == 1) // one colour all over: a fill, not a scaled picture
+                    painter.fillRect(target, middle);
+                else if (columns[i].second > 0 && rows[j].second > 0)
+                    painter.drawImage(target, image, source);
+            };
+            // The corners are small; the stretched middle row is as tall as the box.
+            if (j == 1)
+                paintUnsplit(painter, target, 1, draw);
+            else
+                draw();
             x += width;
         }
         y += height;
@@ -256,6 +253,25 @@ bool paintStretchedShadow(QPainter& painter, const QRectF& r, double rr, const B
 }
 
 } // namespace
+
+void paintUnsplit(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& paint)
+{
+    const int rows = std::max(1, kUnsplitSpans / std::max(1, spansPerRow));
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(area);
+    if (toDevice.type() > QTransform::TxScale || device.height() <= rows) {
+        paint();
+        return;
+    }
+    const QTransform back = toDevice.inverted();
+    for (double y = std::floor(device.top()); y < device.bottom(); y += rows) {
+        painter.save();
+        painter.setClipRect(back.mapRect(QRectF(device.left() - 1, y, device.width() + 2, rows)),
+                            Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
+}
 
 void paintBoxShadows(QPainter& painter, const QRectF& rect, double radius, const std::vector<BoxShadow>& shadows)
 {

@@ -13,6 +13,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,15 @@ void paintFocusRing(QPainter& painter, const QRectF& box);
 class TextBlock;
 // One blurred shadow of the text laid out in `box` (faded like the text where it overflows).
 void paintTextShadow(QPainter& painter, const TextBlock& block, const QRectF& box, const TextShadow& shadow);
+
+// Runs `paint` (a large translucent fill, a wide stroke, a tall picture) clipped to bands
+// that together cover `area`, each of at most kUnsplitSpans spans: `spansPerRow` is what one
+// device row of the drawing takes (a rectangle's 1, an antialiased shape's a few). Qt's raster
+// engine hands a call of 96 spans or more to its thread pool and waits for it; waking those
+// threads costs more than the fill, and on a busy machine the frame waits for threads that
+// are not running. Band edges fall on whole device pixels: the pixels are those of one call.
+constexpr int kUnsplitSpans = 80;
+void paintUnsplit(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& paint);
 
 // Which corners of a box are rounded.
 struct RoundedCorners {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine (as root): `setup.sh program` what the
 # program needs to build and run (scripts/run.sh), `setup.sh` (or `all`) that and what the
-# tests, benchmarks and the Windows check need (scripts/test.sh, .ci/run).
+# tests, benchmarks and the Windows check need (scripts/test.sh, .ci/run), `setup.sh bench`
+# that and the peer calculator bench/startup.sh times beside the program.
 set -euo pipefail
 profile=${1:-all}
 
@@ -13,8 +14,11 @@ packages=(
 )
 case "$profile" in
   program) ;;
-  all) packages+=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev sqlite3 g++-mingw-w64-x86-64 wine wine64) ;;
-  *) echo "setup: unknown profile $profile (program or all)" >&2; exit 2 ;;
+  all | bench)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-shm0-dev sqlite3
+               g++-mingw-w64-x86-64 wine wine64)
+    [[ $profile == bench ]] && packages+=(speedcrunch) ;;
+  *) echo "setup: unknown profile $profile (program, all or bench)" >&2; exit 2 ;;
 esac
 # npm fetches the icon font; a machine may carry its own Node.js build that bundles npm.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -1,10 +1,9 @@
 #include "calculator/charts/chartpainting.h"
 
+#include "components/painting.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -22,48 +21,12 @@ void paintPointColumn(QPainter& painter, const QPointF& top, double baseY, doubl
     painter.restore();
 }
 
-namespace {
-
-constexpr double kBandRows = 10;
-
-bool onFillThread()
-{
-    return QThreadPool::globalInstance()->contains(QThread::currentThread());
-}
-
-} // namespace
-
 void fillArea(QPainter& painter, const QPainterPath& shape, QRgb color)
 {
+    // An antialiased curve's row: its two edges, a pixel or two each, and the run between.
+    constexpr int kSpansPerRow = 8;
     const QColor c = QColor::fromRgba(color);
-    if (onFillThread()) {
-        painter.fillPath(shape, c);
-        return;
-    }
-    const QRectF bounds = shape.boundingRect();
-    for (double y = std::floor(bounds.top()); y < bounds.bottom(); y += kBandRows) {
-        painter.save();
-        painter.setClipRect(QRectF(bounds.left() - 1, y, bounds.width() + 2, kBandRows), Qt::IntersectClip);
-        painter.fillPath(shape, c);
-        painter.restore();
-    }
-}
-
-void paintWithFillsInline(const std::function<void()>& paint)
-{
-    if (onFillThread()) {
-        paint();
-        return;
-    }
-    QSemaphore done;
-    const bool started = QThreadPool::globalInstance()->tryStart([&] {
-        paint();
-        done.release();
-    });
-    if (started)
-        done.acquire();
-    else
-        paint();
+    paintUnsplit(painter, shape.boundingRect(), kSpansPerRow, [&] { painter.fillPath(shape, c); });
 }
 
 } // namespace varnhold

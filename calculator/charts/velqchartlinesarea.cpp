@@ -18,8 +18,6 @@ namespace varnhold {
 
 namespace {
 
-constexpr double kHandOffPixels = 128 * 128;
-
 const QFont& labelFont()
 {
     static const QFont font = fontAtPixelSize(kLinesAreaLabelFontSize);
@@ -68,7 +66,7 @@ void paintLinesArea(QPainter& painter, const QRectF& box, const LinesAreaChartDa
     for (const PlacedTick& t : layout.ticksY)
         painter.drawLine(QPointF(layout.plot.left(), t.pixel), QPointF(layout.plot.right(), t.pixel));
 
-    const auto plotFills = [&] {
+    {
         painter.save();
         // A frame of the bounce may reach past the axes for a moment.
         const double w = kLinesAreaLineWidth;
@@ -102,13 +100,7 @@ void paintLinesArea(QPainter& painter, const QRectF& box, const LinesAreaChartDa
             painter.drawPolyline(line);
         }
         painter.restore();
-    };
-    // A chart's areas and lines are its large fills: one hand-off for all of them. A small
-    // graph's few spans stay here, where they cost less than the hand-off.
-    if (layout.plot.width() * layout.plot.height() >= kHandOffPixels)
-        paintWithFillsInline(plotFills);
-    else
-        plotFills();
+    }
 
     if (!anyLabel(data.ticksX) && !anyLabel(data.ticksY)) {
         painter.restore();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTextLayout>
 #include <cmath>
 
 namespace varnhold {
@@ -29,6 +30,56 @@ const QFont& rowFont()
 {
     static const QFont font = fontAtPixelSize(YearTable::fontSize, 600);
     return font;
+}
+
+std::array<const QString*, 4> cellTexts(const TableRowTexts& r)
+{
+    return {&r.year, &r.deposits, &r.interests, &r.total};
+}
+
+// One line, laid out as QPainter::drawText lays out a text in a box (no wrapping).
+std::unique_ptr<QTextLayout> layOut(const QString& text, const QFont& font)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// Draws it in `box` as drawText(box, align | Qt::AlignVCenter, text) would: placed by its
+// natural width and line height, clipped to the box only when it does not fit.
+void drawLaidOut(QPainter& painter, const QTextLayout& layout, const QRectF& box, Qt::Alignment align)
+{
+    if (layout.lineCount() == 0 || layout.text().isEmpty())
+        return;
+    const QTextLine line = layout.lineAt(0);
+    const double width = line.naturalTextWidth();
+    const double height = line.height();
+    double x = 0;
+    if (align & Qt::AlignRight)
+        x = box.width() - width;
+    else if (align & Qt::AlignHCenter)
+        x = (box.width() - width) / 2;
+    const double y = (box.height() - height) / 2;
+    const QRectF bounds(box.x() + x, box.y() + y, width, height);
+    const bool clip = !box.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, bounds.topLeft());
+    if (clip)
+        painter.restore();
 }
 
 } // namespace
@@ -251,17 +302,42 @@ YearTable::YearTable(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+YearTable::~YearTable() = default;
+
 void YearTable::setRows(const std::array<QString, 4>& headings, std::vector<TableRowTexts> rows)
 {
     const bool resized = rows.size() != m_rows.size();
+    if (resized) {
+        m_layouts.clear();
+        update();
+    } else {
+        for (int c = 0; c < 4; ++c)
+            if (headings[size_t(c)] != m_headings[size_t(c)])
+                repaintCell(0, c);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const auto before = cellTexts(m_rows[r]);
+            const auto after = cellTexts(rows[r]);
+            for (int c = 0; c < 4; ++c)
+                if (*before[size_t(c)] != *after[size_t(c)])
+                    repaintCell(int(r) + 1, c);
+        }
+    }
     m_headings = headings;
     m_rows = std::move(rows);
+    m_layouts.resize(m_rows.size() + 1);
     if (resized)
         updateGeometry();
     keepOpaqueWhileCovered();
-    update();
     QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&changed);
+}
+
+void YearTable::repaintCell(int row, int column)
+{
+    if (size_t(row) < m_layouts.size())
+        m_layouts[size_t(row)][size_t(column)].reset();
+    // Inside the lines round it, which never change.
+    update(geometryFor(width()).cell(row, column).adjusted(1, 1, 0, 0).toAlignedRect());
 }
 
 double YearTable::rowHeight() const
@@ -303,35 +379,34 @@ void YearTable::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const YearTableGeometry g = geometryFor(width());
-    const QRect dirty = event->rect();
+    const QRegion& dirty = event->region();
     const QColor border = QColor::fromRgba(borderColor);
     painter.setPen(QColor::fromRgba(textColor));
+    m_layouts.resize(m_rows.size() + 1);
 
     const auto paintRow = [&](int row, QRgb background, const std::array<const QString*, 4>& texts,
-                              const std::array<Qt::Alignment, 4>& align) {
-        const QRectF whole(g.columnEdges[0], row * g.rowHeight, g.columnEdges[4] - g.columnEdges[0] + 1,
-                           g.rowHeight + 1);
-        if (!whole.intersects(dirty))
-            return;
-        painter.fillRect(whole, border);
+                              const std::array<Qt::Alignment, 4>& align, const QFont& font) {
+        RowLayouts& layouts = m_layouts[size_t(row)];
         for (int c = 0; c < 4; ++c) {
-            const QRectF cell = g.cell(row, c).adjusted(1, 1, 0, 0); // the line is the cell's left and top
+            const QRectF withLines = g.cell(row, c).adjusted(0, 0, 1, 1); // the line is the cell's left and top
+            if (!dirty.intersects(withLines.toAlignedRect()))
+                continue;
+            painter.fillRect(withLines, border);
+            const QRectF cell = g.cell(row, c).adjusted(1, 1, 0, 0);
             painter.fillRect(cell, QColor::fromRgba(background));
-            painter.drawText(cell.adjusted(cellPadding, 0, -cellPadding, 0), int(align[size_t(c)] | Qt::AlignVCenter),
-                             *texts[size_t(c)]);
+            std::unique_ptr<QTextLayout>& layout = layouts[size_t(c)];
+            if (!layout)
+                layout = layOut(*texts[size_t(c)], font);
+            drawLaidOut(painter, *layout, cell.adjusted(cellPadding, 0, -cellPadding, 0), align[size_t(c)]);
         }
     };
 
-    painter.setFont(headingFont());
     const Qt::Alignment centre = Qt::AlignHCenter;
     paintRow(0, headingBackground, {&m_headings[0], &m_headings[1], &m_headings[2], &m_headings[3]},
-             {centre, centre, centre, centre});
-    painter.setFont(rowFont());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const TableRowTexts& r = m_rows[i];
-        paintRow(int(i) + 1, rowBackground, {&r.year, &r.deposits, &r.interests, &r.total},
-                 {centre, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight});
-    }
+             {centre, centre, centre, centre}, headingFont());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        paintRow(int(i) + 1, rowBackground, cellTexts(m_rows[i]),
+                 {centre, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight}, rowFont());
 }
 
 } // namespace varnhold

@@ -7,7 +7,10 @@
 #include <QRectF>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
+
+class QTextLayout;
 
 namespace varnhold {
 
@@ -36,8 +39,10 @@ public:
     static const QRgb textColor;         // grey 120
 
     explicit YearTable(QWidget* parent = nullptr);
+    ~YearTable() override;
 
-    // A build: the four headings and the rows.
+    // A build: the four headings and the rows. With as many rows as before, only the cells
+    // whose text changed are laid out again and repainted.
     void setRows(const std::array<QString, 4>& headings, std::vector<TableRowTexts> rows);
     const std::array<QString, 4>& headings() const { return m_headings; }
     const std::vector<TableRowTexts>& rows() const { return m_rows; }
@@ -54,10 +59,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    using RowLayouts = std::array<std::unique_ptr<QTextLayout>, 4>;
     void keepOpaqueWhileCovered();
+    void repaintCell(int row, int column);
 
     std::array<QString, 4> m_headings;
     std::vector<TableRowTexts> m_rows;
+    // Each cell's text laid out once, row 0 the headings; null until it is first painted.
+    std::vector<RowLayouts> m_layouts;
 };
 
 } // namespace varnhold

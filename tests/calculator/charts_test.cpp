@@ -15,8 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
-#include <QThread>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -367,36 +365,32 @@ TEST(ChartPainting, BandedFillsPaintTheSamePixels)
     EXPECT_EQ(draw(true), draw(false));
 }
 
-TEST(ChartPainting, FillsHandedToAPoolThreadPaintTheSamePixels)
+TEST(ChartPainting, AChartSizedAreaInBandsPaintsTheSamePixelsAtEveryScale)
 {
-    // A chart-sized area, large enough for the raster engine to split its fills.
+    // Large enough for the raster engine to split one fill; at a scale of 1.5 a band's
+    // logical edges are fractional, and must still fall on whole device rows.
     QPainterPath shape;
     shape.moveTo(0, 300);
     for (int x = 0; x <= 600; x += 20)
         shape.lineTo(x, 300 - 0.4 * x - 30 * std::sin(x / 40.0));
     shape.lineTo(600, 300);
     shape.closeSubpath();
-    auto draw = [&](bool handedOff) {
-        QImage img(602, 302, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setClipRect(QRectF(0.5, 0.5, 590, 290));
-        if (!handedOff) {
-            p.fillPath(shape, QColor::fromRgba(0xCC8BC34A));
-            p.strokePath(shape, QPen(QColor(0xFF, 0x57, 0x22), 2));
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        auto draw = [&](bool banded) {
+            QImage img(int(602 * dpr), int(302 * dpr), QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(dpr);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipRect(QRectF(0.5, 0.7, 590, 290));
+            if (banded)
+                fillArea(p, shape, 0xCC8BC34A);
+            else
+                p.fillPath(shape, QColor::fromRgba(0xCC8BC34A));
             return img;
-        }
-        bool onPool = false;
-        paintWithFillsInline([&] {
-            onPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
-            fillArea(p, shape, 0xCC8BC34A);
-            p.strokePath(shape, QPen(QColor(0xFF, 0x57, 0x22), 2));
-        });
-        EXPECT_TRUE(onPool);
-        return img;
-    };
-    EXPECT_EQ(draw(true), draw(false));
+        };
+        EXPECT_EQ(draw(true), draw(false)) << "at a scale of " << dpr;
+    }
 }
 
 TEST(SparklineInterestEvolutionGraph, DrawsTotalsUnderDeposits)

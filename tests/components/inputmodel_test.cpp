@@ -8,8 +8,13 @@
 #include "components/vqinputnumber.h"
 #include "components/vqinputnumericcombobox.h"
 #include "core/device.h"
+#include "tests/support/test_support.h"
+#include <QLabel>
+#include <QPaintEvent>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace varnhold;
 using T = InputDecorationTypes;
@@ -400,6 +405,53 @@ TEST(ItemLists, DropdownValuesAndLengths)
     EXPECT_EQ(popup.length(), 0);
     popup.items.push_back({"edit"});
     EXPECT_EQ(popup.length(), 1);
+}
+
+// Counts the paints of the widgets it watches.
+class PaintCount : public QObject {
+public:
+    std::map<QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
+TEST(InputFrameRebuild, TheSamePropsRepaintNothingOthersRepaintTheFrame)
+{
+    // A field's rebuild at each keystroke hands its frame the same props again.
+    const velqInputDecoration decoration(0xFF9E9E9E, InputDecorationTypes::roundborder1, "Montant");
+    const InputFrame::Props props{.decoration = decoration.get(), .empty = false};
+    QWidget window;
+    auto* frame = new InputFrame(new QLabel("3000.00"), props);
+    auto* other = new QLabel("other");
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(frame);
+    column->addWidget(other);
+    window.show();
+    PaintCount count;
+    frame->installEventFilter(&count);
+    other->installEventFilter(&count);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return count.paints[frame] > 0 && count.paints[other] > 0; }));
+
+    struct Case {
+        const char* what;
+        InputFrame::Props props;
+        bool repaints;
+    };
+    InputFrame::Props focused = props;
+    focused.focused = true;
+    for (const Case& c : {Case{"the same props", props, false}, Case{"focused", focused, true}}) {
+        count.paints.clear();
+        frame->setProps(c.props);
+        other->update(); // painted in the same frame as the field's frame, if that is repainted
+        ASSERT_TRUE(testsupport::waitUntil([&] { return count.paints[other] > 0; })) << c.what;
+        EXPECT_EQ(count.paints[frame] > 0, c.repaints) << c.what;
+    }
 }
 
 } // namespace
