@@ -1,5 +1,6 @@
 #include "components/datepicker.h"
 
+#include "components/accessibility.h"
 #include "core/debuglog.h"
 #include "core/ui/navigator.h"
 #include "core/translations.h"
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace varnhold {
@@ -83,6 +85,21 @@ protected:
     }
 };
 
+// The card is a dialog to a screen reader, and the month arrows (buttons with no text) say
+// where they go.
+void nameForScreenReaders(QWidget* card, QCalendarWidget* calendar)
+{
+    const bool english = lingua().locale().languageCode == QStringLiteral("en");
+    setAccessible(card, {.role = QAccessible::Dialog, .name = QStringLiteral("Date")});
+    announceWhenShown(card, QAccessible::DialogStart, QAccessible::DialogEnd);
+    const QStringList arrows = english ? QStringList{QStringLiteral("Previous month"), QStringLiteral("Next month")}
+                                       : QStringList{QStringLiteral("Mois précédent"), QStringLiteral("Mois suivant")};
+    qsizetype named = 0;
+    for (QToolButton* button : calendar->findChildren<QToolButton*>())
+        if (button->text().isEmpty() && named < arrows.size())
+            button->setAccessibleName(arrows[named++]);
+}
+
 } // namespace
 
 std::shared_ptr<DatePicker> DatePicker::current()
@@ -125,6 +142,8 @@ QCoro::Task<std::optional<QDate>> NavigatorDatePicker::showDatePicker(QPointer<Q
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);
+
+    nameForScreenReaders(card, calendar);
 
     const RouteHandle route = navigator->pushPopup(card, {.barrierDismissible = true});
     QObject::connect(cancel, &QPushButton::clicked, card, [route] { route.close(); });

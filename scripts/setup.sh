@@ -13,7 +13,8 @@ packages=(
 )
 case "$profile" in
   program) ;;
-  all) packages+=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev sqlite3 g++-mingw-w64-x86-64 wine wine64) ;;
+  all) packages+=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev sqlite3 g++-mingw-w64-x86-64 wine wine64
+                 dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool) ;;
   *) echo "setup: unknown profile $profile (program or all)" >&2; exit 2 ;;
 esac
 # npm fetches the icon font; a machine may carry its own Node.js build that bundles npm.
