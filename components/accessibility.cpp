@@ -322,13 +322,11 @@ void setAccessible(QWidget* widget, const AccessibleInfo& info)
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }
-    const QVariant wasExpanded = widget->property(expandedProperty);
     const QVariant expanded = info.expanded ? QVariant(*info.expanded) : QVariant();
-    if (wasExpanded != expanded) {
+    if (widget->property(expandedProperty) != expanded) {
         widget->setProperty(expandedProperty, expanded);
         QAccessible::State changed;
-        changed.expanded = true;
-        changed.collapsed = true;
+        changed.expanded = changed.collapsed = true;
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }

@@ -131,15 +131,17 @@ def date_picker_is_a_dialog():
     wait_for("the form closed", lambda: count("dialog") == 0)
 
 
-def covered_press_refused():
-    do(one("push button", "Supprimer"), "Press")
+def covered_press_refused(opener, others, cancel, absent):
+    """With the confirmation `opener` opened, pressing it and `others` again opens nothing."""
+    do(one("push button", opener), "Press")
     one("alert")
-    do(find(window(), "push button", "Supprimer"), "Press")
-    do(find(window(), "push button", "Modifier"), "Press")
+    for name in [opener, *others]:
+        do(find(window(), "push button", name), "Press")
     bus.pump(1)
     assert_equal("alerts", count("alert"), 1)
     assert_equal("dialogs", count("dialog"), 0)
-    do(one("push button", "Non"), "Press")
+    assert find(window(), "push button", absent) is None, f"{absent!r} showed under the confirmation"
+    do(one("push button", cancel), "Press")
     wait_for("the confirmation closed", lambda: count("alert") == 0)
 
 
@@ -158,18 +160,6 @@ def page_change_moves_the_focus(press, then):
 def phone_start():
     focused = page_change_moves_the_focus(lambda: one("push button", "J'accepte"), lambda: one("combo box", "Durée"))
     assert_equal("focused at start", bus.role(focused), "push button")
-
-
-def phone_covered_press_refused():
-    do(one("push button", "Nouveau calcul"), "Press")
-    one("alert")
-    do(find(window(), "push button", "Nouveau calcul"), "Press")
-    do(find(window(), "push button", "Calculs enregistrés"), "Press")
-    bus.pump(1)
-    assert_equal("alerts", count("alert"), 1)
-    assert find(window(), "push button", "Trier") is None, "the list page opened under the confirmation"
-    do(one("push button", "Annuler"), "Press")
-    wait_for("the confirmation closed", lambda: count("alert") == 0)
 
 
 def phone_save_a_row():
@@ -226,7 +216,8 @@ if layout == "desktop":
     checks.check("the section toggle is named by its captions and tells whether it is open", header_toggle)
     checks.check("the edit form's duration list is read with its focus, and Ok stores the row", edit_form_list_and_save)
     checks.check("the date picker is a dialog with named month arrows", date_picker_is_a_dialog)
-    checks.check("controls under a confirmation refuse a press", covered_press_refused)
+    checks.check("controls under a confirmation refuse a press",
+                 lambda: covered_press_refused("Supprimer", ["Modifier"], "Non", "Ok"))
 else:
     bus.listen("object:state-changed:focused")
     one("push button", "J'accepte")
@@ -234,7 +225,8 @@ else:
     checks.check("a new page puts the focus on a named control and says so", phone_start)
     checks.check("the duration reads its value, and the new one after Down", duration_reads_its_value)
     checks.check("the section toggle is named by its captions and tells whether it is open", header_toggle)
-    checks.check("controls under a confirmation refuse a press", phone_covered_press_refused)
+    checks.check("controls under a confirmation refuse a press",
+                 lambda: covered_press_refused("Nouveau calcul", ["Calculs enregistrés"], "Annuler", "Trier"))
     checks.check("the edit page stores a row", phone_save_a_row)
     checks.check("the list page's row and sort menus are read with their focus and checked entry", phone_list_menus)
 checks.finish()
