@@ -7,6 +7,7 @@
 #include "core/ui/navigator.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* roleProperty = "varnholdAccessibleRole";
 constexpr const char* checkedProperty = "varnholdAccessibleChecked";
 constexpr const char* selectedProperty = "varnholdAccessibleSelected";
+constexpr const char* expandedProperty = "varnholdAccessibleExpanded";
 
 QAccessible::Role roleOf(const QWidget* widget)
 {
@@ -84,6 +86,11 @@ public:
             if (const auto* combo = qobject_cast<const QComboBox*>(widget()))
                 return combo->currentText();
         }
+        if (t == QAccessible::Description) {
+            // A tooltip that only repeats the name would be heard twice.
+            const QString description = QAccessibleWidget::text(t);
+            return description == text(QAccessible::Name) ? QString() : description;
+        }
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         const QString own = widget()->accessibleName();
@@ -99,6 +106,15 @@ public:
         if (checked.isValid()) {
             s.checkable = true;
             s.checked = checked.toBool();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget()); button && button->isCheckable()) {
+            s.checkable = true;
+            s.checked = button->isChecked();
+        }
+        const QVariant expanded = widget()->property(expandedProperty);
+        if (expanded.isValid()) {
+            s.expandable = true;
+            s.expanded = expanded.toBool();
+            s.collapsed = !expanded.toBool();
         }
         const QVariant selected = widget()->property(selectedProperty);
         if (selected.isValid()) {
@@ -106,6 +122,28 @@ public:
             s.selected = selected.toBool();
         }
         return s;
+    }
+
+    // The pop-up windows the widget owns come after its children: a combo box's entry list
+    // (open or not, as the platform's combo box lists it) and an open menu. Being windows,
+    // they are no child widgets, and the application lists no pop-up either.
+    int childCount() const override { return QAccessibleWidget::childCount() + int(popups().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const QList<QWidget*> windows = popups();
+        return index - own < windows.size() ? QAccessible::queryAccessibleInterface(windows[index - own]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (const int own = QAccessibleWidget::indexOfChild(child); own >= 0)
+            return own;
+        const qsizetype i = child ? popups().indexOf(qobject_cast<QWidget*>(child->object())) : -1;
+        return i < 0 ? -1 : QAccessibleWidget::childCount() + int(i);
     }
 
     QStringList actionNames() const override
@@ -127,6 +165,10 @@ public:
             return;
         }
         if (action == pressAction() || action == toggleAction()) {
+            // The control takes the focus first, as it does from the keyboard, so that what
+            // it opens gives the focus back to it when it closes.
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->hasFocus())
+                w->setFocus(Qt::OtherFocusReason);
             if (auto* button = qobject_cast<QAbstractButton*>(w))
                 button->click();
             else if (auto* combo = qobject_cast<QComboBox*>(w))
@@ -142,6 +184,64 @@ public:
         }
         QAccessibleWidget::doAction(action);
     }
+
+private:
+    QList<QWidget*> popups() const
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(widget()))
+            return {combo->view()};
+        QList<QWidget*> open;
+        for (QObject* child : widget()->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && w->windowType() == Qt::Popup && w->isVisible())
+                open << w;
+        return open;
+    }
+};
+
+// A combo box's current entry is its text: what the platform's bridge sends of it (the
+// value channel carries numbers only).
+class KitComboAccessible : public KitAccessible, public QAccessibleTextInterface {
+public:
+    explicit KitComboAccessible(QComboBox* combo)
+        : KitAccessible(combo)
+    {
+    }
+
+    using KitAccessible::text;
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return KitAccessible::interface_cast(type);
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString shown = current();
+        if (end < 0 || end > shown.size())
+            end = int(shown.size());
+        return start < 0 || start >= end ? QString() : shown.mid(start, end - start);
+    }
+    int characterCount() const override { return int(current().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    QString current() const { return static_cast<const QComboBox*>(object())->currentText(); }
 };
 
 QAccessibleInterface* kitFactory(const QString&, QObject* object)
@@ -149,7 +249,23 @@ QAccessibleInterface* kitFactory(const QString&, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || (!widget->property(roleProperty).isValid() && !qobject_cast<VqGestureDetector*>(widget)))
         return nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return new KitComboAccessible(combo);
     return new KitAccessible(widget);
+}
+
+// A combo box tells of each new entry chosen: the bridge has a screen reader read it again.
+void announceChoices(QComboBox* combo)
+{
+    if (combo->property(roleProperty).isValid())
+        return;
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo, before = combo->currentText()](const QString& now) mutable {
+        QAccessibleTextUpdateEvent text(combo, 0, before, now);
+        QAccessible::updateAccessibility(&text);
+        QAccessibleValueChangeEvent value(combo, now);
+        QAccessible::updateAccessibility(&value);
+        before = now;
+    });
 }
 
 QString plainText(const QString& text)
@@ -192,6 +308,8 @@ void setAccessible(QWidget* widget, const AccessibleInfo& info)
 {
     installKitAccessibility();
     if (info.role != QAccessible::NoRole && widget->property(roleProperty) != QVariant(int(info.role))) {
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            announceChoices(combo);
         widget->setProperty(roleProperty, int(info.role));
         // An interface the platform made before (a combo box's, say) gives way to the kit's.
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget); made && !dynamic_cast<KitAccessible*>(made))
@@ -201,24 +319,24 @@ void setAccessible(QWidget* widget, const AccessibleInfo& info)
         widget->setAccessibleName(info.name);
     if (info.description && widget->accessibleDescription() != *info.description)
         widget->setAccessibleDescription(*info.description);
-    const QVariant before = widget->property(checkedProperty);
-    const QVariant after = info.checked ? QVariant(*info.checked) : QVariant();
-    if (before != after) {
-        widget->setProperty(checkedProperty, after);
-        QAccessible::State changed;
-        changed.checked = true;
+    // A state the widget keeps as a property: stored, and told to a screen reader when it changes.
+    const auto keepState = [widget](const char* property, std::optional<bool> value, QAccessible::State changed) {
+        const QVariant after = value ? QVariant(*value) : QVariant();
+        if (widget->property(property) == after)
+            return;
+        widget->setProperty(property, after);
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
-    }
-    const QVariant wasSelected = widget->property(selectedProperty);
-    const QVariant isSelected = info.selected ? QVariant(*info.selected) : QVariant();
-    if (wasSelected != isSelected) {
-        widget->setProperty(selectedProperty, isSelected);
-        QAccessible::State changed;
-        changed.selected = true;
-        QAccessibleStateChangeEvent event(widget, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    };
+    QAccessible::State checked;
+    checked.checked = true;
+    keepState(checkedProperty, info.checked, checked);
+    QAccessible::State selected;
+    selected.selected = true;
+    keepState(selectedProperty, info.selected, selected);
+    QAccessible::State expanded;
+    expanded.expanded = expanded.collapsed = true;
+    keepState(expandedProperty, info.expanded, expanded);
 }
 
 namespace {

@@ -8,7 +8,11 @@
 //   a dialog and its message, a menu and its items).
 // Every Button, menu item and check box can be pressed through the accessibility API as a
 // tap would (the press and toggle actions), except under a route that covers it.
-// The platform's own buttons (QAbstractButton) keep their roles and only get a name.
+// The platform's own buttons (QAbstractButton) keep their roles and only get a name, unless
+// given a role (then a covered one refuses a press too).
+// A combo box given its role reads its current entry as its text and lists its entry list;
+// a widget lists the pop-up windows it owns (a menu) while they are open, as a screen
+// reader finds them nowhere else.
 #include "components/iconfont.h"
 
 #include <QAccessible>
@@ -26,6 +30,7 @@ struct AccessibleInfo {
     std::optional<bool> checked{};                // a check box's state
     std::optional<QString> description{};         // none: the description is left as it is
     std::optional<bool> selected{};               // a list item's state
+    std::optional<bool> expanded{};               // what a toggle that opens a section shows
 };
 
 void setAccessible(QWidget* widget, const AccessibleInfo& info);

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -301,6 +302,21 @@ protected:
     }
 };
 
+// The card is a dialog to a screen reader, and the month arrows (buttons with no text) say
+// where they go.
+void nameForScreenReaders(QWidget* card, QCalendarWidget* calendar)
+{
+    const bool english = lingua().locale().languageCode == QStringLiteral("en");
+    setAccessible(card, {.role = QAccessible::Dialog, .name = QStringLiteral("Date")});
+    announceWhenShown(card, QAccessible::DialogStart, QAccessible::DialogEnd);
+    const QStringList arrows = english ? QStringList{QStringLiteral("Previous month"), QStringLiteral("Next month")}
+                                       : QStringList{QStringLiteral("Mois précédent"), QStringLiteral("Mois suivant")};
+    qsizetype named = 0;
+    for (QToolButton* button : calendar->findChildren<QToolButton*>())
+        if (button->text().isEmpty() && named < arrows.size())
+            button->setAccessibleName(arrows[named++]);
+}
+
 } // namespace
 
 std::shared_ptr<DatePicker> DatePicker::current()
@@ -343,6 +359,8 @@ QCoro::Task<std::optional<QDate>> NavigatorDatePicker::showDatePicker(QPointer<Q
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);
+
+    nameForScreenReaders(card, calendar);
 
     const RouteHandle route = navigator->pushPopup(card, {.barrierDismissible = true});
     QObject::connect(cancel, &QPushButton::clicked, card, [route] { route.close(); });

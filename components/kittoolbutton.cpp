@@ -27,7 +27,7 @@ void KitToolButton::setLook(const vqIconData& icon, QRgb color, int side, int pa
     setFixedSize(side + 2 * padding, side + 2 * padding);
     setToolTip(plainToolTip(tooltip));
     // Without a tooltip a screen reader hears what the glyph shows.
-    setAccessible(this, {.name = tooltip.isEmpty() ? glyphMeaning(icon) : tooltip});
+    setAccessible(this, {.role = QAccessible::Button, .name = tooltip.isEmpty() ? glyphMeaning(icon) : tooltip});
 }
 
 void KitToolButton::keyPressEvent(QKeyEvent* event)

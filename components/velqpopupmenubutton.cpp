@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
 
 namespace varnhold {
 
@@ -19,6 +20,9 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override
     {
+        const QStyleOptionMenuItem unchecked = asDrawn(option);
+        if (type == CT_MenuItem && qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+            option = &unchecked;
         QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
         if (type == CT_MenuItem) {
             const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -26,6 +30,25 @@ public:
             s.setHeight(divider ? velqPopupMenuButton::dividerHeight : velqPopupMenuButton::entryHeight);
         }
         return s;
+    }
+    // A checkable entry shows its mark as its icon: the style draws no check box of its own.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const QStyleOptionMenuItem unchecked = asDrawn(option);
+        if (element == CE_MenuItem && qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+            option = &unchecked;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    static QStyleOptionMenuItem asDrawn(const QStyleOption* option)
+    {
+        QStyleOptionMenuItem item;
+        if (const auto* given = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            item = *given;
+            item.checkType = QStyleOptionMenuItem::NotCheckable;
+            item.checked = false;
+        }
+        return item;
     }
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -88,6 +111,11 @@ void velqPopupMenuButton::buildEntries()
         const QIcon icon = item.checked ? (*item.checked ? check : hiddenCheck) : item.icon;
         QAction* action = m_menu->addAction(icon, plainActionText(item.text));
         action->setData(item.key);
+        // The mark is the icon; a screen reader hears it as the entry's checked state.
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(*item.checked);
+        }
         const QString key = item.key;
         connect(action, &QAction::triggered, this, [this, key] {
             const auto onSelected = m_props.onSelected;
@@ -103,6 +131,14 @@ void velqPopupMenuButton::openMenu()
     // Over the button, moved in where the window ends (on a phone the window is the screen).
     const QRect wanted(mapToGlobal(QPoint(0, 0)), m_menu->sizeHint());
     m_menu->popup(insideWindowOf(this, wanted).topLeft());
+    // Opened from the keyboard or a screen reader (a click leaves the focus where it was),
+    // the first entry is highlighted, so that the focus is in the menu.
+    if (hasFocus()) {
+        const QList<QAction*> entries = m_menu->actions();
+        const auto first = std::find_if(entries.cbegin(), entries.cend(), [](QAction* a) { return !a->isSeparator(); });
+        if (first != entries.cend())
+            m_menu->setActiveAction(*first);
+    }
 }
 
 } // namespace varnhold

@@ -222,9 +222,21 @@ void VqExpandedSection::setProps(Props props)
         flip();
 }
 
+// The arrow does what the header does: a screen reader hears both by the header's name
+// (the one the header row was given, else its first text), open or closed.
+void VqExpandedSection::nameToggles()
+{
+    const QWidget* header = m_fixed->widget();
+    const QString name = header && !header->accessibleName().isEmpty() ? header->accessibleName()
+                                                                       : defaultAccessibleName(m_fixedBox);
+    setAccessible(m_tapLayer, {.name = name, .expanded = m_expanded});
+    setAccessible(m_arrowArea, {.name = name, .expanded = m_expanded});
+}
+
 void VqExpandedSection::flip()
 {
     m_expanded = !m_expanded;
+    nameToggles();
     m_arrow->setProps({}, m_expanded);
     if (m_expanded)
         m_fade->forward();
@@ -263,9 +275,7 @@ void VqExpandedSection::apply(Props props)
         m_arrow->setProps(arrowIcon(m_iconColor), m_expanded);
     }
     m_props = std::move(props);
-    // The arrow does what the header does: a screen reader hears both by the header's name.
-    setAccessible(m_tapLayer, {.name = defaultAccessibleName(m_fixedBox)});
-    setAccessible(m_arrowArea, {.name = defaultAccessibleName(m_fixedBox)});
+    nameToggles();
     if (sameLook)
         return;
     Overflow::refresh(this, {.paint = [this](QPainter& painter) { paintBox(painter); },

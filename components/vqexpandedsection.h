@@ -77,6 +77,7 @@ protected:
 private:
     void apply(Props props);
     void flip(); // the section's own `expanded`, and what follows it
+    void nameToggles();
     void runExpandCheck();
     void expandReverse();
     void onTick();

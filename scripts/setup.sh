@@ -16,7 +16,7 @@ case "$profile" in
   program) ;;
   all | bench)
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-shm0-dev sqlite3
-               g++-mingw-w64-x86-64 wine wine64)
+               g++-mingw-w64-x86-64 wine wine64 dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool)
     [[ $profile == bench ]] && packages+=(speedcrunch) ;;
   *) echo "setup: unknown profile $profile (program, all or bench)" >&2; exit 2 ;;
 esac

@@ -369,6 +369,12 @@ void CompoundInterest::buildHeader()
 {
     // Only the cells whose text changed are built again: each build lays the header out anew.
     const std::array<HeaderCell, 4> cells = headerCells(*m_values, m_texts);
+    // A screen reader hears the header toggle by its captions, and each value with its own.
+    QStringList captions;
+    for (const HeaderCell& cell : cells)
+        captions << cell.label;
+    if (m_header)
+        m_header->setAccessibleName(captions.join(QStringLiteral(", ")));
     for (size_t i = 0; i < cells.size(); ++i) {
         VqText* cell = m_headerCells[i];
         if (!cell)
@@ -377,6 +383,8 @@ void CompoundInterest::buildHeader()
         const double labelSize = headerLabelSize(cells[i], cell->font(), cell->width());
         if (m_shownHeader[i] != cells[i] || m_headerValueSizes[i] != size || m_headerLabelSizes[i] != labelSize) {
             cell->setProps(cells[i].value, headerCellProps(cells[i], size, labelSize));
+            const QString heard = cells[i].label + u' ' + cells[i].value + (cells[i].unit.isEmpty() ? QString() : u' ' + cells[i].unit);
+            setAccessible(cell, {.role = QAccessible::StaticText, .name = heard});
             m_shownHeader[i] = cells[i];
             m_headerValueSizes[i] = size;
             m_headerLabelSizes[i] = labelSize;

@@ -2,6 +2,7 @@
 
 #include "core/device.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -235,6 +236,21 @@ public:
         for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
             if (usable(w) && (w->focusPolicy() & Qt::TabFocus))
                 return w;
+        return nullptr;
+    }
+
+    // Where the focus goes when a page opens: its first button that takes Tab focus (its
+    // back arrow, say), so that a screen reader tells where the user is; its fields keep
+    // their own focus state, so none of them is chosen.
+    QWidget* firstButton() const
+    {
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (!isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(this) || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+            if (accessible && accessible->role() == QAccessible::Button)
+                return w;
+        }
         return nullptr;
     }
 
@@ -535,6 +551,7 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
                     if (r)
                         r->deleteLater();
                 s->retiring.clear();
+                focusFirstButton(s);
             }
             updateHosts();
         });
@@ -572,12 +589,17 @@ RouteHandle Navigator::pushRoute(std::shared_ptr<RouteState> state, QWidget* con
     }
     host->show();
     host->raise();
-    // A popup gives the focus to a control, as a window that opens does; a page keeps it
-    // on its host, since its fields hold their own focus state.
-    if (QWidget* control = state->kind == RouteKind::popup ? host->initialFocus() : nullptr)
+    // A popup gives the focus to a control, as a window that opens does; a page to its
+    // first button, else to its host, since its fields hold their own focus state.
+    if (QWidget* control = state->kind == RouteKind::popup ? host->initialFocus() : host->firstButton())
         control->setFocus(Qt::TabFocusReason);
     else
         host->setFocus(Qt::OtherFocusReason);
+    if (state->kind == RouteKind::page) {
+        // A page whose first build is on its way has its buttons once it has run.
+        std::weak_ptr<RouteState> weak = state;
+        QMetaObject::invokeMethod(this, [this, weak] { focusFirstButton(weak.lock()); }, Qt::QueuedConnection);
+    }
     updateHosts();
     return RouteHandle(state);
 }
@@ -820,6 +842,16 @@ void Navigator::focusTop(const std::shared_ptr<RouteState>& closing)
         before->setFocus(Qt::OtherFocusReason);
     else
         top->host->setFocus(Qt::OtherFocusReason);
+}
+
+// A page that opened with the focus on its host (it had no button yet) gives it to its
+// first button, once that is there; focus the user moved elsewhere is left alone.
+void Navigator::focusFirstButton(const std::shared_ptr<RouteState>& state)
+{
+    if (!state || state != topState() || !state->host || QApplication::focusWidget() != state->host)
+        return;
+    if (QWidget* button = state->host->firstButton())
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 // Keyboard focus stays in the top route, whatever tried to move it below.

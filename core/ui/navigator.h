@@ -158,6 +158,7 @@ private:
     void updateHosts();
     void setCovered(detail::RouteState& state, bool covered);
     void focusTop(const std::shared_ptr<detail::RouteState>& closing);
+    void focusFirstButton(const std::shared_ptr<detail::RouteState>& state);
     void onFocusChanged(QWidget* now);
     std::shared_ptr<detail::RouteState> topState() const;
 

@@ -1,11 +1,38 @@
 // Qt events of the widgets behind windows, turned into window messages.
 #include "widgets.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
 namespace brimvale::win32::detail {
+
+namespace {
+
+// A top-level window is a frame to a screen reader, named by its title (or, untitled, by
+// the program's name), as the platform's main window is.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = QGuiApplication::applicationDisplayName();
+        return text;
+    }
+};
+
+QAccessibleInterface* frameFactory(const QString&, QObject* object)
+{
+    auto* frame = dynamic_cast<FrameWindowWidget*>(object);
+    return frame ? new FrameAccessible(frame) : nullptr;
+}
+
+} // namespace
 
 ClientAreaWidget::ClientAreaWidget(HWND handle, QWidget* frame) : QWidget(frame), WindowWidget(handle) {}
 
@@ -20,6 +47,11 @@ FrameWindowWidget::FrameWindowWidget(HWND handle)
     : QWidget(nullptr), WindowWidget(handle), client_(new ClientAreaWidget(handle, this))
 {
     setAttribute(Qt::WA_QuitOnClose, false);
+    static const bool accessible = [] {
+        QAccessible::installFactory(frameFactory);
+        return true;
+    }();
+    (void)accessible;
 }
 
 void FrameWindowWidget::setMenuBar(QWidget* menuBar)
