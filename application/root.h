@@ -39,6 +39,12 @@ void startKitOffThread();
 // log. Called before the first page that draws glyphs is made.
 void registerIconFonts();
 
+// The end of the program, once the host's loop has stopped, in this order: the saves on their
+// way are finished (see the README), the storage worker drains and closes the file, the
+// start-up threads are joined. Once; the storage's and the toolkit's own end hooks find
+// nothing left to do.
+void endProgram();
+
 // The phone entry's guard (application/phone/phoneentry.h runs it): every error nothing
 // handled (a task started without being awaited) is printed and goes to the crash reporting
 // service, and the ad identifiers and the ad network start without being awaited.
