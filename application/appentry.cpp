@@ -9,14 +9,11 @@
 #include "core/debuglog.h"
 #include "core/device.h"
 #include "core/storage/pathutils.h"
-#include "core/storage/pendingsaves.h"
 #include "platform/engine/app.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-
-#include <chrono>
 
 extern "C" void brimvale_app_main(int, const char* const*)
 {
@@ -35,16 +32,8 @@ extern "C" void brimvale_app_main(int, const char* const*)
     varnhold::initKitTextFont();
     startKitOffThread();
     DesktopWindowShell::setLogSink(&varnhold::DevUtils::myDebugWriteLine);
-    // Saves still on their way when the window closes (a value typed, an update pressed just
-    // before) resume through the event loop, which the host stops: the end lets them finish
-    // before the storage worker drains.
-    engine::atProgramEnd([] {
-        registerIconFonts(); // their thread is done before the toolkit goes
-        constexpr std::chrono::seconds kLimit{5};
-        if (const int left = varnhold::PendingSaves::finish(kLimit))
-            logFailure(QStringLiteral("Finishing the saves at the end of the program"),
-                       QStringLiteral("%1 save(s) still unfinished after %2 s").arg(left).arg(kLimit.count()));
-    });
+    // The host stops its loop, then the program ends in the order endProgram gives.
+    engine::atProgramEnd(endProgram);
     const auto run = [] {
         auto* root = new myApp();
         engine::runApp(root);

@@ -4,6 +4,7 @@
 #include "core/datautils.h"
 #include "core/guid.h"
 #include "core/jsonwriter.h"
+#include "core/storage/dberror.h"
 #include "core/storage/sqlite.h"
 
 #include <array>
@@ -266,7 +267,18 @@ QCoro::Task<std::vector<itemListEntry>> itemDB::getListEntriesAsync()
 {
     auto job = [sql = itemSql::getListCommand()](SqliteConnection& c) {
         std::vector<itemListEntry> entries;
-        c.queryEach(sql, {}, [&entries](ColumnMap&& map) { entries.push_back(itemListEntry::fromMap(map)); });
+        try {
+            c.queryEach(sql, {}, [&entries](ColumnMap&& map) { entries.push_back(itemListEntry::fromMap(map)); });
+        } catch (const DbError& e) {
+            // ITEMS is there but of a shape the program does not know: the file is not written
+            // to again (a damaged file is refused by the connection itself).
+            if (e.isStatementError() &&
+                !c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                         {Value(itemDB::tableName)})
+                     .empty())
+                c.refuseWrites();
+            throw;
+        }
         return entries;
     };
     auto read = sqlite::database()->run(std::move(job));

@@ -7,6 +7,7 @@
 // coroutines, so none of them touches the record after a suspension.
 #include "calculator/compoundinterest.h"
 #include "core/storage/asyncmutex.h"
+#include "core/storage/pendingsaves.h"
 
 #include <QString>
 #include <cstdint>
@@ -48,8 +49,11 @@ protected:
             co_return; // an earlier save in the queue stored these values
         const Values snapshot = it->second;
         s->pending.erase(it);
-        if (!co_await store(snapshot, idfile) && !s->pending.count(idfile))
+        if (!co_await store(snapshot, idfile) && !s->pending.count(idfile)) {
             s->pending[idfile] = snapshot; // the next save in the queue tries again
+            if (!s->lock.hasWaiters())
+                varnhold::PendingSaves::noteLost(); // none comes: given up for now
+        }
     }
 
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

@@ -25,7 +25,9 @@
 #include "core/ui/screen.h"
 #include "core/ui/navigator.h"
 #include "core/storage/dberror.h"
+#include "core/storage/pendingsaves.h"
 #include "core/storage/sqlite.h"
+#include "core/storage/sqliteconnection.h"
 #include "core/translations.h"
 #include "platform/plugins/window_control/desktop_window_shell.h"
 #include "platform/services/phone/phoneservices.h"
@@ -81,6 +83,38 @@ void startKitOffThread()
         // that just leaves.
         qAddPostRoutine([] { datesPrepared().wait(); });
     }
+}
+
+void endProgram()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    using namespace std::chrono_literals;
+    // 1. The saves on their way (a value just typed, an update just pressed) go on through the
+    //    event loop, each handed to the storage as soon as it can be, and the end waits while
+    //    the storage works on them, however slow the disk. Another program's lock is waited
+    //    for five seconds from now at the most; what it keeps out is lost, and said.
+    constexpr auto kLimit = 5s;
+    varnhold::SqliteConnection::limitLockWaits(std::chrono::steady_clock::now() + kLimit);
+    const auto saves = varnhold::PendingSaves::finish(kLimit, [] {
+        return varnhold::sqlite::db && varnhold::sqlite::db->isWorking();
+    });
+    if (saves.unfinished > 0 || saves.lost > 0)
+        logFailure(QStringLiteral("Finishing the saves at the end of the program"),
+                   QStringLiteral("%1 save(s) lost: %2 refused by the storage, %3 still waiting after it had been "
+                                  "idle for %4 s")
+                       .arg(saves.lost + saves.unfinished)
+                       .arg(saves.lost)
+                       .arg(saves.unfinished)
+                       .arg(kLimit.count()));
+    // 2. The storage worker runs what it was handed, then closes the file.
+    varnhold::sqlite::shutdown();
+    // 3. The start-up threads: nothing of theirs is still at work when the toolkit goes.
+    if (std::future<bool>& load = iconFontsLoad(); load.valid())
+        load.wait();
+    if (std::future<void>& prepared = datesPrepared(); prepared.valid())
+        prepared.wait();
 }
 
 void registerIconFonts()

@@ -39,6 +39,12 @@ void startKitOffThread();
 // log. Called before the first page that draws glyphs is made.
 void registerIconFonts();
 
+// The end of the program, once the host's loop has stopped, in this order: the saves on their
+// way are finished (see the README), the storage worker drains and closes the file, the
+// start-up threads are joined. Once; the storage's and the toolkit's own end hooks find
+// nothing left to do.
+void endProgram();
+
 // The top level's size on a phone.
 inline constexpr QSize phoneWindowSize{360, 640};
 

@@ -45,6 +45,8 @@ public:
     // co_await lock() gives a guard that releases the lock when it goes away.
     LockOperation lock() { return LockOperation(this); }
     bool isLocked() const { return m_locked; }
+    // Coroutines waiting for the lock.
+    bool hasWaiters() const { return !m_waiters.empty(); }
 
 private:
     void unlock();

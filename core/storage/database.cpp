@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QPromise>
+#include <atomic>
 #include <condition_variable>
 #include <coroutine>
 #include <deque>
@@ -27,6 +28,8 @@ public:
     // The last job to run is `finalJob` (the connection's close). Safe to call twice.
     void stop(Job finalJob = {});
     bool isWorkerThread() const { return std::this_thread::get_id() == m_threadId; }
+    // Jobs queued or running.
+    int outstanding() const { return m_outstanding.load(); }
 
 private:
     void loop();
@@ -38,6 +41,7 @@ private:
     bool m_started = false;
     std::thread m_thread;
     std::thread::id m_threadId;
+    std::atomic<int> m_outstanding{0};
 };
 
 namespace {
@@ -82,6 +86,7 @@ bool DbWorker::post(Job job)
         m_threadId = m_thread.get_id();
     }
     m_queue.push_back(std::move(job));
+    ++m_outstanding;
     m_cv.notify_one();
     return true;
 }
@@ -93,8 +98,10 @@ void DbWorker::stop(Job finalJob)
         if (!m_stopping) {
             m_stopping = true;
             if (finalJob) {
-                if (m_started)
+                if (m_started) {
                     m_queue.push_back(std::move(finalJob));
+                    ++m_outstanding;
+                }
                 else
                     finalJob(); // nothing ever ran on a thread: nothing to hand over
             }
@@ -120,6 +127,7 @@ void DbWorker::loop()
             m_queue.pop_front();
         }
         job();
+        --m_outstanding;
     }
 }
 
@@ -171,6 +179,8 @@ QCoro::Task<std::shared_ptr<Database>> Database::open(QString path, QString libr
 }
 
 Database::~Database() { close(); }
+
+bool Database::isWorking() const { return m_worker->outstanding() > 0; }
 
 void Database::close()
 {

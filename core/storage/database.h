@@ -54,6 +54,9 @@ public:
         }
     }
 
+    // A request is queued or under way on the worker.
+    bool isWorking() const;
+
     // Drains the queue, closes the connection on the worker and joins it. Requests made
     // afterwards fail with CLOSED. Blocking; safe to call more than once.
     void close();

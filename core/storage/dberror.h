@@ -19,6 +19,9 @@ public:
     const QString& message() const { return m_message; }
     const QString& details() const { return m_details; }
     int resultCode() const { return m_resultCode; }
+    // SQLite's SQLITE_ERROR: a statement the file's tables do not fit (no such table or
+    // column) when the program's own statement fails so.
+    bool isStatementError() const { return m_resultCode >= 0 && (m_resultCode & 0xff) == 1; }
 
     // "message (details)": what the uncaught-error sink and logs show.
     const char* what() const noexcept override { return m_what.c_str(); }

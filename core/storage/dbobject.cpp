@@ -194,12 +194,20 @@ QCoro::Task<std::optional<QString>> getValueText(QString className, QString attr
                                                  Value defaultValue, int64_t idFile)
 {
     auto job = [=](SqliteConnection& c) {
-        return c.inWriteTransaction([&] {
-            ValueKey k = findValue(c, className, attributeName, kind, idFile);
-            if (k.valueId == -1)
-                k.valueId = createValue(c, k, idFile, defaultValue);
-            return k;
-        });
+        try {
+            return c.inWriteTransaction([&] {
+                ValueKey k = findValue(c, className, attributeName, kind, idFile);
+                if (k.valueId == -1)
+                    k.valueId = createValue(c, k, idFile, defaultValue);
+                return k;
+            });
+        } catch (const DbError&) {
+            // A file the connection no longer writes to: what is stored reads, the rest is
+            // the default, and nothing is made for it.
+            if (!c.writesRefused())
+                throw;
+            return ValueKey{QString(), -1, -1, -1};
+        }
     };
     const ValueKey k = co_await sqlite::database()->run(std::move(job));
     if (k.valueId == -1)

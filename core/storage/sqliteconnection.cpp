@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <sqlite3.h> // types and constants only: the functions come from the loaded library
 
 #ifdef _WIN32
@@ -60,7 +65,7 @@ struct SqliteApi {
     decltype(&::sqlite3_changes) changes = nullptr;
     decltype(&::sqlite3_last_insert_rowid) last_insert_rowid = nullptr;
     decltype(&::sqlite3_db_readonly) db_readonly = nullptr;
-    decltype(&::sqlite3_busy_timeout) busy_timeout = nullptr;
+    decltype(&::sqlite3_busy_handler) busy_handler = nullptr;
     decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
     decltype(&::sqlite3_vfs_find) vfs_find = nullptr;
 
@@ -150,7 +155,7 @@ std::shared_ptr<const SqliteApi> loadLibrary(const QString& libraryName)
     VARNHOLD_RESOLVE(changes);
     VARNHOLD_RESOLVE(last_insert_rowid);
     VARNHOLD_RESOLVE(db_readonly);
-    VARNHOLD_RESOLVE(busy_timeout);
+    VARNHOLD_RESOLVE(busy_handler);
     VARNHOLD_RESOLVE(get_autocommit);
     VARNHOLD_RESOLVE(vfs_find);
 #undef VARNHOLD_RESOLVE
@@ -160,6 +165,11 @@ std::shared_ptr<const SqliteApi> loadLibrary(const QString& libraryName)
 
 std::mutex g_spyMutex;
 SqliteConnection::StatementSpy g_spy;
+
+// How long a statement waits for another program's lock, and the moment past which no wait
+// goes on (the program's end); nanoseconds of the steady clock, the largest value for none.
+constexpr std::chrono::milliseconds kLockWait{5000};
+std::atomic<int64_t> g_lockWaitsEnd{std::numeric_limits<int64_t>::max()};
 
 void notifySpy(const QString& sql)
 {
@@ -254,7 +264,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, co
         throw DbError(DbError::sqliteCodeName(code), msg, path, code);
     }
     std::unique_ptr<SqliteConnection> conn(new SqliteConnection(api, db, path));
-    api->busy_timeout(db, 5000);
+    api->busy_handler(db, &SqliteConnection::onBusy, conn.get());
     // Reading the schema reads the file header: a file that is not a database fails here.
     try {
         conn->run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, true);
@@ -269,16 +279,72 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, co
     // A list's SELECT sorts every row through temporary trees: kept in memory, they are
     // not written to and read back from a temporary file.
     conn->run(QStringLiteral("PRAGMA temp_store = MEMORY"), {}, false);
+    // A commit appends to the log and syncs it once (the rollback journal took four syncs);
+    // FULL keeps each commit durable once it returns. The log goes back into the file when
+    // the last connection closes, so the file alone holds everything once the program ends.
+    // Turning a file to the log takes it whole for a moment: SQLite does not wait for a second
+    // connection doing the same (two copies on a fresh file), so the switch is tried again.
+    for (const auto start = std::chrono::steady_clock::now();;) {
+        try {
+            conn->run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);
+            break;
+        } catch (const DbError& e) {
+            if ((e.resultCode() & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() - start >= kLockWait)
+                throw DbError(e.code(), e.message(), path, e.resultCode());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    conn->run(QStringLiteral("PRAGMA synchronous = FULL"), {}, false);
     return conn;
 }
 
-void SqliteConnection::fail(int rc, const QString& details) const
+void SqliteConnection::limitLockWaits(std::chrono::steady_clock::time_point until)
+{
+    g_lockWaitsEnd = until == std::chrono::steady_clock::time_point::max()
+                         ? std::numeric_limits<int64_t>::max()
+                         : int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count());
+}
+
+int SqliteConnection::onBusy(void* connection, int tries)
+{
+    auto* self = static_cast<SqliteConnection*>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        self->m_lockWaitStart = now;
+    const auto end = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(g_lockWaitsEnd.load()));
+    const auto until = std::min(self->m_lockWaitStart + kLockWait, end);
+    if (now >= until)
+        return 0;
+    // Short steps first: most locks are another statement's and end within milliseconds.
+    constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const std::chrono::milliseconds step{steps[std::min(tries, int(std::size(steps)) - 1)]};
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, until - now));
+    return 1;
+}
+
+void SqliteConnection::refuseWrites() noexcept
+{
+    if (m_writesRefused)
+        return;
+    m_writesRefused = true;
+    // SQLite's own switch: no statement changes the file from now on, whatever it is.
+    sqlite3_stmt* stmt = nullptr;
+    if (m_api->prepare_v2(m_db, "PRAGMA query_only = 1", -1, &stmt, nullptr) == SQLITE_OK && stmt)
+        m_api->step(stmt);
+    if (stmt)
+        m_api->finalize(stmt);
+}
+
+void SqliteConnection::fail(int rc, const QString& details)
 {
     const int code = m_api->extended_errcode(m_db);
     const int used = (code & 0xff) == (rc & 0xff) ? code : rc;
     QString msg = QString::fromUtf8(m_api->errmsg(m_db));
     if (msg.isEmpty())
         msg = QString::fromUtf8(m_api->errstr(used));
+    // Writing into a file SQLite found damaged could spread the damage.
+    if ((used & 0xff) == SQLITE_CORRUPT || (used & 0xff) == SQLITE_NOTADB)
+        refuseWrites();
     throw DbError(DbError::sqliteCodeName(used), msg, details, used);
 }
 

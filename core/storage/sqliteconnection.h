@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,6 +84,17 @@ public:
     // False while a transaction is open on the connection.
     bool isAutocommit() const;
 
+    // From now on no statement writes to the file (SQLite refuses them with SQLITE_READONLY):
+    // for a file found damaged, or of a shape the program does not know. Also done by every
+    // error of SQLite that says the file is damaged. For the rest of the connection's life.
+    void refuseWrites() noexcept;
+    bool writesRefused() const { return m_writesRefused; }
+
+    // A statement waits up to five seconds for another program's lock, and, once this is
+    // set, no longer than `until` (the program's end bounds its wait); for every connection.
+    // time_point::max() lifts the bound.
+    static void limitLockWaits(std::chrono::steady_clock::time_point until);
+
     // Identifier quoting for generated statements: "name" with inner quotes doubled.
     static QString quoteIdentifier(const QString& name);
 
@@ -101,7 +113,8 @@ private:
     void run(const QString& sql, const QList<Value>& args, const std::function<void(ColumnMap&&)>* onRow,
              const std::vector<sqlite3_value*>* stored = nullptr,
              const std::function<void(sqlite3_stmt*)>* onStoredRow = nullptr);
-    [[noreturn]] void fail(int rc, const QString& details) const;
+    [[noreturn]] void fail(int rc, const QString& details);
+    static int onBusy(void* connection, int tries);
     void rollbackQuietly(bool outermost) noexcept;
 
     template <typename F>
@@ -130,6 +143,8 @@ private:
     std::shared_ptr<const SqliteApi> m_api;
     sqlite3* m_db;
     QString m_path;
+    bool m_writesRefused = false;
+    std::chrono::steady_clock::time_point m_lockWaitStart; // of the lock wait under way
 };
 
 } // namespace varnhold

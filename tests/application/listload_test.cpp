@@ -7,6 +7,7 @@
 
 #include "application/itemlistwidget.h"
 #include "application/mainwindows.h"
+#include "application/pagestate.h"
 #include "calculator/view/compoundinterestview.h"
 #include "components/vqinputnumber.h"
 #include "components/vqsnackbar.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -208,10 +210,15 @@ protected:
     {
         for (int i = 0; i < 400; ++i)
             addRow(QStringLiteral("Plan %1 ").arg(i) + QString(150, u'x'), 1000 + i);
+        // The page state an earlier run left, as a real file has it.
+        calcpagePersistentData earlier;
+        ASSERT_TRUE(runTask(earlier.load(-1)));
         if (how == Damage::foreignTable) {
             inspect().exec("DROP TABLE [ITEMS]");
             inspect().exec("CREATE TABLE [ITEMS] ([Key] TEXT, [Payload] BLOB)");
             inspect().exec("INSERT INTO [ITEMS] VALUES('a', x'00')");
+            sqlite::shutdown(); // all in the file itself, as after a program's end
+            init();
             return;
         }
         const int64_t rootPage = storagetest::intOf(inspect().one("SELECT rootpage FROM sqlite_master WHERE name = 'ITEMS'"));
@@ -238,9 +245,17 @@ protected:
     }
 };
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TEST_P(DamagedListTest, TheListSaysSoAndNothingIsWrittenIntoTheFile)
 {
     damage(GetParam().damage);
+    const QByteArray before = fileBytes(dbFile());
+    ASSERT_FALSE(before.isEmpty());
     StatementSpy spy;
     testing::internal::CaptureStderr();
     open();
@@ -287,6 +302,11 @@ TEST_P(DamagedListTest, TheListSaysSoAndNothingIsWrittenIntoTheFile)
     if (GetParam().damage == Damage::foreignTable) {
         EXPECT_EQ(inspect().count("[ITEMS]"), 1);
     }
+    // The page state the user typed is not written either: once closed, the file holds the
+    // very bytes it held before the start.
+    sqlite::shutdown();
+    EXPECT_TRUE(fileBytes(dbFile()) == before) << "the damaged file was written to";
+    EXPECT_FALSE(QFile::exists(dbFile() + "-wal") && QFileInfo(dbFile() + "-wal").size() > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

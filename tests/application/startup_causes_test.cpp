@@ -196,6 +196,9 @@ TEST_P(StartupLocked, IsTriedAgainThenStaysSayingItIsLockedOrGoesOnOnceFree)
     const bool english = QByteArray(GetParam().language) == "en";
     earlierStart(root);
     auto holder = varnhold::SqliteConnection::open(fileOf(root), varnhold::defaultSqliteLibraryName());
+    // The file is kept in a write-ahead log, whose readers a writer does not stop: the holder
+    // takes the whole file, as a program with its own exclusive locking does.
+    holder->execute("PRAGMA locking_mode = EXCLUSIVE");
     holder->execute("BEGIN EXCLUSIVE");
     const QString locked =
         english ? QString("The database is locked by another program.") : QString("La base de données est verrouillée par un autre programme.");
@@ -232,6 +235,7 @@ TEST_P(StartupLocked, IsTriedAgainThenStaysSayingItIsLockedOrGoesOnOnceFree)
     app.build();
     ASSERT_TRUE(waitLong([&] { return app.loading() && app.loading()->failure().contains(locked); }));
     holder->execute("COMMIT");
+    holder.reset();
     ASSERT_TRUE(waitLong([] { return globalVar::initAppPerform; }));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(app.loading(), nullptr);

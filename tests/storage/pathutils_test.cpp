@@ -125,7 +125,9 @@ TEST_F(PathUtilsTest, DbInitialiseCreatesTheTreeOnceAndInOrder)
     sqlite::shutdown();
     init(); // a second start finds everything in place
     EXPECT_EQ(folderTree(root), expected);
-    EXPECT_EQ(QDir(root + "/appdatas/data/sqlite").entryList(QDir::Files), QStringList{"brimvale.db"});
+    // The file, and while it is open its write-ahead log and the log's index.
+    EXPECT_EQ(QDir(root + "/appdatas/data/sqlite").entryList(QDir::Files),
+              (QStringList{"brimvale.db", "brimvale.db-shm", "brimvale.db-wal"}));
 
     // Order: a file where "backup" goes stops the chain after files, images, pdf, sqlite
     // and xml, before reports and update, and no database is opened.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <coroutine>
+#include <thread>
 #include <numeric>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -449,20 +450,52 @@ QCoro::Task<void> twoInserts()
 
 QCoro::Task<void> parked(std::coroutine_handle<>* at) { co_await Park{at}; }
 
+QCoro::Task<void> slowThenInsert(std::chrono::milliseconds slow)
+{
+    auto sleep = [slow](SqliteConnection&) { std::this_thread::sleep_for(slow); };
+    co_await sqlite::database()->run(std::move(sleep));
+    ColumnMap row{{"Title", Value(u"after the slow one")}};
+    co_await sqlite::insert("ITEMS", row);
+}
+
+QCoro::Task<void> insertInto(QString table)
+{
+    ColumnMap row{{"Title", Value(u"refused")}};
+    co_await sqlite::insert(table, row);
+}
+
 // What the end of the program runs before the worker drains: the counted saves go on through
-// the event loop until they have ended, and no longer than the limit.
-TEST_F(SqliteTest, PendingSavesFinishThroughTheEventLoopWithinTheLimit)
+// the event loop until they have ended, as long as the storage is at work on them (a slow
+// disk), and no longer than the idle limit while it is not.
+TEST_F(SqliteTest, PendingSavesFinishWhileTheStorageWorks)
 {
     init();
     inspect().exec(kItemsTable);
+    const auto working = [] { return sqlite::db && sqlite::db->isWorking(); };
     startDetached(PendingSaves::track(twoInserts()), "two inserts");
     EXPECT_EQ(PendingSaves::count(), 1);
-    EXPECT_EQ(PendingSaves::finish(std::chrono::milliseconds(testsupport::kWaitLimitMs)), 0);
+    auto outcome = PendingSaves::finish(std::chrono::milliseconds(testsupport::kWaitLimitMs), working);
+    EXPECT_EQ(outcome.unfinished, 0);
+    EXPECT_EQ(outcome.lost, 0);
     EXPECT_EQ(inspect().count("ITEMS"), 2);
 
+    // A request that keeps the worker far past the idle limit: the save behind it is kept.
+    startDetached(PendingSaves::track(slowThenInsert(std::chrono::milliseconds(600))), "slow");
+    outcome = PendingSaves::finish(std::chrono::milliseconds(100), working);
+    EXPECT_EQ(outcome.unfinished, 0);
+    EXPECT_EQ(inspect().count("ITEMS"), 3);
+
+    // A save the storage refuses is reported lost.
+    startDetached(PendingSaves::track(insertInto("NOSUCHTABLE")), "refused");
+    outcome = PendingSaves::finish(std::chrono::milliseconds(testsupport::kWaitLimitMs), working);
+    EXPECT_EQ(outcome.unfinished, 0);
+    EXPECT_EQ(outcome.lost, 1);
+
+    // One held up outside the storage ends the wait once the storage has been idle that long.
     std::coroutine_handle<> at;
     startDetached(PendingSaves::track(parked(&at)), "parked");
-    EXPECT_EQ(PendingSaves::finish(std::chrono::milliseconds(50)), 1);
+    outcome = PendingSaves::finish(std::chrono::milliseconds(50), working);
+    EXPECT_EQ(outcome.unfinished, 1);
     at.resume();
     EXPECT_EQ(PendingSaves::count(), 0);
 }

@@ -170,6 +170,7 @@ void resetGlobals()
     varnhold::sqlite::setLibraryName(QString());
     varnhold::pathUtils::resetForTests();
     varnhold::SqliteConnection::setStatementSpy({});
+    varnhold::SqliteConnection::limitLockWaits(std::chrono::steady_clock::time_point::max());
 #endif
 #ifdef BRIMVALE_TEST_LINKS_VARNHOLD_CORE
     using namespace varnhold;

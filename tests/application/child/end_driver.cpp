@@ -8,6 +8,8 @@
 //                               END is sigterm, quit ("Fichier" > "Quitter") or close (the
 //                               window's close button), done right after the last key or click
 //   BRIMVALE_TEST_DRIVE_GO      the drive starts once this file exists
+//   BRIMVALE_TEST_DRIVE_TYPE_GO when set, the typing waits for this file once the field has
+//                               the focus ("drive: ready to type" on stderr)
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +107,11 @@ private:
         say("clicked");
         if (!line->hasFocus() || ++m_focusedPolls < 2) // the field's focus comes with a rebuild
             return;
+        if (!m_typeGoFile.isEmpty() && !QFile::exists(m_typeGoFile)) {
+            if (!std::exchange(m_saidReady, true))
+                std::fprintf(stderr, "drive: ready to type\n");
+            return;
+        }
         m_done = true;
         QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : line;
         line->selectAll();
@@ -137,6 +145,8 @@ private:
     }
 
     QString m_mode, m_end, m_goFile;
+    QString m_typeGoFile = qEnvironmentVariable("BRIMVALE_TEST_DRIVE_TYPE_GO");
+    bool m_saidReady = false;
     bool m_go = false;
     bool m_clicked = false;
     bool m_done = false;
