@@ -158,8 +158,8 @@ TEST(LoadingPage, ThePhoneShowsTheNameMakerAndVersionAtTheTopRight)
     } saved;
     varnhold::AssetLoader::setRoot(QStringLiteral(BRIMVALE_TEST_ASSETS));
     const auto textOf = [](const varnhold::VqText* title, const char* part) {
-        const auto* item = title->findChild<varnhold::TextItem*>(QString::fromLatin1(part));
-        return item && item->isVisibleTo(title) ? item->text() : QString();
+        const auto view = title->partView(QString::fromLatin1(part));
+        return view && view->shown ? view->text : QString();
     };
     struct Case { const char* splash; const char* shown; };
     for (const Case c : {Case{"Brimvale Pro", "Brimvale Pro"}, Case{"", "Brimvale"}}) {
