@@ -351,6 +351,9 @@ TEST_F(ListPageTest, UnderItsBusyBarrierThePageCanBeLeftAndAFailedReadSaysSo)
 {
     addItem(QStringLiteral("a"), day(1));
     auto holder = SqliteConnection::open(sqlite::dbPath, defaultSqliteLibraryName());
+    // The file is kept in a write-ahead log, whose readers a writer does not stop: the holder
+    // takes the whole file, as a program with its own exclusive locking does.
+    holder->execute("PRAGMA locking_mode = EXCLUSIVE");
     holder->execute("BEGIN EXCLUSIVE");
     testing::internal::CaptureStderr();
     auto* list = new listpage();
