@@ -175,9 +175,10 @@ def phone_save_a_row():
 
 def phone_list_menus():
     do(one("push button", "Calculs enregistrés"), "Press")
-    # The row and its menu button are both named by the title; the menu button comes last.
+    # The row is a list item named by its title and values; its menu button says whose it is.
+    wait_for("the row as a list item", lambda: [o for o in find_all(window(), "list item") if o.name.startswith("Epargne")][0])
     row_menu = wait_for("the row's menu button", lambda: [
-        o for o in find_all(window(), None, "Epargne") if "Press" in bus.actions(o) and menu_button(o)][-1])
+        o for o in find_all(window(), None, "Menu Epargne") if "Press" in bus.actions(o) and menu_button(o)][0])
     do(row_menu, "Press")
     items = open_popup_items(row_menu, "menu item")
     assert_equal("row menu", [i.name for i in items], ["Calculer", "Modifier", "Supprimer"])
