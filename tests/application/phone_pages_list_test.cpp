@@ -344,16 +344,14 @@ TEST_F(ListPageTest, TheRowsAreOneListInScreenOrderForTabTheArrowsAndAScreenRead
     EXPECT_EQ(QApplication::focusWidget(), expected[0]);
 }
 
-// Another program holds the file: the busy barrier covers the list only, so Tab reaches the
-// app bar's back arrow and the back keys work; once the reads fail the page says so and
-// the barrier goes.
+// Another program writes to the file: the busy barrier covers the list only while the page
+// waits, so Tab reaches the app bar's back arrow; the barrier goes once the reads are done
+// (the rows are read beside the writer). A read that fails says so, and the page can still
+// be left by keyboard.
 TEST_F(ListPageTest, UnderItsBusyBarrierThePageCanBeLeftAndAFailedReadSaysSo)
 {
     addItem(QStringLiteral("a"), day(1));
     auto holder = SqliteConnection::open(sqlite::dbPath, defaultSqliteLibraryName());
-    // The file is kept in a write-ahead log, whose readers a writer does not stop: the holder
-    // takes the whole file, as a program with its own exclusive locking does.
-    holder->execute("PRAGMA locking_mode = EXCLUSIVE");
     holder->execute("BEGIN EXCLUSIVE");
     testing::internal::CaptureStderr();
     auto* list = new listpage();
@@ -367,21 +365,30 @@ TEST_F(ListPageTest, UnderItsBusyBarrierThePageCanBeLeftAndAFailedReadSaysSo)
         QWidget* f = QApplication::focusWidget();
         return f && (f == back || list->findChild<VqAppBar*>()->isAncestorOf(f));
     }));
-
     ASSERT_TRUE(testsupport::waitUntil([list] { return list->loadsDone() >= 1; }, 60000));
     EXPECT_FALSE(list->busy());
     EXPECT_FALSE(list->findChild<BusyIndicator*>(QStringLiteral("busy"))->isVisible());
-    EXPECT_TRUE(part<QWidget>(list, "loadFailure")->isVisible());
     holder->execute("COMMIT");
+
+    // The rows cannot be read: a table of another shape stands where the list reads.
+    holder->execute("ALTER TABLE ITEMS RENAME TO ITEMS_KEPT");
+    holder->execute("CREATE TABLE ITEMS (a TEXT, b BLOB)");
+    auto* failing = new listpage();
+    auto second = std::make_shared<std::optional<QVariant>>();
+    startDetached(awaitResult(Pages::pushAsync(nav, failing), second));
+    ASSERT_TRUE(testsupport::waitUntil([failing] { return failing->loadsDone() >= 1; }, 60000));
+    EXPECT_FALSE(failing->busy());
+    EXPECT_TRUE(part<QWidget>(failing, "loadFailure")->isVisible());
     testing::internal::GetCapturedStderr();
 
-    back->setFocus(Qt::TabFocusReason);
+    QWidget* failingBack = part<VqAppBar>(failing, "appbar")->findChild<QWidget*>(QStringLiteral("back"));
+    ASSERT_TRUE(failingBack);
+    failingBack->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), back);
+    EXPECT_EQ(QApplication::focusWidget(), failingBack);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(closedWith(), std::nullopt);
-    EXPECT_EQ(top(), nav->routes().front().content());
+    EXPECT_TRUE(waitFor([&] { return top() == list; }));
 }
 
 } // namespace
