@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -100,6 +101,8 @@ CustomModalForm::CustomModalForm(QWidget* body, ModalFormActionButtons buttons, 
     showThrough(m_scroll, m_bodyFrame);
     m_bodyFrame->installEventFilter(this);
     m_column->addWidget(m_scroll);
+    // A scroll bar, once the body needs one, takes its width from the body.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitBodyWidth(); });
 
     m_body = body;
     if (body)
@@ -173,8 +176,7 @@ void CustomModalForm::applySizes()
     m_sizes = modalFormSizes(TextScale::platform(), m_props.bodyMargin, m_measures);
     setFixedWidth(int(std::ceil(m_sizes.panelWidth)));
     setMinimumHeight(10);
-    if (m_body)
-        m_body->setFixedWidth(int(m_sizes.bodyWidth));
+    fitBodyWidth();
     auto* scroll = static_cast<BodyScroll*>(m_scroll);
     scroll->minHeight = m_sizes.bodyMinHeight;
     scroll->maxHeight = m_sizes.bodyMaxHeight;
@@ -182,6 +184,15 @@ void CustomModalForm::applySizes()
     scroll->setMaximumHeight(int(m_sizes.bodyMaxHeight));
     scroll->updateGeometry();
     updateGeometry();
+}
+
+void CustomModalForm::fitBodyWidth()
+{
+    if (!m_body)
+        return;
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int barWidth = bar->maximum() > 0 ? bar->sizeHint().width() : 0;
+    m_body->setFixedWidth(std::max(0, int(m_sizes.bodyWidth) - barWidth));
 }
 
 // Once, after the first frame: the route's area and the two bars as painted.

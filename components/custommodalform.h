@@ -90,6 +90,7 @@ protected:
 private:
     void apply();
     void applySizes();
+    void fitBodyWidth();
     void measure();
     void report(dialogResults result);
     void closeByIcon();

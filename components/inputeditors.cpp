@@ -129,6 +129,8 @@ InputPlainTextEdit::InputPlainTextEdit(QWidget* parent)
     , m_cursor(new OwnCursor(viewport()))
 {
     setCursorWidth(0);
+    document()->setDocumentMargin(0);
+    setViewportMargins(textMargin, textMargin, textMargin, textMargin);
     connect(this, &QPlainTextEdit::cursorPositionChanged, m_cursor, [this] {
         if (hasFocus())
             m_cursor->restart();

@@ -54,6 +54,10 @@ private:
 class InputPlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
+    // Room around the text. Kept outside the viewport (not in the document), so that the
+    // lines scrolled past are cut at its edge instead of showing in that room.
+    static constexpr int textMargin = 4;
+
     explicit InputPlainTextEdit(QWidget* parent = nullptr);
     OwnCursor* ownCursor() const { return m_cursor; }
     QRect cursorBar() const; // viewport coordinates

@@ -35,6 +35,13 @@ double lineHeight(const QFont& font)
     return std::ceil(QFontMetricsF(font).height());
 }
 
+// The content's size hint within its own bounds: a fixed-height editor asks for its fixed
+// height, not for what its class would like.
+QSize boundedHint(const QWidget* content)
+{
+    return content->sizeHint().expandedTo(content->minimumSize()).boundedTo(content->maximumSize());
+}
+
 QFont errorFont()
 {
     return fontFor(TextLook{.fontSize = InputFrame::errorFontSize});
@@ -148,7 +155,7 @@ InputFrame::Geometry InputFrame::geometryFor(double width) const
     Geometry g;
     const double top = outline && label ? std::round(floatH / 2) : 0;
     const double labelSpace = !outline && label ? floatH : 0;
-    const double contentH = m_content ? m_content->sizeHint().height() : 0;
+    const double contentH = m_content ? boundedHint(m_content).height() : 0;
     const double needed = p.top() + labelSpace + contentH + p.bottom();
     const double boxH = std::max(needed, d.dense ? 0.0 : minimumBoxHeight);
     g.box = QRectF(0, top, width, boxH);
@@ -195,7 +202,7 @@ QRectF InputFrame::errorRect() const
 QSize InputFrame::sizeHint() const
 {
     const QMarginsF p = m_props.decoration.contentPadding;
-    const int contentW = m_content ? m_content->sizeHint().width() : 0;
+    const int contentW = m_content ? boundedHint(m_content).width() : 0;
     const int w = qCeil(contentW + p.left() + p.right());
     return QSize(w, qCeil(geometryFor(w).height));
 }

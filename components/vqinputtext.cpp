@@ -5,6 +5,7 @@
 
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <cmath>
 
 namespace varnhold {
@@ -18,6 +19,17 @@ namespace {
 bool wantsPlainText(const VqInputTextProps& props)
 {
     return props.maxLines != 1 || props.multiline;
+}
+
+// The height of one line as a plain-text editor lays it out (leading included).
+int editorLineHeight(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("X"), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return int(std::ceil(line.height()));
 }
 
 QString boolText(bool value)
@@ -143,10 +155,10 @@ void VqInputText::apply()
     styleTextEditor(edit, look, m_props.textAlign, m_props.cursorColor);
     setAccessibleTexts(edit, m_props.labelText, m_props.error ? m_props.errorText : QString());
     if (m_plain) {
+        // Exactly the lines, each as high as the editor lays it out.
         const int lines = std::max(1, m_props.maxLines);
-        const QFontMetricsF metrics(m_plain->font());
-        const double margin = m_plain->document()->documentMargin();
-        m_plain->setFixedHeight(int(lines * std::ceil(metrics.lineSpacing()) + 2 * margin) + 2);
+        m_plain->setFixedHeight(lines * editorLineHeight(m_plain->font()) + 2 * InputPlainTextEdit::textMargin
+                                + 2 * m_plain->frameWidth());
     }
     drawFrame(focusFlag(), text().isEmpty(), m_props.padding.value_or(defaultInputPadding()), look);
 }

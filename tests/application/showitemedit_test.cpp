@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
+#include <map>
 
 namespace apptest {
 namespace {
@@ -227,6 +230,40 @@ TEST_F(ShowItemEditTest, OpensWithTheKeyboardInTheTitle)
         clickOn(cell(form(), dialogResults::cancel));
         ASSERT_TRUE(closed());
     }
+}
+
+// In a window too low for the whole form its body scrolls: the scroll bar keeps clear of
+// the fields' right borders, and the comment's frame is as high as its five lines.
+TEST_F(ShowItemEditTest, AScrollingBodyKeepsItsBarClearOfTheFields)
+{
+    root->resize(1024, 480);
+    open(-1);
+    auto* scroll = form()->findChild<QScrollArea*>(QStringLiteral("bodyScroll"));
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(waitFor([scroll] { return scroll->verticalScrollBar()->isVisible(); }));
+    const auto rightEdges = [&] {
+        std::map<std::string, int> edges;
+        for (const char* name : {"title", "regulardeposit", "duration", "comment"}) {
+            const InputFrame* frame = form()->findChild<VqInputField*>(QString::fromLatin1(name))->frame();
+            edges[name] = frame->mapTo(scroll->viewport(), frame->boxRect().topRight().toPoint()).x();
+        }
+        return edges;
+    };
+    const auto clear = [&] {
+        for (const auto& [name, x] : rightEdges())
+            if (x > scroll->viewport()->width() - 8)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(waitFor(clear)) << "viewport " << scroll->viewport()->width() << ", title's edge "
+                                << rightEdges()["title"];
+
+    auto* comment = form()->findChild<VqInputText*>(QStringLiteral("comment"));
+    const QRectF box = comment->frame()->boxRect();
+    const QMarginsF padding = comment->frame()->props().decoration.contentPadding;
+    EXPECT_NEAR(box.bottom() - padding.bottom(), comment->editor()->geometry().bottom() + 1, 1.0);
+    clickOn(cell(form(), dialogResults::cancel));
+    ASSERT_TRUE(closed());
 }
 
 // Escape is the keyboard's "Annuler" (the form's barrier ignores taps); Return in the

@@ -2,6 +2,9 @@
 // the cursor, scrolling into view and what a screen reader hears.
 #include "tests/components/inputs_fixture.h"
 
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
 using namespace varnhold;
 using namespace inputtest;
 
@@ -260,6 +263,43 @@ TEST_F(InputTest, DiagnosticLineOnlyWhileCollecting)
               "VqInputText: _getFocus()=false; widget.updateOnUnFocused=false; _onInputChange=false; "
               "_textController.text=secret; widget.inputValue=secret;");
     DevUtils::debugStrings().clear();
+}
+
+// A field of five lines holding fifteen shows five whole lines wherever it is scrolled, no
+// part of a sixth, and its frame is no taller than those lines and its padding.
+TEST_F(InputTest, FiveLinesShowWholeAndTheFrameHoldsJustThem)
+{
+    auto* note = add(new VqInputText(T::desktop, [](const QString&) {},
+                                     {.labelText = "Commentaire", .maxLines = 5, .multiline = true}));
+    show();
+    QPlainTextEdit* edit = note->plainTextEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::MouseFocusReason);
+    for (int i = 1; i <= 15; ++i) {
+        if (i > 1)
+            QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClicks(focused(), QString::number(i));
+    }
+    // Lines wholly inside the viewport, and lines of which only a part shows.
+    const auto shown = [edit] {
+        std::pair<int, int> counts;
+        const QRect area = edit->viewport()->rect();
+        for (QTextBlock b = edit->document()->firstBlock(); b.isValid(); b = b.next()) {
+            const QRect line = edit->cursorRect(QTextCursor(b));
+            if (area.contains(line))
+                ++counts.first;
+            else if (area.intersects(line))
+                ++counts.second;
+        }
+        return counts;
+    };
+    EXPECT_EQ(shown(), std::make_pair(5, 0)) << "at the end";
+    QTest::keyClick(focused(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(shown(), std::make_pair(5, 0)) << "at the top";
+
+    const QRectF box = note->frame()->boxRect();
+    const QMarginsF padding = note->frame()->props().decoration.contentPadding;
+    EXPECT_NEAR(box.bottom() - padding.bottom(), edit->geometry().bottom() + 1, 1.0);
 }
 
 TEST_F(InputTest, SeveralLinesAndRealEditing)
