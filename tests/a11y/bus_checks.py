@@ -131,6 +131,43 @@ def date_picker_is_a_dialog():
     wait_for("the form closed", lambda: count("dialog") == 0)
 
 
+def date_picker_days():
+    """The days are a table headed by the day names; a day chosen over the bus is what OK takes."""
+    do(find_all(window(), "push button", "Ajout")[-1], "Press")
+    form = one("dialog")
+    do(one("push button", "Date", form), "Press")
+    picker = one("dialog", "Date")
+    days = one("table", None, picker).queryTable()
+    assert_equal("rows of days", days.nRows, 6)
+    headers = [days.getColumnHeader(c).name for c in range(days.nColumns)]
+    assert all(h and not h.isdigit() for h in headers), f"column headers {headers!r}"
+    cell = lambda r, c: days.getAccessibleAt(r, c)  # noqa: E731
+    assert cell(0, 3).name not in headers, f"a day-name row: {[cell(0, c).name for c in range(7)]!r}"
+    assert cell(2, 3).name.isdigit(), describe(cell(2, 3))
+    # The first and last days shown always belong to the neighbouring months.
+    for r, c in ((0, 0), (5, 6)):
+        assert not cell(r, c).name.isdigit(), f"a neighbouring month's day reads {cell(r, c).name!r}"
+    wait_for("one focused object, the chosen day",
+             lambda: len(bus.focused(picker)) == 1 and bus.role(bus.focused(picker)[0]) == "table cell", focus_now)
+    for _ in range(8):
+        if (f := focused_one()) and f.name in ("Annuler", "OK"):
+            break
+        key("Tab")
+        bus.pump(0.2)
+    wait_for("the focus on a button, and only there",
+             lambda: [o.name for o in bus.focused(picker)] in (["Annuler"], ["OK"]), focus_now)
+    chosen = next(cell(3, c) for c in range(7) if "selected" not in states(cell(3, c)))
+    day = chosen.name
+    do(chosen, "Toggle")
+    wait_for("the day selected", lambda: "selected" in states(chosen))
+    do(one("push button", "OK", picker), "Press")
+    wait_for("the picker closed", lambda: find(window(), "dialog", "Date") is None)
+    date = one("push button", "Date", form)
+    wait_for(f"the date on day {day}", lambda: date.description.split(" ")[0] == day, lambda: describe(date))
+    do(one("push button", "Annuler", form), "Press")
+    wait_for("the form closed", lambda: count("dialog") == 0)
+
+
 def covered_press_refused(opener, others, cancel, absent):
     """With the confirmation `opener` opened, pressing it and `others` again opens nothing."""
     do(one("push button", opener), "Press")
@@ -216,6 +253,7 @@ if layout == "desktop":
     checks.check("the section toggle is named by its captions and tells whether it is open", header_toggle)
     checks.check("the edit form's duration list is read with its focus, and Ok stores the row", edit_form_list_and_save)
     checks.check("the date picker is a dialog with named month arrows", date_picker_is_a_dialog)
+    checks.check("the date picker's days are a headed table, and a day chosen over the bus is taken", date_picker_days)
     checks.check("controls under a confirmation refuse a press",
                  lambda: covered_press_refused("Supprimer", ["Modifier"], "Non", "Ok"))
 else:
