@@ -168,6 +168,27 @@ def date_picker_days():
     wait_for("the form closed", lambda: count("dialog") == 0)
 
 
+def empty_objects(root):
+    return [describe(o) for o, _ in bus.walk(root) if not o.name and bus.role(o) in ("label", "image")]
+
+
+def no_empty_text_or_image():
+    """A new calculation's circled initial, and the about form (its version line is empty here)."""
+    one("combo box", "Durée")
+    assert_equal("empty objects at start", empty_objects(window()), [])
+    do(find_all(window(), "push button", "Ajout")[-1], "Press")
+    form = one("dialog")
+    assert_equal("empty objects in a new calculation's form", empty_objects(form), [])
+    do(one("push button", "Annuler", form), "Press")
+    wait_for("the form closed", lambda: count("dialog") == 0)
+    do(one("menu item", "?", app), "ShowMenu")
+    do(wait_for("the about entry", lambda: find(app, "menu item", "A propos")), "Press")
+    about = wait_for("the about form", lambda: next((d for d in find_all(window(), "dialog") if "Copyright" in d.description), None))
+    assert_equal("empty objects in the about form", empty_objects(about), [])
+    do(one("push button", "OK", about), "Press")
+    wait_for("the about form closed", lambda: count("dialog") == 0)
+
+
 def covered_press_refused(opener, others, cancel, absent):
     """With the confirmation `opener` opened, pressing it and `others` again opens nothing."""
     do(one("push button", opener), "Press")
@@ -212,9 +233,7 @@ def phone_save_a_row():
 
 def phone_list_menus():
     do(one("push button", "Calculs enregistrés"), "Press")
-    # The row and its menu button are both named by the title; the menu button comes last.
-    row_menu = wait_for("the row's menu button", lambda: [
-        o for o in find_all(window(), None, "Epargne") if "Press" in bus.actions(o) and menu_button(o)][-1])
+    row_menu = one("push button", "Menu Epargne")
     do(row_menu, "Press")
     items = open_popup_items(row_menu, "menu item")
     assert_equal("row menu", [i.name for i in items], ["Calculer", "Modifier", "Supprimer"])
@@ -229,10 +248,6 @@ def phone_list_menus():
     assert_equal("sort entries", [i.name.replace("✓", "").strip() for i in items], ["Titre", "Date"])
     assert_equal("checked entries", [n.replace("✓", "").strip() for n in checked], ["Date"])
     key("Escape")
-
-
-def menu_button(obj):
-    return bus.role(obj) in ("push button", "push button menu", "menu button")
 
 
 app = bus.application(pid)
@@ -254,6 +269,7 @@ if layout == "desktop":
     checks.check("the edit form's duration list is read with its focus, and Ok stores the row", edit_form_list_and_save)
     checks.check("the date picker is a dialog with named month arrows", date_picker_is_a_dialog)
     checks.check("the date picker's days are a headed table, and a day chosen over the bus is taken", date_picker_days)
+    checks.check("no empty text or image to land on", no_empty_text_or_image)
     checks.check("controls under a confirmation refuse a press",
                  lambda: covered_press_refused("Supprimer", ["Modifier"], "Non", "Ok"))
 else:
