@@ -311,7 +311,7 @@ constexpr const char* dayTableProperty = "varnholdDayTable";
 // column headers (the platform's table gives them as a first row of cells), the days of the
 // neighbouring months say their month, a day chosen through the accessibility API is the
 // calendar's date, and a day shows the focus only while the table has it.
-class DayTable : public QAccessibleWidget, public QAccessibleTableInterface {
+class DayTable : public QAccessibleWidget, public CellSelectionTable {
 public:
     explicit DayTable(QTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
     ~DayTable() override
@@ -400,20 +400,8 @@ public:
     {
         return firstDayRow() ? view()->model()->index(0, column).data().toString() : QString();
     }
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return view()->model()->columnCount(); }
     int rowCount() const override { return view()->model()->rowCount() - firstDayRow(); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     QAccessibleInterface* cell(int row, int column) const;
@@ -426,7 +414,7 @@ class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterfac
 public:
     DayCell(QTableView* view, int row, int column) : m_view(view), m_row(row), m_column(column) {}
 
-    DayTable* dayTable() const { return m_view ? static_cast<DayTable*>(QAccessible::queryAccessibleInterface(m_view)) : nullptr; }
+    DayTable* dayTable() const { return m_view ? dynamic_cast<DayTable*>(QAccessible::queryAccessibleInterface(m_view)) : nullptr; }
     QDate date() const { return m_row >= 0 && dayTable() ? dayTable()->dateAt(m_row, m_column) : QDate(); }
     QModelIndex modelIndex() const
     {
