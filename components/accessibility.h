@@ -35,6 +35,24 @@ struct AccessibleInfo {
 
 void setAccessible(QWidget* widget, const AccessibleInfo& info);
 
+// A table read cell by cell: its rows and columns are never selected as wholes, and it has
+// no row descriptions.
+class CellSelectionTable : public QAccessibleTableInterface {
+public:
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+};
+
 // The name a tappable widget gets when it has none of its own: the text of its first
 // visible text item, else the tooltip of the widget or of one of its parts, as plain text,
 // else what its first glyph means.

@@ -9,10 +9,13 @@
 #include "core/ui/navigator.h"
 #include "core/translations.h"
 
+#include <QAccessibleWidget>
 #include <QCalendarWidget>
+#include <QTableView>
 #include <QTimeZone>
 #include <QWheelEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -302,10 +305,280 @@ protected:
     }
 };
 
+constexpr const char* dayTableProperty = "varnholdDayTable";
+
+// The calendar's table of days, read as a screen reader expects it: the day names are the
+// column headers (the platform's table gives them as a first row of cells), the days of the
+// neighbouring months say their month, a day chosen through the accessibility API is the
+// calendar's date, and a day shows the focus only while the table has it.
+class DayTable : public QAccessibleWidget, public CellSelectionTable {
+public:
+    explicit DayTable(QTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+    ~DayTable() override
+    {
+        for (QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QTableView* view() const { return static_cast<QTableView*>(object()); }
+    QCalendarWidget* calendar() const { return qobject_cast<QCalendarWidget*>(view()->parentWidget()); }
+    // The model's row of a day row: the day names take the first when they are shown.
+    int firstDayRow() const
+    {
+        const QCalendarWidget* c = calendar();
+        return c && c->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader ? 1 : 0;
+    }
+
+    QDate dateAt(int row, int column) const
+    {
+        const QCalendarWidget* c = calendar();
+        const int day = view()->model()->index(row + firstDayRow(), column).data().toInt();
+        if (!c || day <= 0)
+            return {};
+        QDate month(c->yearShown(), c->monthShown(), 1);
+        // The first rows end the month before and the last rows begin the next one.
+        if (row < 2 && day > 15)
+            month = month.addMonths(-1);
+        else if (row >= 4 && day < 15)
+            month = month.addMonths(1);
+        return QDate(month.year(), month.month(), day);
+    }
+
+    void choose(const QDate& date)
+    {
+        if (QCalendarWidget* c = calendar(); c && date.isValid())
+            c->setSelectedDate(date);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The column headers, then the days row by row.
+    int childCount() const override { return columnCount() * (rowCount() + 1); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return cell(index / columnCount() - 1, index % columnCount());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (m_cells.value(i) && QAccessible::accessibleInterface(m_cells.value(i)) == child)
+                return i;
+        return -1;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focused = false; // the focused day says it
+        return s;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        return row >= 0 && row < rowCount() && column >= 0 && column < columnCount() ? cell(row, column) : nullptr;
+    }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> out;
+        const QCalendarWidget* c = calendar();
+        for (int r = 0; c && r < rowCount(); ++r)
+            for (int col = 0; col < columnCount(); ++col)
+                if (dateAt(r, col) == c->selectedDate())
+                    out << cell(r, col);
+        return out;
+    }
+    QString columnDescription(int column) const override
+    {
+        return firstDayRow() ? view()->model()->index(0, column).data().toString() : QString();
+    }
+    int columnCount() const override { return view()->model()->columnCount(); }
+    int rowCount() const override { return view()->model()->rowCount() - firstDayRow(); }
+
+private:
+    QAccessibleInterface* cell(int row, int column) const;
+
+    mutable QHash<int, QAccessible::Id> m_cells; // by child index
+};
+
+// A day of the table (row >= 0) or a column header (row -1).
+class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
+public:
+    DayCell(QTableView* view, int row, int column) : m_view(view), m_row(row), m_column(column) {}
+
+    DayTable* dayTable() const { return m_view ? dynamic_cast<DayTable*>(QAccessible::queryAccessibleInterface(m_view)) : nullptr; }
+    QDate date() const { return m_row >= 0 && dayTable() ? dayTable()->dateAt(m_row, m_column) : QDate(); }
+    QModelIndex modelIndex() const
+    {
+        return m_view->model()->index(m_row < 0 ? 0 : m_row + dayTable()->firstDayRow(), m_column);
+    }
+    bool chosen() const
+    {
+        const QCalendarWidget* c = dayTable() ? dayTable()->calendar() : nullptr;
+        return c && date().isValid() && date() == c->selectedDate();
+    }
+    bool neighbouring() const
+    {
+        const QCalendarWidget* c = dayTable() ? dayTable()->calendar() : nullptr;
+        return c && date().isValid() && date().month() != c->monthShown();
+    }
+
+    bool isValid() const override { return m_view && dayTable(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return dayTable(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return {};
+        if (m_row < 0)
+            return dayTable()->columnDescription(m_column);
+        const QDate d = date();
+        if (!d.isValid())
+            return {};
+        return neighbouring() ? dayTable()->calendar()->locale().toString(d, QStringLiteral("d MMMM")) : QString::number(d.day());
+    }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_view->visualRect(modelIndex());
+        return QRect(m_view->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.invisible = !m_view->isVisible();
+        if (m_row < 0)
+            return s;
+        const QDate d = date();
+        const QCalendarWidget* c = dayTable()->calendar();
+        const bool inRange = c && d.isValid() && d >= c->minimumDate() && d <= c->maximumDate();
+        s.disabled = !inRange;
+        s.selectable = s.focusable = inRange;
+        s.selected = chosen();
+        s.focused = s.selected && m_view->hasFocus();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface && m_row >= 0)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    bool isSelected() const override { return chosen(); }
+    QList<QAccessibleInterface*> columnHeaderCells() const override
+    {
+        QAccessibleInterface* header = isValid() && dayTable()->firstDayRow() ? dayTable()->child(m_column) : nullptr;
+        return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return dayTable(); }
+
+    QStringList actionNames() const override
+    {
+        return state().disabled ? QStringList{} : QStringList{pressAction(), toggleAction()};
+    }
+    void doAction(const QString& action) override
+    {
+        if (isValid() && actionNames().contains(action))
+            dayTable()->choose(date());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTableView> m_view;
+    int m_row;
+    int m_column;
+};
+
+QAccessibleInterface* DayTable::cell(int row, int column) const
+{
+    const int index = (row + 1) * columnCount() + column;
+    if (QAccessible::Id id = m_cells.value(index))
+        return QAccessible::accessibleInterface(id);
+    auto* made = new DayCell(view(), row, column);
+    m_cells.insert(index, QAccessible::registerAccessibleInterface(made));
+    return made;
+}
+
+// The calendar around the table: a group that is not focused itself (the platform's says it
+// is whenever its table is, and its day too).
+class CalendarGroup : public QAccessibleWidget {
+public:
+    explicit CalendarGroup(QWidget* calendar) : QAccessibleWidget(calendar, QAccessible::Grouping) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focused = false;
+        return s;
+    }
+};
+
+QAccessibleInterface* dayTableFactory(const QString&, QObject* object)
+{
+    if (!object || !object->property(dayTableProperty).toBool())
+        return nullptr;
+    if (auto* view = qobject_cast<QTableView*>(object))
+        return new DayTable(view);
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(object))
+        return new CalendarGroup(calendar);
+    return nullptr;
+}
+
+void readDaysAsATable(QCalendarWidget* calendar)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(dayTableFactory);
+        return true;
+    }();
+    (void)installed;
+    auto* view = calendar->findChild<QTableView*>();
+    if (!view)
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(calendar), static_cast<QWidget*>(view)}) {
+        w->setProperty(dayTableProperty, true);
+        // An interface the platform made before gives way.
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
+        if (made && !dynamic_cast<DayTable*>(made) && !dynamic_cast<CalendarGroup*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+    // A screen reader reads the chosen day again when it changes.
+    QObject::connect(calendar, &QCalendarWidget::selectionChanged, view, [view] {
+        QAccessibleEvent event(view, QAccessible::Selection);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
 // The card is a dialog to a screen reader, and the month arrows (buttons with no text) say
 // where they go.
 void nameForScreenReaders(QWidget* card, QCalendarWidget* calendar)
 {
+    readDaysAsATable(calendar);
     const bool english = lingua().locale().languageCode == QStringLiteral("en");
     setAccessible(card, {.role = QAccessible::Dialog, .name = QStringLiteral("Date")});
     announceWhenShown(card, QAccessible::DialogStart, QAccessible::DialogEnd);

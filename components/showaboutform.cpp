@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -54,7 +55,9 @@ QWidget* aboutBody(std::function<void()> close)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(10);
-    header->addWidget(assetPicture(QStringLiteral("assets/images/splash.png"), {.width = 80}), 0, Qt::AlignTop);
+    QLabel* logo = assetPicture(QStringLiteral("assets/images/splash.png"), {.width = 80});
+    logo->setAccessibleName(product::name);
+    header->addWidget(logo, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     names->addWidget(new VqText(product::trademark, {.multiLines = true, .textColor = 0xFFDCDCDC, .textFontSize = 10}));
@@ -81,6 +84,14 @@ QWidget* aboutBody(std::function<void()> close)
     column->addWidget(notice);
     auto* version = line(product::versionString(false), 15);
     version->setObjectName(QStringLiteral("version"));
+    // Where the platform gives no version the line keeps its room but is no empty text for
+    // a screen reader to land on.
+    if (version->text().isEmpty()) {
+        QSizePolicy keepRoom = version->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        version->setSizePolicy(keepRoom);
+        version->hide();
+    }
     column->addWidget(version);
     auto* install = line(aboutInstallLocation());
     install->setObjectName(QStringLiteral("installLocation"));

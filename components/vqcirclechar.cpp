@@ -141,6 +141,7 @@ void VqCircleChar::apply()
     const bool english = lingua().locale().languageCode == QStringLiteral("en");
     const QString untitled = english ? QStringLiteral("New calculation") : QStringLiteral("Nouveau calcul");
     setAccessible(m_disc, {.name = m_text.trimmed().isEmpty() ? untitled : m_text});
+    m_letters->setHidden(m_look.initials.isEmpty()); // no empty text for a reader to land on
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "calculator/view/yeartable.h"
 
+#include "components/accessibility.h"
 #include "core/ui/gfx.h"
 #include "core/numbertext.h"
 
@@ -163,7 +164,7 @@ private:
     int m_column;
 };
 
-class YearTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class YearTableAccessible : public QAccessibleWidget, public CellSelectionTable {
 public:
     explicit YearTableAccessible(YearTable* table) : QAccessibleWidget(table, QAccessible::Table) {}
     ~YearTableAccessible() override
@@ -224,20 +225,8 @@ public:
     {
         return column >= 0 && column < 4 ? yearTable()->headings()[size_t(column)] : QString();
     }
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return 4; }
     int rowCount() const override { return int(yearTable()->rows().size()); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     mutable QHash<int, QAccessible::Id> m_cells;

@@ -175,7 +175,7 @@ class Checks:
             print(f"ok: {name}", flush=True)
         except Exception as error:  # noqa: BLE001 - any failure is the check's
             self.failed.append(name)
-            print(f"FAILED: {name}: {error}", flush=True)
+            print(f"FAILED: {name}: {error or repr(error)}", flush=True)
 
     def finish(self):
         print(f"{self.passed} passed, {len(self.failed)} failed", flush=True)

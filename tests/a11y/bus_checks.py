@@ -131,6 +131,64 @@ def date_picker_is_a_dialog():
     wait_for("the form closed", lambda: count("dialog") == 0)
 
 
+def date_picker_days():
+    """The days are a table headed by the day names; a day chosen over the bus is what OK takes."""
+    do(find_all(window(), "push button", "Ajout")[-1], "Press")
+    form = one("dialog")
+    do(one("push button", "Date", form), "Press")
+    picker = one("dialog", "Date")
+    days = one("table", None, picker).queryTable()
+    assert_equal("rows of days", days.nRows, 6)
+    headers = [days.getColumnHeader(c).name for c in range(days.nColumns)]
+    assert all(h and not h.isdigit() for h in headers), f"column headers {headers!r}"
+    cell = lambda r, c: days.getAccessibleAt(r, c)  # noqa: E731
+    assert cell(0, 3).name not in headers, f"a day-name row: {[cell(0, c).name for c in range(7)]!r}"
+    assert cell(2, 3).name.isdigit(), describe(cell(2, 3))
+    # The first and last days shown always belong to the neighbouring months.
+    for r, c in ((0, 0), (5, 6)):
+        assert not cell(r, c).name.isdigit(), f"a neighbouring month's day reads {cell(r, c).name!r}"
+    wait_for("one focused object, the chosen day",
+             lambda: len(bus.focused(picker)) == 1 and bus.role(bus.focused(picker)[0]) == "table cell", focus_now)
+    for _ in range(8):
+        if (f := focused_one()) and f.name in ("Annuler", "OK"):
+            break
+        key("Tab")
+        bus.pump(0.2)
+    wait_for("the focus on a button, and only there",
+             lambda: [o.name for o in bus.focused(picker)] in (["Annuler"], ["OK"]), focus_now)
+    chosen = next(cell(3, c) for c in range(7) if "selected" not in states(cell(3, c)))
+    day = chosen.name
+    do(chosen, "Toggle")
+    wait_for("the day selected", lambda: "selected" in states(chosen))
+    do(one("push button", "OK", picker), "Press")
+    wait_for("the picker closed", lambda: find(window(), "dialog", "Date") is None)
+    date = one("push button", "Date", form)
+    wait_for(f"the date on day {day}", lambda: date.description.split(" ")[0] == day, lambda: describe(date))
+    do(one("push button", "Annuler", form), "Press")
+    wait_for("the form closed", lambda: count("dialog") == 0)
+
+
+def empty_objects(root):
+    return [describe(o) for o, _ in bus.walk(root) if not o.name and bus.role(o) in ("label", "image")]
+
+
+def no_empty_text_or_image():
+    """A new calculation's circled initial, and the about form (its version line is empty here)."""
+    one("combo box", "Durée")
+    assert_equal("empty objects at start", empty_objects(window()), [])
+    do(find_all(window(), "push button", "Ajout")[-1], "Press")
+    form = one("dialog")
+    assert_equal("empty objects in a new calculation's form", empty_objects(form), [])
+    do(one("push button", "Annuler", form), "Press")
+    wait_for("the form closed", lambda: count("dialog") == 0)
+    do(one("menu item", "?", app), "ShowMenu")
+    do(wait_for("the about entry", lambda: find(app, "menu item", "A propos")), "Press")
+    about = wait_for("the about form", lambda: next((d for d in find_all(window(), "dialog") if "Copyright" in d.description), None))
+    assert_equal("empty objects in the about form", empty_objects(about), [])
+    do(one("push button", "OK", about), "Press")
+    wait_for("the about form closed", lambda: count("dialog") == 0)
+
+
 def covered_press_refused(opener, others, cancel, absent):
     """With the confirmation `opener` opened, pressing it and `others` again opens nothing."""
     do(one("push button", opener), "Press")
@@ -177,8 +235,7 @@ def phone_list_menus():
     do(one("push button", "Calculs enregistrés"), "Press")
     # The row is a list item named by its title and values; its menu button says whose it is.
     wait_for("the row as a list item", lambda: [o for o in find_all(window(), "list item") if o.name.startswith("Epargne")][0])
-    row_menu = wait_for("the row's menu button", lambda: [
-        o for o in find_all(window(), None, "Menu Epargne") if "Press" in bus.actions(o) and menu_button(o)][0])
+    row_menu = one("push button", "Menu Epargne")
     do(row_menu, "Press")
     items = open_popup_items(row_menu, "menu item")
     assert_equal("row menu", [i.name for i in items], ["Calculer", "Modifier", "Supprimer"])
@@ -193,10 +250,6 @@ def phone_list_menus():
     assert_equal("sort entries", [i.name.replace("✓", "").strip() for i in items], ["Titre", "Date"])
     assert_equal("checked entries", [n.replace("✓", "").strip() for n in checked], ["Date"])
     key("Escape")
-
-
-def menu_button(obj):
-    return bus.role(obj) in ("push button", "push button menu", "menu button")
 
 
 app = bus.application(pid)
@@ -217,6 +270,8 @@ if layout == "desktop":
     checks.check("the section toggle is named by its captions and tells whether it is open", header_toggle)
     checks.check("the edit form's duration list is read with its focus, and Ok stores the row", edit_form_list_and_save)
     checks.check("the date picker is a dialog with named month arrows", date_picker_is_a_dialog)
+    checks.check("the date picker's days are a headed table, and a day chosen over the bus is taken", date_picker_days)
+    checks.check("no empty text or image to land on", no_empty_text_or_image)
     checks.check("controls under a confirmation refuse a press",
                  lambda: covered_press_refused("Supprimer", ["Modifier"], "Non", "Ok"))
 else:
