@@ -45,10 +45,10 @@ VqAppBar::VqAppBar(const QString& text, Props props, QWidget* parent)
     auto* leadingBox = new QHBoxLayout(m_leading);
     leadingBox->setContentsMargins(0, 0, 0, 0);
     leadingBox->setSpacing(0);
-    auto* back = new ImageButton(IconFonts::solid(0xF060), 0xFFFFFFFF, 20, [this] { Pages::pop(this); },
+    auto* back = m_back = new ImageButton(IconFonts::solid(0xF060), 0xFFFFFFFF, 20, [this] { Pages::pop(this); },
                                  {.tooltip = lingua().commontext(QStringLiteral("back"), QStringLiteral("Back"))}, m_leading);
     back->setObjectName(QStringLiteral("back"));
-    auto* menu = new ImageButton(IconFonts::solid(0xF0C9), 0xFFFFFFFF, 20, [this] {
+    auto* menu = m_menu = new ImageButton(IconFonts::solid(0xF0C9), 0xFFFFFFFF, 20, [this] {
         if (std::function<void()> open = m_onOpenDrawer)
             open();
     }, {.tooltip = QStringLiteral("Menu")}, m_leading);
@@ -131,8 +131,8 @@ void VqAppBar::updateLeading()
     const bool back = navigator && navigator->isAncestorOf(this) && navigator->canPop(this);
     const bool menu = bool(m_onOpenDrawer);
     m_leadingKind = back && menu ? Leading::backAndMenu : back ? Leading::back : menu ? Leading::menu : Leading::none;
-    m_leading->findChild<QWidget*>(QStringLiteral("back"))->setVisible(back);
-    m_leading->findChild<QWidget*>(QStringLiteral("menu"))->setVisible(menu);
+    m_back->setVisible(back);
+    m_menu->setVisible(menu);
     m_leading->setFixedWidth(leadingSlot * (int(back) + int(menu)));
     m_leading->setVisible(back || menu);
 }

@@ -78,6 +78,8 @@ private:
     // leading (the back arrow or the menu icon).
     QHBoxLayout* m_row = nullptr;
     QWidget* m_leading = nullptr;
+    QWidget* m_back = nullptr; // in m_leading: the arrow, then the menu icon
+    QWidget* m_menu = nullptr;
     Leading m_leadingKind = Leading::none;
     std::function<void()> m_onOpenDrawer;
     QMetaObject::Connection m_routesWatch;

@@ -62,7 +62,7 @@ QVBoxLayout* column(QWidget* owner)
 // it (content wider than the card is cut). 0 before the card is laid out.
 double shownContentWidth(const VqCardContainer* card, const QMarginsF& padding)
 {
-    const auto* block = card->findChild<QWidget*>(QStringLiteral("block"));
+    const QWidget* block = card->block();
     if (!block || block->width() <= 0)
         return 0;
     return std::min<double>(block->width(), card->boxRect().width() - padding.left() - padding.right());
@@ -220,7 +220,7 @@ void DistributionChart::setProps(const dataCompoundInterestValues& values, const
 
 double DistributionChart::lineValueSize(size_t index, const QString& value) const
 {
-    const auto* item = m_lines[index] ? m_lines[index]->findChild<TextItem*>(QStringLiteral("mainText")) : nullptr;
+    const TextItem* item = m_lines[index] ? m_lines[index]->mainItem() : nullptr;
     const double shown = shownContentWidth(m_card, {});
     if (!item || shown <= 0)
         return valueFontSize;
